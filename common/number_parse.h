@@ -1,0 +1,25 @@
+// Reading numbers from text under a locale, as the Automation conversions do.
+#pragma once
+
+#include <optional>
+
+#include "common/currency.h"
+#include "common/locale.h"
+#include "common/text.h"
+
+namespace taviform {
+
+// The number a text reads as: blanks around it; a sign before or after; parentheses for a
+// negative; the locale's decimal and grouping separators; its currency symbol before or after;
+// an exponent; "&H" and "&O" prefixes. nullopt when the text is no number. A number beyond the
+// range of a double reads as an infinity of its sign (the conversions turn that into error 6).
+std::optional<double> parse_double(TextView text, const Locale& locale);
+
+// The same syntax read exactly into a Currency (rounded half to even at four decimals).
+// nullopt when the text is no number; error 6 when it is out of Currency's range.
+std::optional<Currency> parse_currency(TextView text, const Locale& locale);
+
+// True when the text converts to a double under the user locale.
+bool IsNumericText(TextView text);
+
+}  // namespace taviform
