@@ -1,0 +1,97 @@
+// The type test of a number entry and the Min..Max range tests of the validation run.
+#include "textbox/entry_rules.h"
+
+#include <cmath>
+#include <optional>
+
+#include "common/automation_error.h"
+#include "common/number_parse.h"
+#include "common/variant_compare.h"
+#include "common/variant_convert.h"
+
+namespace taviform {
+
+namespace {
+
+// The type test of one code on an entry whose number is x. A conversion that fails (the number is
+// beyond the type's range) leaves the verdict alone and is reported through conversion_failed.
+bool passes_type_test(int16_t code, const Variant& entry, double x, bool& conversion_failed)
+{
+    try {
+        switch (code) {
+        case data_type::WholeNumberType:
+            return std::floor(x) == x;
+        case data_type::IntegerType:
+            return CInt(entry) == x;  // rounds, so a fraction makes it differ
+        case data_type::LongType:
+            return CLng(entry) == x;
+        case data_type::DoubleType:
+            return CDbl(entry) == x;
+        // Taken at the type's own precision, the entry's number is exactly what the conversion
+        // holds: the conversion rounds the decimal entry to the type, so converting is passing.
+        case data_type::SingleType:
+            static_cast<void>(CSng(entry));
+            return true;
+        case data_type::CurrencyType:
+            static_cast<void>(CCur(entry));
+            return true;
+        default:
+            return true;
+        }
+    } catch (const AutomationError&) {
+        conversion_failed = true;
+        return true;
+    }
+}
+
+// The range step: applies only when max is greater than min; for Integer a whole x inside the
+// range is valid even when the 16-bit conversion failed.
+bool apply_range(int16_t code, double x, const Variant& min, const Variant& max, bool verdict)
+{
+    if (VariantCompare(max, min) != CompareResult::Greater)
+        return verdict;
+    double upper = 0;
+    double lower = 0;
+    try {
+        upper = CDbl(max);
+        lower = CDbl(min);
+    } catch (const AutomationError&) {
+        return false;
+    }
+    if (x > upper || x < lower)
+        return false;
+    if (code == data_type::IntegerType && std::trunc(x) == x)
+        return true;
+    return verdict;
+}
+
+}  // namespace
+
+bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max)
+{
+    if (!IsNumericText(entry))
+        return false;
+    const Variant text{Text(entry)};
+    double x = 0;
+    try {
+        x = CDbl(text);
+    } catch (const AutomationError&) {
+        return false;  // beyond a double: the type test and the range cannot run
+    }
+    bool conversion_failed = false;
+    bool verdict = passes_type_test(code, text, x, conversion_failed);
+    if (conversion_failed)
+        verdict = false;
+    return apply_range(code, x, min, max, verdict);
+}
+
+bool within_bounds(const Variant& value, const Variant& min, const Variant& max)
+{
+    const CompareResult bounds = VariantCompare(max, min);
+    if (bounds != CompareResult::Less && bounds != CompareResult::Greater)
+        return true;
+    return VariantCompare(value, min) != CompareResult::Less &&
+           VariantCompare(value, max) != CompareResult::Greater;
+}
+
+}  // namespace taviform

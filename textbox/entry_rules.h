@@ -1,0 +1,36 @@
+// The stateless rules of the validation run: data type codes, the type test of a number entry,
+// and the Min..Max range tests.
+#pragma once
+
+#include <cstdint>
+
+#include "common/text.h"
+#include "common/variant.h"
+
+namespace taviform {
+
+// The Data_Type codes. Any other 16-bit value is stored unchanged and validated like Number.
+namespace data_type {
+inline constexpr int16_t TextType = 0;
+inline constexpr int16_t NumberType = 1;
+inline constexpr int16_t WholeNumberType = 2;
+inline constexpr int16_t IntegerType = 3;
+inline constexpr int16_t LongType = 4;
+inline constexpr int16_t SingleType = 5;
+inline constexpr int16_t DoubleType = 6;
+inline constexpr int16_t CurrencyType = 7;
+inline constexpr int16_t DateType = 8;
+}  // namespace data_type
+
+// The verdict of a number type (every code but Text and Date) on an entry, before the value list
+// is consulted: the entry must be a number, pass its type's test, and lie in min..max when max is
+// greater than min. For Integer such a range replaces the 16-bit range. An empty entry always fails.
+// Single and Currency are tested at their own precision: 0.1 passes in a Single box and 1.23456
+// in a Currency box; only an entry beyond the type's range fails there.
+bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max);
+
+// The rule of Check_MinMax: false only when min and max differ and the value lies below min or
+// above max, all compared by VariantCompare (a Null anywhere makes the comparison false).
+bool within_bounds(const Variant& value, const Variant& min, const Variant& max);
+
+}  // namespace taviform
