@@ -12,7 +12,10 @@
 
 namespace taviform {
 
-// The Automation type codes (the VT numbers of the binary VARIANT).
+// The Automation type codes (the VT numbers of the binary VARIANT). The enumerators keep the
+// Automation names, so `Text` here names the code and not the string type.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class VarType : uint16_t {
     Empty = 0,
     Null = 1,
@@ -27,6 +30,7 @@ enum class VarType : uint16_t {
     Error = 10,
     Bool = 11,
 };
+#pragma GCC diagnostic pop
 
 // An object reference held by a Variant. The Automation runtime derives from it to hold a counted
 // interface pointer; the reference is released when the last Variant holding it goes.
