@@ -97,19 +97,25 @@ Text field_token(char16_t letter, int count)
     }
 }
 
-// Literal text in the format-function syntax: letters would read as tokens, so they go in quotes.
+// Literal text in the format-function syntax: runs of letters would read as tokens, so they go in
+// quotes; a quote or backslash of their own is escaped.
 Text quote_literal(const Text& literal)
 {
-    bool has_letter = false;
-    for (char16_t c : literal)
-        has_letter = has_letter || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    const auto is_letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     Text out;
+    bool in_quotes = false;
     for (char16_t c : literal) {
+        if (is_letter(c) != in_quotes) {
+            out.push_back(u'"');
+            in_quotes = !in_quotes;
+        }
         if (c == u'"' || c == u'\\')
             out.push_back(u'\\');
         out.push_back(c);
     }
-    return has_letter ? u"\"" + out + u"\"" : out;
+    if (in_quotes)
+        out.push_back(u'"');
+    return out;
 }
 
 // An ICU date or time pattern in the format-function syntax; literal text equal to `separator`
