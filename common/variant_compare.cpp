@@ -1,0 +1,90 @@
+// VariantCompare: Null, Empty, numbers by value, texts without regard to case, numbers before texts.
+#include "common/variant_compare.h"
+
+#include "common/automation_error.h"
+
+namespace taviform {
+
+namespace {
+
+enum class Kind { Empty, Null, Number, Text };
+
+Kind kind_of(const Variant& value)
+{
+    switch (value.type()) {
+    case VarType::Empty: return Kind::Empty;
+    case VarType::Null: return Kind::Null;
+    case VarType::Text: return Kind::Text;
+    case VarType::I2:
+    case VarType::I4:
+    case VarType::R4:
+    case VarType::R8:
+    case VarType::Currency:
+    case VarType::Date:
+    case VarType::Bool: return Kind::Number;
+    case VarType::Object:
+    case VarType::Error: break;
+    }
+    // An object or an error value has no order among the others.
+    raise_error(error::TypeMismatch);
+}
+
+double number_value(const Variant& value)
+{
+    switch (value.type()) {
+    case VarType::I2: return value.i2();
+    case VarType::I4: return value.i4();
+    case VarType::R4: return value.r4();
+    case VarType::R8: return value.r8();
+    case VarType::Currency: return value.currency().to_double();
+    case VarType::Date: return value.date().serial;
+    case VarType::Bool: return value.boolean() ? -1.0 : 0.0;
+    default: return 0.0;  // Empty counts as 0
+    }
+}
+
+template<typename T>
+CompareResult order(T a, T b)
+{
+    if (a < b)
+        return CompareResult::Less;
+    if (b < a)
+        return CompareResult::Greater;
+    // Unordered doubles (NaN) are equal to nothing.
+    return a == b ? CompareResult::Equal : CompareResult::Null;
+}
+
+CompareResult compare_numbers(const Variant& a, const Variant& b)
+{
+    // Two amounts compare exactly: a double cannot hold every Currency.
+    if (a.type() == VarType::Currency && b.type() == VarType::Currency)
+        return order(a.currency().units(), b.currency().units());
+    return order(number_value(a), number_value(b));
+}
+
+const Text& text_value(const Variant& value)
+{
+    static const Text empty;
+    return value.type() == VarType::Text ? value.text() : empty;
+}
+
+}  // namespace
+
+CompareResult VariantCompare(const Variant& a, const Variant& b)
+{
+    const Kind ka = kind_of(a);
+    const Kind kb = kind_of(b);
+    if (ka == Kind::Null || kb == Kind::Null)
+        return CompareResult::Null;
+    if (ka == Kind::Text || kb == Kind::Text) {
+        // A number is less than a text, which is not converted; Empty counts as the empty text.
+        if (ka == Kind::Number)
+            return CompareResult::Less;
+        if (kb == Kind::Number)
+            return CompareResult::Greater;
+        return order(TextCompare(text_value(a), text_value(b)), 0);
+    }
+    return compare_numbers(a, b);
+}
+
+}  // namespace taviform
