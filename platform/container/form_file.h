@@ -1,0 +1,59 @@
+// Form files: a form and its controls saved as JSON (format in docs/form-file.md).
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/container/property_bag.h"
+#include "platform/ui/types.h"
+
+namespace taviform {
+
+// Reading or writing a form file failed; the message names the file and the place in it.
+class FormFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FormControl {
+    std::string class_id;  // the ProgID, "Taviform.TaviText"
+    std::string name;
+    int16_t index = -1;    // inside a control array; -1 for none
+    Twips left = 0;
+    Twips top = 0;
+    Twips width = 0;
+    Twips height = 0;
+    PropertyBag extender;    // settings the container keeps for the control (DataField, TabIndex)
+    PropertyBag properties;  // the control's own saved properties
+
+    friend bool operator==(const FormControl&, const FormControl&) = default;
+};
+
+struct FormDescription {
+    std::string name;
+    Text caption;
+    Twips left = 0;
+    Twips top = 0;
+    Twips width = 0;
+    Twips height = 0;
+    std::vector<FormControl> controls;
+
+    friend bool operator==(const FormDescription&, const FormDescription&) = default;
+};
+
+inline constexpr int form_file_version = 1;
+
+// The JSON text of a form (indented, keys in a fixed order).
+std::string form_to_json(const FormDescription& form);
+// Strict: a malformed or truncated text, a missing or unknown field, an unknown value type or a
+// value of the wrong shape fails as a whole with FormFileError naming `source` and the place.
+FormDescription form_from_json(std::string_view json, const std::string& source);
+
+// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so a crash
+// leaves either the old file or the new one.
+void save_form_file(const std::filesystem::path& path, const FormDescription& form);
+FormDescription load_form_file(const std::filesystem::path& path);
+
+}  // namespace taviform

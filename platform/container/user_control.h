@@ -1,0 +1,68 @@
+// UserControl: the base of a control built from constituent widgets and sited in a container.
+#pragma once
+
+#include <optional>
+
+#include "platform/container/control_site.h"
+#include "platform/container/property_bag.h"
+#include "platform/ui/widget.h"
+
+namespace taviform {
+
+// A control derives from UserControl, holds its constituent widgets as members (constructed with
+// `this` as their parent) and wires their events in its constructor. The container creates it,
+// sites it (set_site, and set_parent onto a form), then calls init_new() or read_properties()
+// once, write_properties() whenever it saves.
+//
+// The control is one focus scope: UserControl_EnterFocus runs when the focus comes to one of its
+// widgets from outside it, UserControl_ExitFocus when it leaves for a widget outside it.
+class UserControl : public Widget {
+public:
+    explicit UserControl(std::string name, Widget* parent = nullptr);
+
+    void set_site(ControlSite* site) { m_site = site; }
+    ControlSite* site() const { return m_site; }
+
+    // Ambient properties and the extender, from the site (defaults without one).
+    bool ambient_user_mode() const;
+    Font ambient_font() const;
+    std::optional<Text> extender_data_field() const;
+    // PropertyChanged: tells the container that the named property changed.
+    void property_changed(TextView name);
+
+    // Lifecycle calls made by the container.
+    void init_new() { UserControl_InitProperties(); }
+    void read_properties(const PropertyBag& bag) { UserControl_ReadProperties(bag); }
+    void write_properties(PropertyBag& bag) { UserControl_WriteProperties(bag); }
+    // Refresh: repaints the surface now (runs UserControl_Paint).
+    void refresh() { UserControl_Paint(); }
+
+    // The size inside the border (ScaleWidth, ScaleHeight): a fixed-single border takes one pixel
+    // on each side, two when the appearance is three-dimensional.
+    Twips inner_width() const override;
+    Twips inner_height() const override;
+
+    bool is_focus_scope() const override { return true; }
+    void focus_scope_entered() override { UserControl_EnterFocus(); }
+    void focus_scope_exited() override { UserControl_ExitFocus(); }
+    void describe(nlohmann::json& out) const override;
+
+protected:
+    virtual void UserControl_InitProperties() {}
+    virtual void UserControl_ReadProperties(const PropertyBag& bag) { (void)bag; }
+    virtual void UserControl_WriteProperties(PropertyBag& bag) { (void)bag; }
+    virtual void UserControl_Resize() {}
+    virtual void UserControl_Paint() {}
+    virtual void UserControl_EnterFocus() {}
+    virtual void UserControl_ExitFocus() {}
+
+    void place_changed(bool size_changed) override;
+
+private:
+    Twips border_twips_x() const;
+    Twips border_twips_y() const;
+
+    ControlSite* m_site = nullptr;
+};
+
+}  // namespace taviform

@@ -1,0 +1,70 @@
+// ComboBox: an editable text field with a drop-down list, or a drop-down list only.
+#pragma once
+
+#include "platform/ui/edit_buffer.h"
+#include "platform/ui/list_box.h"
+
+namespace taviform {
+
+enum class ComboStyle : int16_t { DropDownCombo = 0, DropDownList = 2 };
+
+// Editable style: the text is edited like a text box's (Change on each change of the text,
+// KeyPress first for typed keys); choosing an item writes its text and raises Click, not Change.
+// Drop-down list style: the text is always the current item's; setting a text no item equals
+// fails with error 383; the arrow keys move the current item.
+class ComboBox : public Widget {
+public:
+    ComboBox(Widget* parent, std::string name, ComboStyle style = ComboStyle::DropDownCombo,
+             int16_t index = -1);
+
+    ComboStyle style() const { return m_style; }
+    const Text& text() const { return m_buffer.text(); }
+    void set_text(TextView text);
+    int32_t sel_start() const { return m_buffer.sel_start(); }
+    void set_sel_start(int32_t start) { m_buffer.set_sel_start(start); }
+    int32_t sel_length() const { return m_buffer.sel_length(); }
+    void set_sel_length(int32_t length) { m_buffer.set_sel_length(length); }
+    Text sel_text() const { return m_buffer.sel_text(); }
+    bool is_locked() const { return m_is_locked; }
+    void set_locked(bool locked) { m_is_locked = locked; }
+
+    void add_item(TextView text, std::optional<int16_t> index = std::nullopt) { m_list.add(text, index); }
+    void remove_item(int16_t index);
+    void clear();
+    int16_t list_count() const { return m_list.count(); }
+    Text list(int16_t index) const { return m_list.text(index); }
+    void set_list(int16_t index, TextView text) { m_list.set_text(index, text); }
+    int32_t item_data(int16_t index) const { return m_list.data(index); }
+    void set_item_data(int16_t index, int32_t data) { m_list.set_data(index, data); }
+    int16_t list_index() const { return m_list.current(); }
+    // Selects the item (its text becomes the text) and raises Click when the index changed.
+    void set_list_index(int16_t index);
+    int16_t new_index() const { return m_list.new_index(); }
+    const ItemList& list() const { return m_list; }
+
+    // The drop-down list: open while the user picks; the snapshot shows it.
+    bool is_dropped_down() const { return m_is_dropped_down; }
+    void set_dropped_down(bool dropped) { m_is_dropped_down = dropped; }
+    // The user picks an item from the drop-down list (the list closes).
+    void choose_item(int16_t index);
+    void paste(TextView text);
+
+    Handler on_change;
+
+    bool can_focus() const override { return true; }
+    void deliver_key_down(int16_t key_code, int16_t shift) override;
+    void deliver_key_press(int16_t key_ascii) override;
+    void describe(nlohmann::json& out) const override;
+
+private:
+    void changed_if(bool is_changed);
+    void show_current_item();
+
+    ComboStyle m_style;
+    detail::EditBuffer m_buffer;
+    ItemList m_list;
+    bool m_is_locked = false;
+    bool m_is_dropped_down = false;
+};
+
+}  // namespace taviform

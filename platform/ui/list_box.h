@@ -1,0 +1,97 @@
+// ListBox: a list of texts, each with a 32-bit number, and a current index.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/ui/widget.h"
+
+namespace taviform {
+
+struct ListItem {
+    Text text;
+    int32_t data = 0;
+};
+
+// The items of a list or combo box with the current and new index; the owner raises Click when an
+// operation reports a change of the current index. Items keep the order and places they were
+// added at (never sorted).
+class ItemList {
+public:
+    const std::vector<ListItem>& items() const { return m_items; }
+    int16_t count() const { return static_cast<int16_t>(m_items.size()); }
+    int16_t current() const { return m_current; }
+    int16_t new_index() const { return m_new_index; }
+
+    // At the end when no index is given, else at 0..count; error 5 for any other index.
+    void add(TextView text, std::optional<int16_t> index);
+    // Error 5 outside 0..count-1; the current item removed leaves none current.
+    void remove(int16_t index);
+    void clear();
+    // "" outside the list.
+    Text text(int16_t index) const;
+    // Error 381 outside the list.
+    void set_text(int16_t index, TextView text);
+    int32_t data(int16_t index) const;
+    void set_data(int16_t index, int32_t data);
+    // -1..count-1, else error 380. True when the current index changed.
+    bool set_current(int16_t index);
+    // The first item whose text equals the text without regard to case; -1 when none.
+    int16_t find_exact(TextView text) const;
+    // The first item after `start` (wrapping around; -1 searches from the first item) whose text
+    // begins with the prefix without regard to case; -1 when none.
+    int16_t find_prefix(int16_t start, TextView prefix) const;
+
+private:
+    void check_index(int16_t index) const;
+
+    std::vector<ListItem> m_items;
+    int16_t m_current = -1;
+    int16_t m_new_index = -1;
+};
+
+// Click is raised whenever the current index changes: by the user (a click on an item, the arrow
+// keys), by setting the list index or the text. A click on an item raises Click also when the
+// item was already current, as the user chose it.
+class ListBox : public Widget {
+public:
+    ListBox(Widget* parent, std::string name, int16_t index = -1);
+
+    void add_item(TextView text, std::optional<int16_t> index = std::nullopt) { m_list.add(text, index); }
+    void remove_item(int16_t index);
+    void clear();
+    int16_t list_count() const { return m_list.count(); }
+    Text list(int16_t index) const { return m_list.text(index); }
+    void set_list(int16_t index, TextView text) { m_list.set_text(index, text); }
+    int32_t item_data(int16_t index) const { return m_list.data(index); }
+    void set_item_data(int16_t index, int32_t data) { m_list.set_data(index, data); }
+    int16_t list_index() const { return m_list.current(); }
+    void set_list_index(int16_t index);
+    int16_t new_index() const { return m_list.new_index(); }
+    // The current item's text, "" when none.
+    Text text() const { return m_list.text(m_list.current()); }
+    // Selects the item equal to the text (without regard to case), none when no item equals it.
+    void set_text(TextView text);
+    bool is_integral_height() const { return m_is_integral_height; }
+    void set_integral_height(bool integral) { m_is_integral_height = integral; }
+    // The LB_FINDSTRING search.
+    int16_t find_string(int16_t start, TextView prefix) const { return m_list.find_prefix(start, prefix); }
+    const ItemList& list() const { return m_list; }
+
+    // The user clicks an item (focus, then selection, then Click).
+    void click_item(int16_t index);
+
+    bool can_focus() const override { return true; }
+    void deliver_key_down(int16_t key_code, int16_t shift) override;
+    // A click on the list outside any item selects nothing and raises nothing.
+    void deliver_click() override {}
+    void describe(nlohmann::json& out) const override;
+
+private:
+    void select(int16_t index);
+
+    ItemList m_list;
+    bool m_is_integral_height = true;
+};
+
+}  // namespace taviform
