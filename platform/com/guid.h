@@ -7,6 +7,14 @@
 
 #include "platform/com/types.h"
 
+TAVIFORM_EXPORT int StringFromGUID2(const taviform::com::GUID& guid, taviform::com::LPOLESTR buffer,
+                                    int capacity);
+TAVIFORM_EXPORT taviform::com::HRESULT CLSIDFromString(taviform::com::LPCOLESTR text,
+                                                      taviform::com::CLSID* clsid);
+TAVIFORM_EXPORT taviform::com::HRESULT IIDFromString(taviform::com::LPCOLESTR text,
+                                                    taviform::com::IID* iid);
+TAVIFORM_EXPORT int IsEqualGUID(const taviform::com::GUID& a, const taviform::com::GUID& b);
+
 namespace taviform::com {
 
 namespace detail {
