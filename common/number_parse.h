@@ -22,4 +22,12 @@ std::optional<Currency> parse_currency(TextView text, const Locale& locale);
 // True when the text converts to a double under the user locale.
 bool IsNumericText(TextView text);
 
+// The number a text begins with, read leniently whatever the locale: blanks, tabs and line feeds
+// anywhere are skipped; an optional sign, digits, at most one "." as the decimal point and an
+// optional exponent are taken up to the first character that cannot continue the number; "&H"
+// and "&O" read a hexadecimal or octal integer. No number at the start gives 0.
+//   LeadingNumber(u"12abc") -> 12     LeadingNumber(u" - 1 . 5e2x") -> -150
+//   LeadingNumber(u"&HFF")  -> 255    LeadingNumber(u"abc") -> 0
+double LeadingNumber(TextView text);
+
 }  // namespace taviform

@@ -1,0 +1,139 @@
+// Decimal: a number as its decimal digits, for the format function's exact rounding.
+#include "common/format_decimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/automation_error.h"
+
+namespace taviform::detail {
+
+namespace {
+
+void trim_zeros(Decimal& d)
+{
+    const size_t first = d.digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        d.digits.clear();
+        d.exponent = 0;
+        return;
+    }
+    d.digits.erase(0, first);
+    d.exponent -= static_cast<int>(first);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+}
+
+// Reads the "d.ddde+XX" text of std::to_chars' scientific form.
+Decimal from_scientific(std::string_view text, bool is_negative, int significant)
+{
+    Decimal d;
+    d.is_negative = is_negative;
+    const size_t e = text.find('e');
+    for (const char c : text.substr(0, e)) {
+        if (c != '.')
+            d.digits.push_back(c);
+    }
+    d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+    trim_zeros(d);
+    d.round_significant(significant);
+    return d;
+}
+
+}  // namespace
+
+void Decimal::scale(int power)
+{
+    if (!is_zero())
+        exponent += power;
+}
+
+void Decimal::keep_digits(long count)
+{
+    if (count >= static_cast<long>(digits.size()))
+        return;
+    if (count < 0) {
+        digits.clear();
+        exponent = 0;
+        return;
+    }
+    const bool is_round_up = digits[static_cast<size_t>(count)] >= '5';
+    digits.resize(static_cast<size_t>(count));
+    if (is_round_up) {
+        long i = count - 1;
+        for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i)
+            digits[static_cast<size_t>(i)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<size_t>(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++exponent;
+        }
+    }
+    trim_zeros(*this);
+}
+
+void Decimal::round_to(int places) { keep_digits(static_cast<long>(exponent) + places); }
+
+void Decimal::round_significant(int count) { keep_digits(count); }
+
+std::string Decimal::integer_digits() const
+{
+    if (exponent <= 0)
+        return {};
+    std::string out = digits.substr(0, static_cast<size_t>(exponent));
+    out.resize(static_cast<size_t>(exponent), '0');
+    return out;
+}
+
+std::string Decimal::fraction_digits(int places) const
+{
+    std::string out;
+    for (int i = 0; i < places; ++i) {
+        const long index = static_cast<long>(exponent) + i;
+        out.push_back(index >= 0 && index < static_cast<long>(digits.size()) ? digits[static_cast<size_t>(index)] : '0');
+    }
+    return out;
+}
+
+Decimal decimal_of(double value)
+{
+    if (!std::isfinite(value))
+        raise_error(error::Overflow);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, 15);
+}
+
+Decimal decimal_of(float value)
+{
+    if (!std::isfinite(value))
+        raise_error(error::Overflow);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, 7);
+}
+
+Decimal decimal_of(Currency value)
+{
+    const int64_t units = value.units();
+    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    Decimal d;
+    d.is_negative = units < 0;
+    d.digits = std::to_string(magnitude);
+    d.exponent = static_cast<int>(d.digits.size()) - 4;
+    trim_zeros(d);
+    return d;
+}
+
+double to_double(const Decimal& value)
+{
+    if (value.is_zero())
+        return 0.0;
+    const std::string text = "0." + value.digits + "e" + std::to_string(value.exponent);
+    double result = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return value.is_negative ? -result : result;
+}
+
+}  // namespace taviform::detail

@@ -1,0 +1,113 @@
+// The general text of a number and the locale's currency text of an amount.
+#include <string>
+
+#include "common/automation_error.h"
+#include "common/format_detail.h"
+#include "common/scan.h"
+
+namespace taviform::detail {
+
+namespace {
+
+// Digits with the locale's decimal separator after `integer_count` of them (padded with zeros).
+Text plain_digits(const Decimal& value, const Locale& locale)
+{
+    std::string integer = value.integer_digits();
+    const int places = std::max(0, static_cast<int>(value.digits.size()) - value.exponent);
+    Text out = ascii_text(integer.empty() ? "0" : integer);
+    if (places > 0) {
+        out += locale.decimal_separator;
+        out += ascii_text(value.fraction_digits(places));
+    }
+    return out;
+}
+
+Text exponent_form(const Decimal& value, const Locale& locale)
+{
+    Text out = ascii_text(value.digits.substr(0, 1));
+    if (value.digits.size() > 1) {
+        out += locale.decimal_separator;
+        out += ascii_text(value.digits.substr(1));
+    }
+    const int power = value.exponent - 1;
+    std::string exponent = std::to_string(power < 0 ? -power : power);
+    if (exponent.size() < 2)
+        exponent.insert(0, "0");
+    out += ascii_text((power < 0 ? "E-" : "E+") + exponent);
+    return out;
+}
+
+// The amount part of a currency pattern: a run of "#", "0", "," and "." characters.
+bool is_amount_char(char16_t c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; }
+
+}  // namespace
+
+Text general_number(Decimal value, const Locale& locale, int significant)
+{
+    value.round_significant(significant);
+    if (value.is_zero())
+        return u"0";
+    const int power = value.exponent - 1;
+    Text out = value.is_negative ? u"-" : u"";
+    out += (power >= significant || power < -4) ? exponent_form(value, locale) : plain_digits(value, locale);
+    return out;
+}
+
+Text currency_text(Decimal value, const Locale& locale)
+{
+    const bool is_negative = value.is_negative;
+    value.is_negative = false;
+    const int places = locale.currency_digits;
+    Text amount_format = u"#,##0";
+    if (places > 0)
+        amount_format += u"." + Text(static_cast<size_t>(places), u'0');
+    const auto sections = tokenize_format(amount_format);
+    const Text amount = format_number(value, sections.front(), locale, MinusSign::Hide);
+
+    const Text& pattern = is_negative ? locale.currency_negative_pattern : locale.currency_positive_pattern;
+    const bool has_own_sign = pattern.find_first_of(u"-(\u2212") != Text::npos;
+    Text out = is_negative && !has_own_sign ? u"-" : u"";
+    bool is_amount_written = false;
+    for (const char16_t c : pattern) {
+        if (c == u'\u00A4') {
+            out += locale.currency_symbol;
+        } else if (is_amount_char(c)) {
+            if (!std::exchange(is_amount_written, true))
+                out += amount;
+        } else if (c != u'\'') {
+            out.push_back(c == u'-' ? locale.minus_sign.empty() ? u'-' : locale.minus_sign[0] : c);
+        }
+    }
+    return out;
+}
+
+Decimal decimal_of_value(const Variant& value)
+{
+    switch (value.type()) {
+    case VarType::Empty: return {};
+    case VarType::I2: return decimal_of(static_cast<double>(value.i2()));
+    case VarType::I4: return decimal_of(static_cast<double>(value.i4()));
+    case VarType::R4: return decimal_of(value.r4());
+    case VarType::R8: return decimal_of(value.r8());
+    case VarType::Currency: return decimal_of(value.currency());
+    case VarType::Date: return decimal_of(value.date().serial);
+    case VarType::Bool: return decimal_of(value.boolean() ? -1.0 : 0.0);
+    default: raise_error(error::TypeMismatch);
+    }
+}
+
+Text plain_text(const Variant& value, const Locale& locale)
+{
+    switch (value.type()) {
+    case VarType::Empty:
+    case VarType::Null: return {};
+    case VarType::Text: return value.text();
+    case VarType::Bool: return value.boolean() ? u"True" : u"False";
+    case VarType::Date: return general_date(value.date(), locale);
+    case VarType::R4: return general_number(decimal_of(value.r4()), locale, 7);
+    case VarType::Currency: return general_number(decimal_of(value.currency()), locale, 19);
+    default: return general_number(decimal_of_value(value), locale);
+    }
+}
+
+}  // namespace taviform::detail

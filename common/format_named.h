@@ -1,0 +1,21 @@
+// The named formats of the format function ("Currency", "General Date", "Yes/No", ...).
+#pragma once
+
+#include <optional>
+
+#include "common/locale.h"
+#include "common/variant.h"
+
+namespace taviform::detail {
+
+enum class NamedFormat {
+    GeneralNumber, Currency, Fixed, Standard, Percent, Scientific, YesNo, TrueFalse, OnOff,
+    GeneralDate, LongDate, MediumDate, ShortDate, LongTime, MediumTime, ShortTime,
+};
+
+// The named format a format text names, without regard to case.
+std::optional<NamedFormat> find_named_format(TextView format);
+
+Text format_named(const Variant& value, NamedFormat format, const Locale& locale);
+
+}  // namespace taviform::detail
