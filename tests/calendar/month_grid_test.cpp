@@ -56,26 +56,22 @@ TEST(MonthGrid, NeighbourCellsCarryTheDatesOfTheAdjacentMonths)
 
 TEST(MonthGrid, CellsBeyondTheDateRangeHaveNoDateButTheMonthIsWhole)
 {
-    struct EndCase {
-        int year;
-        int month;
-    } const cases[] = {{100, 1}, {9999, 12}};
-    for (const EndCase& c : cases) {
-        SCOPED_TRACE(c.year);
-        const MonthGrid grid = month_grid(c.year, c.month);
+    // Only the cells of December 99 (before January 100) and of January 10000 lack a date.
+    for (const int year : {100, 9999}) {
+        SCOPED_TRACE(year);
+        const int month = year == 100 ? 1 : 12;
+        const MonthGrid grid = month_grid(year, month);
         EXPECT_FALSE(grid.is_complete());
-        int in_month = 0;
-        for (const GridCell& cell : grid.cells) {
-            if (cell.is_in_month) {
-                ++in_month;
-                EXPECT_TRUE(cell.date.has_value());
-            }
-            EXPECT_EQ(cell.date.has_value(), cell.date && is_valid_date_serial(cell.date->serial));
+        const int first_cell = 1 - grid.first_day;
+        for (int i = 0; i < grid_cell_count; ++i) {
+            SCOPED_TRACE(i);
+            const GridCell& cell = grid.cells[static_cast<size_t>(i)];
+            const bool inside = i >= first_cell && i < first_cell + 31;
+            EXPECT_EQ(cell.is_in_month, inside);
+            const bool is_outside_range = year == 100 ? i < first_cell : i >= first_cell + 31;
+            EXPECT_EQ(cell.date.has_value(), !is_outside_range);
         }
-        EXPECT_EQ(in_month, 31);
     }
-    EXPECT_FALSE(month_grid(100, 1).cells[0].date.has_value());
-    EXPECT_FALSE(month_grid(9999, 12).cells[41].date.has_value());
     EXPECT_TRUE(month_grid(100, 2).is_complete());
     EXPECT_TRUE(month_grid(9999, 11).is_complete());
 }

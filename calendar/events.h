@@ -1,0 +1,20 @@
+// TCalXTEvents: the one event interface of the TCalXT calendar, in the order of its events.
+#pragma once
+
+namespace taviform {
+
+// A host implements the events it handles; the others do nothing. A handler that fails with an
+// AutomationError fails the raising of that event only.
+class TCalXTEvents {
+public:
+    virtual ~TCalXTEvents() = default;
+
+    // A day cell was clicked; SelDate already holds its date.
+    virtual void Click() {}
+    // A day cell was double-clicked.
+    virtual void DblClick() {}
+    // A navigation step wrote VisibleDate.
+    virtual void Change() {}
+};
+
+}  // namespace taviform
