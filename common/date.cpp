@@ -27,7 +27,8 @@ int64_t days_from_civil(int64_t year, int month, int day)
 const int64_t epoch_days = days_from_civil(1899, 12, 30);
 
 // A serial as the calendar day it names and the second of that day, rounded to the nearest
-// second; rounding up to midnight moves to the following day.
+// second; rounding up to midnight moves to the following day. Error 6 for a serial that is not
+// finite or lies far beyond the calendar.
 struct DaySecond {
     int64_t day;
     int64_t second;
@@ -35,6 +36,9 @@ struct DaySecond {
 
 DaySecond split_serial(double serial)
 {
+    // Far beyond any date (or not a number at all) there is no day to name.
+    if (!(std::fabs(serial) < 1e15))
+        raise_error(error::Overflow);
     const double whole = std::trunc(serial);
     const double fraction = std::fabs(serial - whole);
     DaySecond result{static_cast<int64_t>(whole), std::llround(fraction * seconds_per_day)};

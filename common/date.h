@@ -48,7 +48,9 @@ int64_t day_number(int64_t year, int month, int day);
 void civil_from_day_number(int64_t days, int& year, int& month, int& day);
 
 // Year, month, day, hour, minute, second of a date (seconds rounded to the nearest, as
-// Automation does: 0.99999999 of a day is the next day at 00:00:00).
+// Automation does: 0.99999999 of a day is the next day at 00:00:00). Serials outside the valid
+// range still name their proleptic Gregorian day; error 6 for NaN, infinities and magnitudes of
+// 1e15 days and more.
 DateParts date_parts(Date date);
 
 // The date of a year, month and day, rolling months and days over in both directions.
@@ -65,7 +67,7 @@ double date_part(Date date);
 // The time of day in [0, 1).
 double time_part(Date date);
 
-// 1 = Sunday ... 7 = Saturday.
+// 1 = Sunday ... 7 = Saturday (error 6 as for date_parts).
 int Weekday(Date date);
 bool is_leap_year(int year);
 int days_in_month(int year, int month);

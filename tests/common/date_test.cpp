@@ -1,6 +1,8 @@
 // Tests of Date: serials and their parts, rollover by parts, the range's ends and the weekday.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/automation_error.h"
 #include "common/clock.h"
 #include "common/date.h"
@@ -55,6 +57,23 @@ TEST(DateParts, DayNumbersRoundTripOverTheWholeRange)
         ASSERT_GE(d, 1);
         ASSERT_LE(d, days_in_month(y, m));
     }
+}
+
+TEST(DateParts, SerialsWithoutADayFailWithError6)
+{
+    for (double serial : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e15, -1e300}) {
+        SCOPED_TRACE(testing::Message() << "serial " << serial);
+        for (int which = 0; which < 2; ++which) {
+            try {
+                which == 0 ? static_cast<void>(date_parts(Date{serial})) : static_cast<void>(Weekday(Date{serial}));
+                ADD_FAILURE() << "no error";
+            } catch (const AutomationError& e) {
+                EXPECT_EQ(e.number(), error::Overflow);
+            }
+        }
+    }
+    // Beyond the valid range but finite: still a proleptic Gregorian day.
+    EXPECT_EQ(date_parts(Date{-657435.0}), (DateParts{99, 12, 31, 0, 0, 0}));
 }
 
 struct PartsCase {
