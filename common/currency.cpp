@@ -84,7 +84,7 @@ Currency Currency::from_double(double value)
     // Half a unit or less rounds to zero (half to even); anything larger has a short fixed form.
     if (std::fabs(value) <= 0.00005)
         return Currency(0);
-    // The shortest decimal that reads back as the double, so that 1.00015 rounds as written.
+    // The shortest decimal that reads back as the double, so that 1.00025 rounds as written.
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (written.ec != std::errc())

@@ -132,8 +132,9 @@ TEST(CCur, RoundsHalfToEvenAtTheFourthDecimal)
         int64_t units;
     } cases[] = {
         {1.00005, 10'000},   // half, to the even 1.0000
-        {1.00015, 10'002},   // half, to the even 1.0002, as written despite the binary value
-        {1.00025, 10'002},
+        {1.00015, 10'002},   // half, to the even 1.0002
+        {1.00025, 10'002},   // the double lies above the half; the written half goes to even
+        {0.00015, 2},        // the double lies below the half; still to the even 0.0002
         {-1.00015, -10'002},
         {1.000051, 10'001},
         {0.00005, 0},
