@@ -74,12 +74,12 @@ private:
 
 namespace detail {
 template<typename I>
-bool interface_matches(REFIID iid)
+bool interface_matches(REFIID riid)
 {
-    if (iid == I::iid)
+    if (riid == I::iid)
         return true;
     if constexpr (requires { typename I::Base; })
-        return interface_matches<typename I::Base>(iid);
+        return interface_matches<typename I::Base>(riid);
     else
         return false;
 }
@@ -91,11 +91,11 @@ bool interface_matches(REFIID iid)
 template<typename First, typename... Rest>
 class ComObject : public First, public Rest... {
 public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
+    HRESULT QueryInterface(REFIID riid, void** object) override
     {
         if (object == nullptr)
             return E_POINTER;
-        *object = find_interface(iid);
+        *object = find_interface(riid);
         if (*object == nullptr)
             return E_NOINTERFACE;
         AddRef();
@@ -119,13 +119,13 @@ protected:
     virtual ~ComObject() = default;
 
     // The interface pointer for an identifier, or null; objects with further interfaces override it.
-    virtual void* find_interface(REFIID iid)
+    virtual void* find_interface(REFIID riid)
     {
-        if (iid == IUnknown::iid || detail::interface_matches<First>(iid))
+        if (riid == IUnknown::iid || detail::interface_matches<First>(riid))
             return static_cast<First*>(this);
         void* found = nullptr;
-        const auto try_interface = [&]<typename I>() {
-            if (found == nullptr && detail::interface_matches<I>(iid))
+        [[maybe_unused]] const auto try_interface = [&]<typename I>() {
+            if (found == nullptr && detail::interface_matches<I>(riid))
                 found = static_cast<I*>(this);
         };
         (try_interface.template operator()<Rest>(), ...);

@@ -46,7 +46,7 @@ struct POINTF {
 
 struct IUnknown {
     static constexpr IID iid = make_guid("00000000-0000-0000-C000-000000000046");
-    virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
+    virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 
@@ -56,7 +56,7 @@ protected:
 
 struct IClassFactory : IUnknown {
     static constexpr IID iid = make_guid("00000001-0000-0000-C000-000000000046");
-    virtual HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) = 0;
+    virtual HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) = 0;
     virtual HRESULT LockServer(BOOL lock) = 0;
 
 protected:
@@ -67,8 +67,8 @@ struct IDispatch : IUnknown {
     static constexpr IID iid = make_guid("00020400-0000-0000-C000-000000000046");
     virtual HRESULT GetTypeInfoCount(UINT* count) = 0;
     virtual HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) = 0;
-    virtual HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) = 0;
-    virtual HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) = 0;
+    virtual HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
                            VARIANT* result, EXCEPINFO* exception, UINT* arg_error) = 0;
 
 protected:
@@ -92,7 +92,7 @@ struct ITypeInfo : IUnknown {
     virtual HRESULT GetDllEntry(MEMBERID id, INVOKEKIND kind, BSTR* dll, BSTR* name, WORD* ordinal) = 0;
     virtual HRESULT GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info) = 0;
     virtual HRESULT AddressOfMember(MEMBERID id, INVOKEKIND kind, void** address) = 0;
-    virtual HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) = 0;
+    virtual HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) = 0;
     virtual HRESULT GetMops(MEMBERID id, BSTR* mops) = 0;
     virtual HRESULT GetContainingTypeLib(ITypeLib** lib, UINT* index) = 0;
     virtual void ReleaseTypeAttr(TYPEATTR* attr) = 0;
@@ -152,7 +152,7 @@ protected:
 struct IConnectionPointContainer : IUnknown {
     static constexpr IID iid = make_guid("B196B284-BAB4-101A-B69C-00AA00341D07");
     virtual HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) = 0;
-    virtual HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) = 0;
+    virtual HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** point) = 0;
 
 protected:
     ~IConnectionPointContainer() = default;

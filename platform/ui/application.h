@@ -149,7 +149,8 @@ public:
     void forget_widget(Widget* widget);
     void form_hidden(Form& form);
     void run_menu(OpenMenu& menu);
-    WindowHandle next_handle() { return ++m_last_handle; }
+    void register_widget(Widget* widget);
+    void form_shown(Form& form);
     std::vector<Widget*> all_widgets() const;
 
 private:
@@ -160,6 +161,7 @@ private:
     void fire(Timer* timer);
     Form* topmost_other_form(const Form* except) const;
     void run_dialog(Dialog& dialog, const std::string& what);
+    void activate_with_focus(Form& form, Widget* focus);
     Dialog& top_dialog_of_kind(DialogKind kind, const char* action);
 
     Application* m_previous = nullptr;
@@ -187,7 +189,7 @@ private:
     Widget* m_focus = nullptr;
     std::vector<std::unique_ptr<Dialog>> m_dialogs;
     OpenMenu* m_open_menu = nullptr;
-    WindowHandle m_last_handle = 0;
+    std::vector<Widget*> m_widgets;  // every widget alive, in the order created
 };
 
 }  // namespace taviform

@@ -43,4 +43,10 @@ private:
     int32_t m_max_length = 0;  // 0: no limit
 };
 
+// The editing keys shared by text boxes and editable combo boxes, after the key events ran. Both
+// return true when the text changed; a locked buffer only moves the cursor.
+bool edit_key_down(EditBuffer& buffer, int16_t key_code, bool is_locked);
+// Backspace deletes, other characters below a blank are ignored, the rest replace the selection.
+bool edit_key_press(EditBuffer& buffer, int16_t key_ascii, bool is_locked);
+
 }  // namespace taviform::detail

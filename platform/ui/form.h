@@ -1,6 +1,8 @@
 // Form: a top-level window: caption, border, load/show/hide/unload, activation.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/widget.h"
 
 namespace taviform {
@@ -38,6 +40,8 @@ public:
     // The border of a form with a border: 4 pixels each side and a 20-pixel title bar.
     Twips inner_width() const override;
     Twips inner_height() const override;
+    Twips inner_left() const override;
+    Twips inner_top() const override;
 
     Handler on_load;
     Handler on_resize;
@@ -59,5 +63,8 @@ private:
     bool m_has_shown = false;
     Widget* m_active_control = nullptr;
 };
+
+// The widgets of a form that Tab visits, in tab order (nested widgets after their parent).
+std::vector<Widget*> focus_order(Form& form);
 
 }  // namespace taviform

@@ -50,6 +50,11 @@ private:
     int16_t m_new_index = -1;
 };
 
+namespace detail {
+// The items of a list for a snapshot: [{"text", "data"}...].
+nlohmann::json describe_items(const ItemList& list);
+}  // namespace detail
+
 // Click is raised whenever the current index changes: by the user (a click on an item, the arrow
 // keys), by setting the list index or the text. A click on an item raises Click also when the
 // item was already current, as the user chose it.

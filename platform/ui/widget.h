@@ -53,6 +53,8 @@ public:
 
     WidgetKind kind() const { return m_kind; }
     const std::string& name() const { return m_name; }
+    // A host renames a control it sites ("TaviText1").
+    void set_name(std::string name) { m_name = std::move(name); }
     // The index inside a control array; -1 for a widget that is not in one.
     int16_t index() const { return m_index; }
     WindowHandle handle() const { return m_handle; }
@@ -80,6 +82,9 @@ public:
     // The area children are placed in (less the border); the outer size for most widgets.
     virtual Twips inner_width() const { return m_width; }
     virtual Twips inner_height() const { return m_height; }
+    // Where the inner area starts inside the widget (the border's width and the title bar).
+    virtual Twips inner_left() const { return 0; }
+    virtual Twips inner_top() const { return 0; }
     // The place on the screen, in twips from the screen's top-left corner.
     Twips screen_left() const;
     Twips screen_top() const;
@@ -153,6 +158,8 @@ public:
     virtual void describe(nlohmann::json& out) const;
 
 protected:
+    // Changes the flag alone; forms route set_visible through show and hide.
+    void set_visible_flag(bool visible) { m_is_visible = visible; }
     // After the place or size changed (resize events hook in here).
     virtual void place_changed(bool size_changed) { (void)size_changed; }
     static void raise(const Handler& handler)
@@ -188,5 +195,10 @@ private:
     int m_tab_index;
     bool m_is_tab_stop = true;
 };
+
+namespace detail {
+// A picture for a snapshot: null when empty, else {"width", "height", "pixels": rows of 0x00BBGGRR}.
+nlohmann::json describe_picture(const Picture& picture);
+}  // namespace detail
 
 }  // namespace taviform

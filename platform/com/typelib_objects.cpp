@@ -1,0 +1,427 @@
+// ITypeLib and ITypeInfo answering from type-library tables.
+#include "platform/com/typelib_objects.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/com/bstr.h"
+
+namespace taviform::com {
+
+namespace {
+
+// The standard OLE library, created once and kept for the life of the process.
+ComPtr<TypeLibrary> standard_library()
+{
+    static const ComPtr<TypeLibrary> library = make_type_library(
+        std::shared_ptr<const LibraryDesc>(&standard_ole_library(), [](const LibraryDesc*) {}));
+    return library;
+}
+
+// Fills the optional out-parameters of a GetDocumentation.
+void set_documentation(TextView name_text, TextView doc_text, TextView help_file_text, BSTR* name,
+                       BSTR* doc, DWORD* help_context, BSTR* help_file)
+{
+    if (name != nullptr)
+        *name = make_bstr(name_text);
+    if (doc != nullptr)
+        *doc = make_bstr(doc_text);
+    if (help_context != nullptr)
+        *help_context = 0;
+    if (help_file != nullptr)
+        *help_file = help_file_text.empty() ? nullptr : make_bstr(help_file_text);
+}
+
+}  // namespace
+
+ComPtr<TypeLibrary> make_type_library(std::shared_ptr<const LibraryDesc> desc)
+{
+    return make_com<TypeLibrary>(std::move(desc));
+}
+
+ComPtr<TypeInfo> TypeLibrary::type_info(size_t index)
+{
+    return make_com<TypeInfo>(ComPtr<TypeLibrary>(this), index);
+}
+
+UINT TypeLibrary::GetTypeInfoCount()
+{
+    return static_cast<UINT>(m_desc->types.size());
+}
+
+HRESULT TypeLibrary::GetTypeInfo(UINT index, ITypeInfo** info)
+{
+    if (info == nullptr)
+        return E_INVALIDARG;
+    if (index >= m_desc->types.size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    return guarded([&] {
+        *info = type_info(index).detach();
+        return S_OK;
+    });
+}
+
+HRESULT TypeLibrary::GetTypeInfoType(UINT index, TYPEKIND* kind)
+{
+    if (kind == nullptr)
+        return E_INVALIDARG;
+    if (index >= m_desc->types.size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    *kind = m_desc->types[index].kind;
+    return S_OK;
+}
+
+HRESULT TypeLibrary::GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info)
+{
+    if (info == nullptr)
+        return E_INVALIDARG;
+    for (size_t i = 0; i < m_desc->types.size(); ++i) {
+        if (m_desc->types[i].guid == guid)
+            return GetTypeInfo(static_cast<UINT>(i), info);
+    }
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT TypeLibrary::GetLibAttr(TLIBATTR** attr)
+{
+    if (attr == nullptr)
+        return E_INVALIDARG;
+    auto* result = new (std::nothrow) TLIBATTR{m_desc->guid, m_desc->lcid, SYS_WIN64, m_desc->major,
+                                               m_desc->minor, m_desc->flags};
+    if (result == nullptr)
+        return E_OUTOFMEMORY;
+    *attr = result;
+    return S_OK;
+}
+
+void TypeLibrary::ReleaseTLibAttr(TLIBATTR* attr)
+{
+    delete attr;
+}
+
+HRESULT TypeLibrary::GetTypeComp(ITypeComp**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT TypeLibrary::GetDocumentation(INT index, BSTR* name, BSTR* doc, DWORD* help_context,
+                                      BSTR* help_file)
+{
+    if (index == -1) {
+        return guarded([&] {
+            set_documentation(m_desc->name, m_desc->help, m_desc->help_file, name, doc, help_context,
+                              help_file);
+            return S_OK;
+        });
+    }
+    if (index < 0 || static_cast<size_t>(index) >= m_desc->types.size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    const TypeDesc& type = m_desc->types[static_cast<size_t>(index)];
+    return guarded([&] {
+        set_documentation(type.name, type.help, m_desc->help_file, name, doc, help_context, help_file);
+        return S_OK;
+    });
+}
+
+HRESULT TypeLibrary::IsName(LPOLESTR name, ULONG, BOOL* found)
+{
+    if (name == nullptr || found == nullptr)
+        return E_INVALIDARG;
+    *found = 0;
+    for (const TypeDesc& type : m_desc->types) {
+        if (TextEquals(type.name, name) || find_member(type, TextView(name)) != nullptr)
+            *found = 1;
+    }
+    return S_OK;
+}
+
+HRESULT TypeLibrary::FindName(LPOLESTR, ULONG, ITypeInfo**, MEMBERID*, USHORT*)
+{
+    return E_NOTIMPL;
+}
+
+namespace {
+
+// A FUNCDESC and everything it points to, in one block that ReleaseFuncDesc frees at once.
+struct FuncDescBlock {
+    FUNCDESC* desc;
+    ELEMDESC* params;
+    TYPEDESC* spare;  // two per element: a by-reference pointer and a font pointer may nest
+};
+
+FuncDescBlock allocate_func_desc(size_t param_count)
+{
+    const size_t bytes = sizeof(FUNCDESC) + param_count * sizeof(ELEMDESC) +
+                         2 * (param_count + 1) * sizeof(TYPEDESC);
+    auto* block = static_cast<unsigned char*>(std::calloc(1, bytes));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    auto* desc = new (block) FUNCDESC{};
+    auto* params = reinterpret_cast<ELEMDESC*>(block + sizeof(FUNCDESC));
+    for (size_t i = 0; i < param_count; ++i)
+        new (&params[i]) ELEMDESC{};
+    auto* spare = reinterpret_cast<TYPEDESC*>(block + sizeof(FUNCDESC) + param_count * sizeof(ELEMDESC));
+    for (size_t i = 0; i < 2 * (param_count + 1); ++i)
+        new (&spare[i]) TYPEDESC{};
+    return {desc, param_count == 0 ? nullptr : params, spare};
+}
+
+TYPEDESC pointer_to(TYPEDESC target, TYPEDESC* spare)
+{
+    *spare = target;
+    TYPEDESC pointer{};
+    pointer.vt = VT_PTR;
+    pointer.lptdesc = spare;
+    return pointer;
+}
+
+// The TYPEDESC of a value type, by reference or not; `spare` holds two nested descriptions.
+TYPEDESC describe(ValueType type, bool is_by_reference, TYPEDESC* spare)
+{
+    TYPEDESC base{};
+    if (type == ValueType::OleColor || type == ValueType::Font) {
+        base.vt = VT_USERDEFINED;
+        base.hreftype = stdole_reference |
+                        static_cast<HREFTYPE>(type == ValueType::Font ? stdole_Font : stdole_OLE_COLOR);
+        if (type == ValueType::Font)
+            base = pointer_to(base, &spare[1]);
+    } else {
+        base.vt = type == ValueType::Void ? VARTYPE{VT_VOID} : variant_type_of(type);
+    }
+    return is_by_reference ? pointer_to(base, &spare[0]) : base;
+}
+
+USHORT param_flags(const ParamDesc& param)
+{
+    USHORT flags = param.is_by_reference ? PARAMFLAG_FIN | PARAMFLAG_FOUT : PARAMFLAG_FIN;
+    if (param.is_optional)
+        flags |= PARAMFLAG_FOPT;
+    return flags;
+}
+
+}  // namespace
+
+HRESULT TypeInfo::GetTypeAttr(TYPEATTR** attr)
+{
+    if (attr == nullptr)
+        return E_INVALIDARG;
+    const TypeDesc& type = desc();
+    auto* result = new (std::nothrow) TYPEATTR{};
+    if (result == nullptr)
+        return E_OUTOFMEMORY;
+    const size_t functions = function_slots(type).size();
+    result->guid = type.guid;
+    result->lcid = library_desc().lcid;
+    result->memidConstructor = MEMBERID_NIL;
+    result->memidDestructor = MEMBERID_NIL;
+    result->cbSizeInstance = sizeof(void*);
+    result->typekind = type.kind;
+    result->cFuncs = static_cast<WORD>(functions);
+    result->cImplTypes = static_cast<WORD>(type.is_dispatch() ? 1 : type.implements.size());
+    result->cbSizeVft = static_cast<WORD>(
+        type.is_dispatch() ? (7 + (type.is_dual() ? functions : 0)) * sizeof(void*) : 0);
+    result->cbAlignment = alignof(void*);
+    result->wTypeFlags = type.flags;
+    result->wMajorVerNum = type.major;
+    result->wMinorVerNum = type.minor;
+    result->tdescAlias.vt = type.alias_of;
+    *attr = result;
+    return S_OK;
+}
+
+void TypeInfo::ReleaseTypeAttr(TYPEATTR* attr)
+{
+    delete attr;
+}
+
+HRESULT TypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc_out)
+{
+    if (desc_out == nullptr)
+        return E_INVALIDARG;
+    const TypeDesc& type = desc();
+    const auto slots = function_slots(type);
+    if (index >= slots.size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    const FunctionSlot slot = slots[index];
+    const MemberDesc& member = *slot.member;
+    const bool is_put = slot.kind == INVOKE_PROPERTYPUT || slot.kind == INVOKE_PROPERTYPUTREF;
+    const size_t count = member.params.size() + (is_put ? 1 : 0);
+    return guarded([&] {
+        const FuncDescBlock block = allocate_func_desc(count);
+        FUNCDESC& f = *block.desc;
+        f.memid = member.dispid;
+        f.lprgelemdescParam = block.params;
+        f.funckind = FUNC_DISPATCH;
+        f.invkind = slot.kind;
+        f.callconv = CC_STDCALL;
+        f.cParams = static_cast<SHORT>(count);
+        f.oVft = static_cast<SHORT>(type.is_dual() ? (7 + index) * sizeof(void*) : 0);
+        f.wFuncFlags = member.flags;
+        for (size_t i = 0; i < member.params.size(); ++i) {
+            const ParamDesc& param = member.params[i];
+            block.params[i].tdesc = describe(param.type, param.is_by_reference, &block.spare[2 * i]);
+            block.params[i].paramdesc.wParamFlags = param_flags(param);
+            if (param.is_optional)
+                ++f.cParamsOpt;
+        }
+        if (is_put) {
+            block.params[count - 1].tdesc = describe(member.type, false, &block.spare[2 * (count - 1)]);
+            block.params[count - 1].paramdesc.wParamFlags = PARAMFLAG_FIN;
+        }
+        f.elemdescFunc.tdesc = describe(is_put ? ValueType::Void : member.type, false, &block.spare[2 * count]);
+        *desc_out = block.desc;
+        return S_OK;
+    });
+}
+
+void TypeInfo::ReleaseFuncDesc(FUNCDESC* desc_in)
+{
+    std::free(desc_in);
+}
+
+HRESULT TypeInfo::GetVarDesc(UINT, VARDESC**)
+{
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+void TypeInfo::ReleaseVarDesc(VARDESC*) {}
+
+HRESULT TypeInfo::GetNames(MEMBERID id, BSTR* names, UINT max_names, UINT* count)
+{
+    if (names == nullptr || count == nullptr)
+        return E_INVALIDARG;
+    const MemberDesc* member = find_member(desc(), id);
+    if (member == nullptr)
+        return TYPE_E_ELEMENTNOTFOUND;
+    return guarded([&] {
+        UINT written = 0;
+        if (written < max_names)
+            names[written++] = make_bstr(member->name);
+        for (size_t i = 0; i < member->params.size() && written < max_names; ++i)
+            names[written++] = make_bstr(member->params[i].name);
+        *count = written;
+        return S_OK;
+    });
+}
+
+HRESULT TypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* ref)
+{
+    if (ref == nullptr)
+        return E_INVALIDARG;
+    const TypeDesc& type = desc();
+    if (type.is_dispatch()) {
+        if (index != 0)
+            return TYPE_E_ELEMENTNOTFOUND;
+        *ref = stdole_reference | static_cast<HREFTYPE>(stdole_IDispatch);
+        return S_OK;
+    }
+    if (index >= type.implements.size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    const auto target = find_type(library_desc(), type.implements[index].name);
+    if (!target)
+        return TYPE_E_ELEMENTNOTFOUND;
+    *ref = static_cast<HREFTYPE>(*target);
+    return S_OK;
+}
+
+HRESULT TypeInfo::GetImplTypeFlags(UINT index, INT* flags)
+{
+    if (flags == nullptr)
+        return E_INVALIDARG;
+    const TypeDesc& type = desc();
+    if (type.is_dispatch() && index == 0) {
+        *flags = 0;
+        return S_OK;
+    }
+    if (index >= type.implements.size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    *flags = type.implements[index].flags;
+    return S_OK;
+}
+
+HRESULT TypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids)
+{
+    if (names == nullptr || ids == nullptr || count == 0)
+        return E_INVALIDARG;
+    const MemberDesc* member = find_member(desc(), TextView(names[0]));
+    HRESULT result = S_OK;
+    ids[0] = member ? member->dispid : DISPID_UNKNOWN;
+    if (member == nullptr)
+        result = DISP_E_UNKNOWNNAME;
+    for (UINT i = 1; i < count; ++i) {
+        ids[i] = DISPID_UNKNOWN;
+        for (size_t p = 0; member != nullptr && p < member->params.size(); ++p) {
+            if (TextEquals(member->params[p].name, names[i]))
+                ids[i] = static_cast<MEMBERID>(p);
+        }
+        if (ids[i] == DISPID_UNKNOWN)
+            result = DISP_E_UNKNOWNNAME;
+    }
+    return result;
+}
+
+HRESULT TypeInfo::Invoke(void*, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT TypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* help_context,
+                                   BSTR* help_file)
+{
+    const TypeDesc& type = desc();
+    const MemberDesc* member = id == MEMBERID_NIL ? nullptr : find_member(type, id);
+    if (id != MEMBERID_NIL && member == nullptr)
+        return TYPE_E_ELEMENTNOTFOUND;
+    return guarded([&] {
+        set_documentation(member ? member->name : type.name, member ? member->help : type.help,
+                          library_desc().help_file, name, doc, help_context, help_file);
+        return S_OK;
+    });
+}
+
+HRESULT TypeInfo::GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info)
+{
+    if (info == nullptr)
+        return E_INVALIDARG;
+    if ((ref & stdole_reference) != 0) {
+        const ComPtr<TypeLibrary> standard = standard_library();
+        return standard->GetTypeInfo(ref & ~stdole_reference, info);
+    }
+    return m_library->GetTypeInfo(ref, info);
+}
+
+HRESULT TypeInfo::GetContainingTypeLib(ITypeLib** lib, UINT* index)
+{
+    if (lib != nullptr)
+        *lib = ComPtr<ITypeLib>(m_library.get()).detach();
+    if (index != nullptr)
+        *index = static_cast<UINT>(m_index);
+    return S_OK;
+}
+
+HRESULT TypeInfo::GetTypeComp(ITypeComp**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT TypeInfo::GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT TypeInfo::AddressOfMember(MEMBERID, INVOKEKIND, void**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT TypeInfo::CreateInstance(IUnknown*, REFIID, void**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT TypeInfo::GetMops(MEMBERID, BSTR*)
+{
+    return E_NOTIMPL;
+}
+
+}  // namespace taviform::com

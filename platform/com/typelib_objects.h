@@ -1,0 +1,78 @@
+// ITypeLib and ITypeInfo over type-library tables.
+#pragma once
+
+#include <memory>
+
+#include "platform/com/com_object.h"
+#include "platform/com/type_library.h"
+
+namespace taviform::com {
+
+// References from one type description to another: an index into the same library, or, with the
+// top bit set, an index into the standard OLE library.
+inline constexpr HREFTYPE stdole_reference = 0x80000000u;
+
+class TypeInfo;
+
+class TypeLibrary final : public ComObject<ITypeLib> {
+public:
+    explicit TypeLibrary(std::shared_ptr<const LibraryDesc> desc) : m_desc(std::move(desc)) {}
+
+    const LibraryDesc& desc() const { return *m_desc; }
+    ComPtr<TypeInfo> type_info(size_t index);
+
+    UINT GetTypeInfoCount() override;
+    HRESULT GetTypeInfo(UINT index, ITypeInfo** info) override;
+    HRESULT GetTypeInfoType(UINT index, TYPEKIND* kind) override;
+    HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info) override;
+    HRESULT GetLibAttr(TLIBATTR** attr) override;
+    HRESULT GetTypeComp(ITypeComp** comp) override;
+    HRESULT GetDocumentation(INT index, BSTR* name, BSTR* doc, DWORD* help_context,
+                             BSTR* help_file) override;
+    HRESULT IsName(LPOLESTR name, ULONG hash, BOOL* found) override;
+    HRESULT FindName(LPOLESTR name, ULONG hash, ITypeInfo** infos, MEMBERID* ids, USHORT* found) override;
+    void ReleaseTLibAttr(TLIBATTR* attr) override;
+
+private:
+    std::shared_ptr<const LibraryDesc> m_desc;
+};
+
+// One type description; it keeps its library alive.
+class TypeInfo final : public ComObject<ITypeInfo> {
+public:
+    TypeInfo(ComPtr<TypeLibrary> library, size_t index) : m_library(std::move(library)), m_index(index) {}
+
+    const TypeDesc& desc() const { return m_library->desc().types[m_index]; }
+    const LibraryDesc& library_desc() const { return m_library->desc(); }
+
+    HRESULT GetTypeAttr(TYPEATTR** attr) override;
+    HRESULT GetTypeComp(ITypeComp** comp) override;
+    HRESULT GetFuncDesc(UINT index, FUNCDESC** desc) override;
+    HRESULT GetVarDesc(UINT index, VARDESC** desc) override;
+    HRESULT GetNames(MEMBERID id, BSTR* names, UINT max_names, UINT* count) override;
+    HRESULT GetRefTypeOfImplType(UINT index, HREFTYPE* ref) override;
+    HRESULT GetImplTypeFlags(UINT index, INT* flags) override;
+    HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) override;
+    HRESULT Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* arg_error) override;
+    HRESULT GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* help_context,
+                             BSTR* help_file) override;
+    HRESULT GetDllEntry(MEMBERID id, INVOKEKIND kind, BSTR* dll, BSTR* name, WORD* ordinal) override;
+    HRESULT GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info) override;
+    HRESULT AddressOfMember(MEMBERID id, INVOKEKIND kind, void** address) override;
+    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
+    HRESULT GetMops(MEMBERID id, BSTR* mops) override;
+    HRESULT GetContainingTypeLib(ITypeLib** lib, UINT* index) override;
+    void ReleaseTypeAttr(TYPEATTR* attr) override;
+    void ReleaseFuncDesc(FUNCDESC* desc) override;
+    void ReleaseVarDesc(VARDESC* desc) override;
+
+private:
+    ComPtr<TypeLibrary> m_library;
+    size_t m_index;
+};
+
+// The type library of tables that the caller no longer changes.
+ComPtr<TypeLibrary> make_type_library(std::shared_ptr<const LibraryDesc> desc);
+
+}  // namespace taviform::com

@@ -1,0 +1,162 @@
+// Item lists and the list box: insertion, removal, current index, searches, Click.
+#include "platform/ui/list_box.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/automation_error.h"
+
+namespace taviform {
+
+void ItemList::add(TextView text, std::optional<int16_t> index)
+{
+    int16_t position = index.value_or(count());
+    if (position < 0 || position > count())
+        raise_error(error::InvalidProcedureCall);
+    m_items.insert(m_items.begin() + position, ListItem{Text(text), 0});
+    m_new_index = position;
+    // The current item stays current when an item goes in before it.
+    if (m_current >= position)
+        ++m_current;
+}
+
+void ItemList::remove(int16_t index)
+{
+    if (index < 0 || index >= count())
+        raise_error(error::InvalidProcedureCall);
+    m_items.erase(m_items.begin() + index);
+    if (m_current == index)
+        m_current = -1;
+    else if (m_current > index)
+        --m_current;
+}
+
+void ItemList::clear()
+{
+    m_items.clear();
+    m_current = -1;
+    m_new_index = -1;
+}
+
+void ItemList::check_index(int16_t index) const
+{
+    if (index < 0 || index >= count())
+        raise_error(invalid_property_array_index);
+}
+
+Text ItemList::text(int16_t index) const
+{
+    return (index < 0 || index >= count()) ? Text() : m_items[static_cast<size_t>(index)].text;
+}
+
+void ItemList::set_text(int16_t index, TextView text)
+{
+    check_index(index);
+    m_items[static_cast<size_t>(index)].text = Text(text);
+}
+
+int32_t ItemList::data(int16_t index) const
+{
+    check_index(index);
+    return m_items[static_cast<size_t>(index)].data;
+}
+
+void ItemList::set_data(int16_t index, int32_t data)
+{
+    check_index(index);
+    m_items[static_cast<size_t>(index)].data = data;
+}
+
+bool ItemList::set_current(int16_t index)
+{
+    if (index < -1 || index >= count())
+        raise_error(error::InvalidPropertyValue);
+    bool changed = index != m_current;
+    m_current = index;
+    return changed;
+}
+
+int16_t ItemList::find_exact(TextView text) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (TextEquals(m_items[i].text, text))
+            return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t ItemList::find_prefix(int16_t start, TextView prefix) const
+{
+    // An empty text begins no item: an empty entry must not pick the first item of a list.
+    if (prefix.empty() || m_items.empty())
+        return -1;
+    size_t n = m_items.size();
+    size_t first = (start < 0 || static_cast<size_t>(start) >= n) ? 0 : static_cast<size_t>(start) + 1;
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = (first + k) % n;
+        TextView item = m_items[i].text;
+        if (item.size() >= prefix.size() && TextEquals(item.substr(0, prefix.size()), prefix))
+            return static_cast<int16_t>(i);
+    }
+    return -1;
+}
+
+ListBox::ListBox(Widget* parent, std::string name, int16_t index)
+    : Widget(parent, WidgetKind::ListBox, std::move(name), index)
+{
+    set_border_style(border_style::FixedSingle);
+}
+
+void ListBox::remove_item(int16_t index) { m_list.remove(index); }
+void ListBox::clear() { m_list.clear(); }
+
+void ListBox::set_list_index(int16_t index) { select(index); }
+
+void ListBox::select(int16_t index)
+{
+    if (m_list.set_current(index))
+        raise(on_click);
+}
+
+void ListBox::set_text(TextView text) { select(m_list.find_exact(text)); }
+
+void ListBox::click_item(int16_t index)
+{
+    if (index < 0 || index >= m_list.count())
+        return;
+    m_list.set_current(index);
+    raise(on_click);
+}
+
+void ListBox::deliver_key_down(int16_t key_code, int16_t shift)
+{
+    if (on_key_down)
+        on_key_down(key_code, shift);
+    if (m_list.count() == 0)
+        return;
+    int16_t current = m_list.current();
+    if (key_code == key::Down)
+        select(static_cast<int16_t>(std::min<int>(current + 1, m_list.count() - 1)));
+    else if (key_code == key::Up)
+        select(static_cast<int16_t>(std::max(current - 1, 0)));
+    else if (key_code == key::Home)
+        select(0);
+    else if (key_code == key::End)
+        select(static_cast<int16_t>(m_list.count() - 1));
+}
+
+nlohmann::json detail::describe_items(const ItemList& list)
+{
+    nlohmann::json items = nlohmann::json::array();
+    for (const ListItem& item : list.items())
+        items.push_back({{"text", to_utf8(item.text)}, {"data", item.data}});
+    return items;
+}
+
+void ListBox::describe(nlohmann::json& out) const
+{
+    Widget::describe(out);
+    out["items"] = detail::describe_items(m_list);
+    out["list_index"] = m_list.current();
+    out["integral_height"] = m_is_integral_height;
+}
+
+}  // namespace taviform

@@ -1,0 +1,180 @@
+// The application's windows: registration, stacking, activation and the focus.
+#include <algorithm>
+
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/widget.h"
+
+namespace taviform {
+namespace {
+
+// The focus scopes (user controls) around a widget, innermost first, the widget itself included.
+std::vector<Widget*> scopes_of(Widget* widget)
+{
+    std::vector<Widget*> scopes;
+    for (Widget* w = widget; w; w = w->parent())
+        if (w->is_focus_scope())
+            scopes.push_back(w);
+    return scopes;
+}
+
+bool contains(const std::vector<Widget*>& list, Widget* widget)
+{
+    return std::find(list.begin(), list.end(), widget) != list.end();
+}
+
+void collect_in_tab_order(Widget& widget, std::vector<Widget*>& out)
+{
+    std::vector<Widget*> children = widget.children();
+    std::stable_sort(children.begin(), children.end(),
+                     [](Widget* a, Widget* b) { return a->tab_index() < b->tab_index(); });
+    for (Widget* child : children) {
+        out.push_back(child);
+        collect_in_tab_order(*child, out);
+    }
+}
+
+}  // namespace
+
+std::vector<Widget*> focus_order(Form& form)
+{
+    std::vector<Widget*> all;
+    collect_in_tab_order(form, all);
+    std::vector<Widget*> stops;
+    for (Widget* widget : all)
+        if (widget->can_focus() && widget->is_tab_stop() && widget->accepts_input())
+            stops.push_back(widget);
+    return stops;
+}
+
+void Application::register_widget(Widget* widget) { m_widgets.push_back(widget); }
+
+void Application::forget_widget(Widget* widget)
+{
+    std::erase(m_widgets, widget);
+    if (m_focus == widget)
+        m_focus = nullptr;
+    for (Form* form : m_forms)
+        if (form->m_active_control == widget)
+            form->m_active_control = nullptr;
+}
+
+std::vector<Widget*> Application::all_widgets() const { return m_widgets; }
+
+Widget* Application::find_widget(WindowHandle handle) const
+{
+    for (Widget* widget : m_widgets)
+        if (widget->handle() == handle)
+            return widget;
+    return nullptr;
+}
+
+void Application::register_form(Form* form) { m_forms.push_back(form); }
+
+void Application::unregister_form(Form* form)
+{
+    std::erase(m_forms, form);
+    std::erase(m_z_order, form);
+    if (m_active_form == form)
+        m_active_form = nullptr;
+    if (m_focus && m_focus->form() == form)
+        m_focus = nullptr;
+}
+
+std::vector<Form*> Application::shown_forms() const { return m_z_order; }
+
+void Application::form_shown(Form& form)
+{
+    std::erase(m_z_order, &form);
+    m_z_order.push_back(&form);
+}
+
+Form* Application::topmost_other_form(const Form* except) const
+{
+    for (auto it = m_z_order.rbegin(); it != m_z_order.rend(); ++it)
+        if (*it != except)
+            return *it;
+    return nullptr;
+}
+
+void Application::form_hidden(Form& form)
+{
+    std::erase(m_z_order, &form);
+    if (m_active_form != &form) {
+        if (m_focus && m_focus->form() == &form)
+            set_focus(nullptr);
+        return;
+    }
+    m_active_form = nullptr;
+    if (Form* next = topmost_other_form(&form)) {
+        activate(*next);
+    } else {
+        set_focus(nullptr);
+        if (form.on_deactivate)
+            form.on_deactivate();
+    }
+}
+
+WindowHandle Application::active_window() const
+{
+    if (!m_dialogs.empty())
+        return m_dialogs.back()->handle;
+    return m_active_form ? m_active_form->handle() : 0;
+}
+
+void Application::set_focus(Widget* widget)
+{
+    if (widget == m_focus)
+        return;
+    if (widget) {
+        Form* form = widget->form();
+        if (form && form != m_active_form && form->is_shown()) {
+            activate_with_focus(*form, widget);
+            return;
+        }
+    }
+    Widget* old = m_focus;
+    std::vector<Widget*> old_scopes = scopes_of(old);
+    std::vector<Widget*> new_scopes = scopes_of(widget);
+    m_focus = widget;
+    if (widget)
+        if (Form* form = widget->form())
+            form->m_active_control = widget;
+    if (old && old->on_lost_focus)
+        old->on_lost_focus();
+    for (Widget* scope : old_scopes)
+        if (!contains(new_scopes, scope))
+            scope->focus_scope_exited();
+    for (auto it = new_scopes.rbegin(); it != new_scopes.rend(); ++it)
+        if (!contains(old_scopes, *it))
+            (*it)->focus_scope_entered();
+    if (widget && m_focus == widget && widget->on_got_focus)
+        widget->on_got_focus();
+}
+
+void Application::activate(Form& form)
+{
+    Widget* target = form.m_active_control;
+    if (target == nullptr || !target->accepts_input()) {
+        std::vector<Widget*> stops = focus_order(form);
+        target = stops.empty() ? nullptr : stops.front();
+    }
+    activate_with_focus(form, target);
+}
+
+void Application::activate_with_focus(Form& form, Widget* focus)
+{
+    form_shown(form);
+    if (m_active_form != &form) {
+        Form* old = m_active_form;
+        m_active_form = &form;
+        if (old && old->on_deactivate)
+            old->on_deactivate();
+        if (form.on_activate)
+            form.on_activate();
+    }
+    if (m_active_form == &form)
+        set_focus(focus);
+}
+
+}  // namespace taviform
