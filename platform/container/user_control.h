@@ -18,7 +18,10 @@ namespace taviform {
 // widgets from outside it, UserControl_ExitFocus when it leaves for a widget outside it.
 class UserControl : public Widget {
 public:
+    // The widget's name starts as the class name; the host renames the instance it sites.
     explicit UserControl(std::string name, Widget* parent = nullptr);
+
+    const std::string& class_name() const { return m_class_name; }
 
     void set_site(ControlSite* site) { m_site = site; }
     ControlSite* site() const { return m_site; }
@@ -41,6 +44,8 @@ public:
     // on each side, two when the appearance is three-dimensional.
     Twips inner_width() const override;
     Twips inner_height() const override;
+    Twips inner_left() const override;
+    Twips inner_top() const override;
 
     bool is_focus_scope() const override { return true; }
     void focus_scope_entered() override { UserControl_EnterFocus(); }
@@ -62,6 +67,7 @@ private:
     Twips border_twips_x() const;
     Twips border_twips_y() const;
 
+    std::string m_class_name;
     ControlSite* m_site = nullptr;
 };
 

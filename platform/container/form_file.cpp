@@ -1,0 +1,250 @@
+// Form files: writing and strictly reading the JSON form format, saved atomically.
+#include "platform/container/form_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/container/typed_json.h"
+
+namespace taviform {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr const char* format_name = "Taviform form";
+
+[[noreturn]] void fail(const std::string& place, const std::string& problem)
+{
+    throw JsonShapeError(place + ": " + problem);
+}
+
+ordered_json bag_to_json(const PropertyBag& bag)
+{
+    ordered_json entries = ordered_json::array();
+    for (const PropertyBag::Entry& entry : bag.entries()) {
+        ordered_json item;
+        item["key"] = to_utf8(entry.key);
+        if (entry.bag)
+            item["bag"] = bag_to_json(*entry.bag);
+        else
+            item["value"] = ordered_json::parse(variant_to_json(entry.value).dump());
+        entries.push_back(std::move(item));
+    }
+    return entries;
+}
+
+ordered_json control_to_json(const FormControl& control)
+{
+    ordered_json out;
+    out["class"] = control.class_id;
+    out["name"] = control.name;
+    out["index"] = control.index;
+    out["left"] = control.left;
+    out["top"] = control.top;
+    out["width"] = control.width;
+    out["height"] = control.height;
+    out["extender"] = bag_to_json(control.extender);
+    out["properties"] = bag_to_json(control.properties);
+    return out;
+}
+
+// Rejects a field the format does not have, and names the first one missing.
+void expect_fields(const json& object, std::initializer_list<const char*> fields, const std::string& place)
+{
+    if (!object.is_object())
+        fail(place, "an object is expected");
+    for (const auto& [key, unused] : object.items()) {
+        bool known = false;
+        for (const char* field : fields)
+            known = known || key == field;
+        if (!known)
+            fail(place, "unexpected field \"" + key + "\"");
+    }
+    for (const char* field : fields)
+        if (!object.contains(field))
+            fail(place, "the field \"" + std::string(field) + "\" is missing");
+}
+
+std::string string_field(const json& object, const char* field, const std::string& place)
+{
+    const json& v = object.at(field);
+    if (!v.is_string() || v.get_ref<const std::string&>().empty())
+        fail(place + "." + field, "a non-empty string is expected");
+    return v.get<std::string>();
+}
+
+Twips twips_field(const json& object, const char* field, const std::string& place)
+{
+    const json& v = object.at(field);
+    if (!v.is_number() || !std::isfinite(v.get<double>()))
+        fail(place + "." + field, "a number of twips is expected");
+    return v.get<double>();
+}
+
+PropertyBag bag_from_json(const json& entries, const std::string& place)
+{
+    if (!entries.is_array())
+        fail(place, "an array of entries is expected");
+    PropertyBag bag;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string at = place + "[" + std::to_string(i) + "]";
+        const json& entry = entries[i];
+        bool is_nested = entry.is_object() && entry.contains("bag");
+        expect_fields(entry, {"key", is_nested ? "bag" : "value"}, at);
+        Text key = to_text(string_field(entry, "key", at));
+        at += " (\"" + to_utf8(key) + "\")";
+        if (bag.contains(key))
+            fail(at, "the key appears twice");
+        if (is_nested)
+            bag.put_bag(key, bag_from_json(entry.at("bag"), at + ".bag"));
+        else
+            bag.put(key, variant_from_json(entry.at("value"), at + ".value"));
+    }
+    return bag;
+}
+
+FormControl control_from_json(const json& object, const std::string& place)
+{
+    expect_fields(object, {"class", "name", "index", "left", "top", "width", "height", "extender", "properties"}, place);
+    FormControl control;
+    control.class_id = string_field(object, "class", place);
+    control.name = string_field(object, "name", place);
+    const json& index = object.at("index");
+    if (!index.is_number_integer() || index.get<int64_t>() < -1 || index.get<int64_t>() > INT16_MAX)
+        fail(place + ".index", "-1 or a control-array index is expected");
+    control.index = static_cast<int16_t>(index.get<int64_t>());
+    control.left = twips_field(object, "left", place);
+    control.top = twips_field(object, "top", place);
+    control.width = twips_field(object, "width", place);
+    control.height = twips_field(object, "height", place);
+    control.extender = bag_from_json(object.at("extender"), place + ".extender");
+    control.properties = bag_from_json(object.at("properties"), place + ".properties");
+    return control;
+}
+
+FormDescription form_from_object(const json& root)
+{
+    expect_fields(root, {"format", "version", "form"}, "the file");
+    if (root.at("format") != format_name)
+        fail("format", "this is no Taviform form file");
+    if (root.at("version") != form_file_version)
+        fail("version", "version " + root.at("version").dump() + " is not supported");
+    const json& object = root.at("form");
+    expect_fields(object, {"name", "caption", "left", "top", "width", "height", "controls"}, "form");
+    FormDescription form;
+    form.name = string_field(object, "name", "form");
+    if (!object.at("caption").is_string())
+        fail("form.caption", "a string is expected");
+    form.caption = to_text(object.at("caption").get<std::string>());
+    form.left = twips_field(object, "left", "form");
+    form.top = twips_field(object, "top", "form");
+    form.width = twips_field(object, "width", "form");
+    form.height = twips_field(object, "height", "form");
+    const json& controls = object.at("controls");
+    if (!controls.is_array())
+        fail("form.controls", "an array of controls is expected");
+    for (size_t i = 0; i < controls.size(); ++i)
+        form.controls.push_back(control_from_json(controls[i], "form.controls[" + std::to_string(i) + "]"));
+    return form;
+}
+
+void write_all(int fd, const std::string& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::system_error(errno, std::generic_category(), "write");
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+std::string form_to_json(const FormDescription& form)
+{
+    ordered_json body;
+    body["name"] = form.name;
+    body["caption"] = to_utf8(form.caption);
+    body["left"] = form.left;
+    body["top"] = form.top;
+    body["width"] = form.width;
+    body["height"] = form.height;
+    body["controls"] = ordered_json::array();
+    for (const FormControl& control : form.controls)
+        body["controls"].push_back(control_to_json(control));
+    ordered_json root;
+    root["format"] = format_name;
+    root["version"] = form_file_version;
+    root["form"] = std::move(body);
+    return root.dump(2) + "\n";
+}
+
+FormDescription form_from_json(std::string_view text, const std::string& source)
+{
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw FormFileError(source + ": not a complete JSON text (at byte " + std::to_string(e.byte) + ")");
+    }
+    try {
+        return form_from_object(root);
+    } catch (const JsonShapeError& e) {
+        throw FormFileError(source + ": " + e.what());
+    }
+}
+
+void save_form_file(const std::filesystem::path& path, const FormDescription& form)
+{
+    std::string text;
+    try {
+        text = form_to_json(form);
+    } catch (const JsonShapeError& e) {
+        throw FormFileError(path.string() + ": " + e.what());
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".tmp." + std::to_string(::getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw FormFileError(path.string() + ": cannot write (" + std::strerror(errno) + ")");
+    try {
+        write_all(fd, text);
+        if (::fsync(fd) != 0)
+            throw std::system_error(errno, std::generic_category(), "fsync");
+    } catch (const std::system_error& e) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw FormFileError(path.string() + ": cannot write (" + e.what() + ")");
+    }
+    ::close(fd);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temporary.c_str());
+        throw FormFileError(path.string() + ": cannot replace the file (" + std::strerror(saved) + ")");
+    }
+}
+
+FormDescription load_form_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FormFileError(path.string() + ": cannot read the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return form_from_json(text.str(), path.string());
+}
+
+}  // namespace taviform

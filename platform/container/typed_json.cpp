@@ -1,0 +1,198 @@
+// The tagged JSON encoding of Variants.
+#include "platform/container/typed_json.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace taviform {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::pair<VarType, std::string_view>, 11> tags{{
+    {VarType::Empty, "EMPTY"},
+    {VarType::Null, "NULL"},
+    {VarType::I2, "I2"},
+    {VarType::I4, "I4"},
+    {VarType::R4, "R4"},
+    {VarType::R8, "R8"},
+    {VarType::Currency, "CY"},
+    {VarType::Date, "DATE"},
+    {VarType::Text, "BSTR"},
+    {VarType::Bool, "BOOL"},
+    {VarType::Error, "ERROR"},
+}};
+
+[[noreturn]] void shape_error(const std::string& place, const std::string& problem)
+{
+    throw JsonShapeError(place + ": " + problem);
+}
+
+// Doubles that JSON numbers cannot carry travel as these texts.
+json double_to_json(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    return value;
+}
+
+double double_from_json(const json& v, const std::string& place)
+{
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string()) {
+        const auto& text = v.get_ref<const std::string&>();
+        if (text == "NaN")
+            return std::numeric_limits<double>::quiet_NaN();
+        if (text == "Infinity")
+            return std::numeric_limits<double>::infinity();
+        if (text == "-Infinity")
+            return -std::numeric_limits<double>::infinity();
+    }
+    shape_error(place, "a number is expected");
+}
+
+int64_t integer_from_json(const json& v, int64_t min, int64_t max, const std::string& place)
+{
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(max))
+            shape_error(place, "the number is out of range");
+        int64_t n = v.get<int64_t>();
+        if (n >= min && n <= max)
+            return n;
+        shape_error(place, "the number is out of range");
+    }
+    shape_error(place, "a whole number is expected");
+}
+
+// "1234.5000": the exact amount with four decimals.
+std::string currency_text(Currency amount)
+{
+    int64_t units = amount.units();
+    uint64_t magnitude = units < 0 ? uint64_t(0) - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    std::string fraction = std::to_string(magnitude % 10'000);
+    fraction.insert(0, 4 - fraction.size(), '0');
+    return (units < 0 ? "-" : "") + std::to_string(magnitude / 10'000) + "." + fraction;
+}
+
+Variant payload_from_json(VarType type, const json& v, const std::string& place)
+{
+    switch (type) {
+    case VarType::I2: return static_cast<int16_t>(integer_from_json(v, INT16_MIN, INT16_MAX, place));
+    case VarType::I4: return static_cast<int32_t>(integer_from_json(v, INT32_MIN, INT32_MAX, place));
+    case VarType::Error:
+        return Variant::error(static_cast<int32_t>(integer_from_json(v, INT32_MIN, INT32_MAX, place)));
+    case VarType::R4: {
+        double d = double_from_json(v, place);
+        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+            shape_error(place, "the number is out of range");
+        return static_cast<float>(d);
+    }
+    case VarType::R8: return double_from_json(v, place);
+    case VarType::Date: {
+        if (!v.is_number() || !is_valid_date_serial(v.get<double>()))
+            shape_error(place, "a date serial from 1 January 100 to 31 December 9999 is expected");
+        return Date{v.get<double>()};
+    }
+    case VarType::Currency: {
+        auto amount = v.is_string() ? Currency::from_plain_text(to_text(v.get<std::string>())) : std::nullopt;
+        if (!amount)
+            shape_error(place, "a currency amount as text (\"1234.5000\") is expected");
+        return *amount;
+    }
+    case VarType::Text:
+        if (!v.is_string())
+            shape_error(place, "a string is expected");
+        return to_text(v.get<std::string>());
+    case VarType::Bool:
+        if (!v.is_boolean())
+            shape_error(place, "true or false is expected");
+        return v.get<bool>();
+    default: shape_error(place, "this value type carries no value");
+    }
+}
+
+}  // namespace
+
+std::string var_type_tag(VarType type)
+{
+    for (const auto& [t, tag] : tags)
+        if (t == type)
+            return std::string(tag);
+    return "DISPATCH";
+}
+
+std::optional<VarType> var_type_from_tag(std::string_view tag)
+{
+    for (const auto& [t, name] : tags)
+        if (name == tag)
+            return t;
+    return std::nullopt;
+}
+
+json variant_to_json(const Variant& value)
+{
+    json out{{"vt", var_type_tag(value.type())}};
+    switch (value.type()) {
+    case VarType::Empty:
+    case VarType::Null: break;
+    case VarType::I2: out["v"] = value.i2(); break;
+    case VarType::I4: out["v"] = value.i4(); break;
+    case VarType::R4: out["v"] = double_to_json(value.r4()); break;
+    case VarType::R8: out["v"] = double_to_json(value.r8()); break;
+    case VarType::Currency: out["v"] = currency_text(value.currency()); break;
+    case VarType::Date: out["v"] = value.date().serial; break;
+    case VarType::Text: out["v"] = to_utf8(value.text()); break;
+    case VarType::Bool: out["v"] = value.boolean(); break;
+    case VarType::Error: out["v"] = value.error_scode(); break;
+    case VarType::Object: throw JsonShapeError("an object reference has no saved form");
+    }
+    return out;
+}
+
+Variant variant_from_json(const json& j, const std::string& place)
+{
+    if (!j.is_object())
+        shape_error(place, "a tagged value {\"vt\": ..., \"v\": ...} is expected");
+    auto vt = j.find("vt");
+    if (vt == j.end() || !vt->is_string())
+        shape_error(place, "the value type \"vt\" is missing");
+    for (const auto& [key, unused] : j.items())
+        if (key != "vt" && key != "v")
+            shape_error(place, "unexpected field \"" + key + "\"");
+    auto type = var_type_from_tag(vt->get<std::string>());
+    if (!type)
+        shape_error(place, "unknown value type \"" + vt->get<std::string>() + "\"");
+    auto v = j.find("v");
+    if (*type == VarType::Empty || *type == VarType::Null) {
+        if (v != j.end())
+            shape_error(place, vt->get<std::string>() + " carries no value");
+        return *type == VarType::Empty ? Variant() : Variant::null();
+    }
+    if (v == j.end())
+        shape_error(place, "the value \"v\" is missing");
+    return payload_from_json(*type, *v, place + ".v");
+}
+
+Variant variant_from_json_lenient(const json& j, const std::string& place)
+{
+    if (j.is_string())
+        return to_text(j.get<std::string>());
+    if (j.is_boolean())
+        return j.get<bool>();
+    if (j.is_null())
+        return Variant::null();
+    if (j.is_number_integer()) {
+        bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                           : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+        return fits ? Variant(static_cast<int32_t>(j.get<int64_t>())) : Variant(j.get<double>());
+    }
+    if (j.is_number())
+        return j.get<double>();
+    return variant_from_json(j, place);
+}
+
+}  // namespace taviform
