@@ -75,8 +75,11 @@ Text format_as_text(const Text& text, const std::vector<FormatSection>& sections
             return format_as_date(*date, sections, locale);
     }
     // A second section formats the empty text.
-    const FormatSection& section = text.empty() && sections.size() >= 2 ? sections[1] : sections[0];
-    return section.kind() == SectionKind::String ? format_string(text, section) : text;
+    if (text.empty() && sections.size() >= 2) {
+        const FormatSection& section = sections[1];
+        return section.kind() == SectionKind::String ? format_string(text, section) : literal_text(section);
+    }
+    return sections[0].kind() == SectionKind::String ? format_string(text, sections[0]) : text;
 }
 
 Text format_sections(const Variant& value, TextView format, const Locale& locale)

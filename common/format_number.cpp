@@ -19,7 +19,7 @@ struct NumberLayout {
     std::vector<TokenKind> fraction;  // the fraction placeholders, left to right
     std::vector<TokenKind> exponent;  // the exponent's placeholders
     bool has_grouping = false;
-    int thousands_scale = 0;  // commas just before the point, each dividing by 1000
+    int thousands_scale = 0;  // commas just before the point or ending the number, each / 1000
     int percent_count = 0;
     bool has_exponent = false;
 
@@ -39,13 +39,13 @@ NumberLayout read_layout(const FormatSection& section)
     for (const FormatToken& t : section.tokens) {
         if (t.kind == TokenKind::Percent)
             ++layout.percent_count;
-        if (phase == Phase::Integer && t.kind == TokenKind::Comma && !layout.integer.empty())
+        if (phase != Phase::Exponent && t.kind == TokenKind::Comma && !layout.integer.empty())
             ++pending_commas;
         if (is_placeholder(t)) {
-            if (phase == Phase::Integer) {
+            if (phase == Phase::Integer)
                 layout.has_grouping = layout.has_grouping || pending_commas > 0;
+            if (phase != Phase::Exponent)
                 pending_commas = 0;
-            }
             (phase == Phase::Integer ? layout.integer : phase == Phase::Fraction ? layout.fraction : layout.exponent)
                 .push_back(t.kind);
         }
@@ -60,8 +60,9 @@ NumberLayout read_layout(const FormatSection& section)
             phase = Phase::Exponent;
         }
     }
-    if (phase == Phase::Integer)
-        layout.thousands_scale = pending_commas;
+    // Commas after the last placeholder scale too, also after the point ("0.0,," is millions).
+    if (phase != Phase::Exponent)
+        layout.thousands_scale += pending_commas;
     return layout;
 }
 

@@ -1,0 +1,18 @@
+// Like: the Automation pattern match, without regard to case.
+#pragma once
+
+#include "common/text.h"
+
+namespace taviform {
+
+// True when the whole text matches the pattern: "*" any run of characters (also none), "?" one
+// character, "#" one digit, "[a-c]" one character of the list, "[!a-c]" one outside it, "[[]" a
+// literal bracket; any other character stands for itself. Letters match without regard to case.
+// Error 93 (invalid pattern string) for an unclosed bracket list or a descending range.
+// The match runs in O(text x pattern) time whatever the pattern.
+//   Like(u"Johannesburg", u"joh*")  -> true
+//   Like(u"a1", u"[A-C]#")          -> true
+//   Like(u"[x", u"[[]?")            -> true
+bool Like(TextView text, TextView pattern);
+
+}  // namespace taviform

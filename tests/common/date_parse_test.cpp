@@ -1,0 +1,129 @@
+// Tests of reading dates under a locale: numeric orders, month names, times, two-digit years,
+// impossible dates and the range.
+#include "common/date_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/clock.h"
+
+namespace taviform {
+namespace {
+
+constexpr Date today{45000.0};  // 15 March 2023
+
+struct DateCase {
+    const char* locale;
+    const char* text;
+    DateParts expected;  // year 0: no date
+};
+
+constexpr DateParts none{0, 0, 0};
+
+TEST(ParseDate, ReadsDatesAndTimesPerLocale)
+{
+    const DateCase cases[] = {
+        {"en-US", "6/12/1998", {1998, 6, 12}},
+        {"en-US", "6-12-1998", {1998, 6, 12}},
+        {"en-US", " 6 / 12 / 1998 ", {1998, 6, 12}},
+        {"en-US", "6/12/98", {1998, 6, 12}},
+        {"en-US", "6/12/49", {2049, 6, 12}},
+        {"en-US", "6/12/50", {1950, 6, 12}},
+        {"en-US", "6/12/0100", {100, 6, 12}},
+        {"en-US", "6/12/0099", none},
+        {"en-US", "6/12", {2023, 6, 12}},
+        {"en-US", "6/1998", {1998, 6, 1}},
+        {"en-US", "13/12/1998", {1998, 12, 13}},
+        {"en-US", "1998-06-12", {1998, 6, 12}},
+        {"en-US", "1998/6/12", {1998, 6, 12}},
+        {"en-US", "June 12, 1998", {1998, 6, 12}},
+        {"en-US", "Jun 12 1998", {1998, 6, 12}},
+        {"en-US", "12 june 1998", {1998, 6, 12}},
+        {"en-US", "12-Jun-98", {1998, 6, 12}},
+        {"en-US", "Friday, June 12, 1998", {1998, 6, 12}},
+        {"en-US", "June 1998", {1998, 6, 1}},
+        {"en-US", "June 12", {2023, 6, 12}},
+        {"en-US", "6/12/1998 2:30:00 PM", {1998, 6, 12, 14, 30, 0}},
+        {"en-US", "6/12/1998 2:30PM", {1998, 6, 12, 14, 30, 0}},
+        {"en-US", "6/12/1998 14:30", {1998, 6, 12, 14, 30, 0}},
+        {"en-US", "6/12/1998 14.30", {1998, 6, 12, 14, 30, 0}},
+        {"en-US", "2:30 PM 6/12/1998", {1998, 6, 12, 14, 30, 0}},
+        {"en-US", "12:00:00 AM", {1899, 12, 30, 0, 0, 0}},
+        {"en-US", "12:15 PM", {1899, 12, 30, 12, 15, 0}},
+        {"en-US", "2 pm", {1899, 12, 30, 14, 0, 0}},
+        {"en-US", "23:59:59", {1899, 12, 30, 23, 59, 59}},
+        {"en-US", "1/1/100", {100, 1, 1}},
+        {"en-US", "12/31/9999", {9999, 12, 31}},
+        {"en-US", "2/29/2000", {2000, 2, 29}},
+        {"en-US", "4/31/1998", none},
+        {"en-US", "2/29/1999", none},
+        {"en-US", "13/13/1998", none},
+        {"en-US", "12/31/99999", none},
+        {"en-US", "1/1/99", {1999, 1, 1}},
+        {"en-US", "24:00", none},
+        {"en-US", "12:60", none},
+        {"en-US", "13:00 PM", none},
+        {"en-US", "1998", none},
+        {"en-US", "June", none},
+        {"en-US", "", none},
+        {"en-US", "abc", none},
+        {"en-US", "6/12/1998 xyz", none},
+        {"en-US", "12.06.1998", none},
+        {"en-US", "1/2/3/4", none},
+        {"en-US", "Juni 12, 1998", none},
+        {"de-DE", "12.06.1998", {1998, 6, 12}},
+        {"de-DE", "12.6.98", {1998, 6, 12}},
+        {"de-DE", "12/06/1998", {1998, 6, 12}},
+        {"de-DE", "12.06.1998 14:30:00", {1998, 6, 12, 14, 30, 0}},
+        {"de-DE", "12. Juni 1998", {1998, 6, 12}},
+        {"de-DE", "Freitag, 12. Juni 1998", {1998, 6, 12}},
+        {"de-DE", "1. Mai 1998", {1998, 5, 1}},
+        {"de-DE", "12.06.", {2023, 6, 12}},
+        {"de-DE", "31.04.1998", none},
+        {"de-DE", "June 12, 1998", none},
+        {"fr-FR", "12/06/1998", {1998, 6, 12}},
+        {"fr-FR", "vendredi 12 juin 1998", {1998, 6, 12}},
+        {"fr-FR", "1 févr. 1998", {1998, 2, 1}},
+        {"fr-FR", "12/06/1998 14:30:00", {1998, 6, 12, 14, 30, 0}},
+        {"en-GB", "12/06/1998", {1998, 6, 12}},
+        {"en-GB", "Friday, 12 June 1998", {1998, 6, 12}},
+        {"en-GB", "12/06/1998 14:30:00", {1998, 6, 12, 14, 30, 0}},
+        {"en-GB", "2:30 pm", {1899, 12, 30, 14, 30, 0}},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        const auto got = parse_date(to_text(c.text), locale_named(c.locale), today);
+        EXPECT_EQ(got.has_value(), c.expected.year != 0);
+        if (got) {
+            EXPECT_EQ(date_parts(*got), c.expected);
+        }
+    }
+}
+
+TEST(ParseDate, ATimeAloneLiesOnTheZeroDate)
+{
+    const auto got = parse_date(u"6:00", locale_named("en-US"), today);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_DOUBLE_EQ(got->serial, 0.25);
+}
+
+TEST(ParseDate, DatesBeforeTheZeroDateKeepTheirTimeOfDay)
+{
+    const auto got = parse_date(u"12/29/1899 6:00 AM", locale_named("en-US"), today);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_DOUBLE_EQ(got->serial, -1.25);
+}
+
+TEST(IsDateText, UsesTheUserLocaleAndToday)
+{
+    FixedClockGuard clock(today);
+    LocaleGuard locale("en-US");
+    EXPECT_TRUE(IsDateText(u"6/12/1998 2:30:00 PM"));
+    EXPECT_FALSE(IsDateText(u"12. Juni 1998"));
+    LocaleGuard german("de-DE");
+    EXPECT_TRUE(IsDateText(u"12. Juni 1998"));
+}
+
+}  // namespace
+}  // namespace taviform

@@ -1,0 +1,138 @@
+// Tests of the format function on numbers: placeholders, grouping, scaling, percent, exponents,
+// literals, sections and the rounding of the digits shown.
+#include "common/format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace taviform {
+namespace {
+
+struct NumberFormatCase {
+    Variant value;
+    const char16_t* format;
+    const char* expected;
+};
+
+std::string describe(const Variant& value)
+{
+    return to_utf8(value.type_name()) + " " + to_utf8(FormatText(value, u"", locale_named("en-US")));
+}
+
+void check(const NumberFormatCase& c, const Locale& locale)
+{
+    SCOPED_TRACE(describe(c.value) + " with \"" + to_utf8(c.format) + "\"");
+    EXPECT_EQ(to_utf8(FormatText(c.value, c.format, locale)), c.expected);
+}
+
+TEST(FormatNumber, PlaceholdersGroupingAndLiterals)
+{
+    const NumberFormatCase cases[] = {
+        {1234.5, u"#,##0.00", "1,234.50"},
+        {1234567.0, u"#,##0", "1,234,567"},
+        {-1234567.0, u"#,##0", "-1,234,567"},
+        {123.0, u"#,##0", "123"},
+        {5.0, u"0,000", "0,005"},
+        {0.5, u"#.##", ".5"},
+        {0.5, u"0.00", "0.50"},
+        {0.0, u"#", ""},
+        {0.0, u"0", "0"},
+        {5.0, u"000", "005"},
+        {12345.0, u"0", "12345"},
+        {12345.0, u"00", "12345"},
+        {1.0, u"0.##", "1."},
+        {1.5, u"0.0#", "1.5"},
+        {1.25, u"0.0#", "1.25"},
+        {12.5, u".0", "12.5"},
+        {5551234567.0, u"(000) 000-0000", "(555) 123-4567"},
+        {-5.0, u"$0", "-$5"},
+        {5.0, u"\\$0", "$5"},
+        {1.0, u"0 \"units\"", "1 units"},
+        {7.0, u"0\\%", "7%"},
+        {1e20, u"0", "100000000000000000000"},
+        {int16_t{-42}, u"0.0", "-42.0"},
+        {int32_t{100000}, u"#,##0", "100,000"},
+        {Currency::from_units(12345678), u"0.000", "1234.568"},
+        {0.1f, u"0.000000000", "0.100000000"},
+        {true, u"0", "-1"},
+        {Variant(), u"0.00", "0.00"},
+        {Date{35958.5}, u"0.00", "35958.50"},
+        {u"1234.5", u"#,##0.00", "1,234.50"},
+        {u"$1,234.50", u"0", "1235"},
+        {u"abc", u"0.00", "abc"},
+    };
+    const Locale en = locale_named("en-US");
+    for (const auto& c : cases)
+        check(c, en);
+}
+
+TEST(FormatNumber, ScalingPercentAndExponents)
+{
+    const NumberFormatCase cases[] = {
+        {1234567.0, u"#,##0,", "1,235"},
+        {1234567.0, u"0,,", "1"},
+        {1234567.0, u"0.0,,", "1.2"},
+        {1234567.0, u"#,##0,.00", "1,234.57"},
+        {0.1234, u"0.00%", "12.34%"},
+        {12.0, u"0%", "1200%"},
+        {1234.5, u"0.00E+00", "1.23E+03"},
+        {0.00012, u"0.00E+00", "1.20E-04"},
+        {0.00012, u"0.00E-00", "1.20E-04"},
+        {1234.5, u"0.00E-00", "1.23E03"},
+        {1234.5, u"0.00e+0", "1.23e+3"},
+        {0.0, u"0.00E+00", "0.00E+00"},
+        {9.999, u"0.00E+00", "1.00E+01"},
+        {-1234.5, u"0.0E+00", "-1.2E+03"},
+        {12345.0, u"00.00E+00", "12.35E+03"},
+    };
+    const Locale en = locale_named("en-US");
+    for (const auto& c : cases)
+        check(c, en);
+}
+
+// Digits are rounded half away from zero on the shortest decimal text of the value, so what the
+// user typed is what is rounded: 2.675 (stored as 2.67499999...) shows as 2.68.
+TEST(FormatNumber, RoundsHalfAwayFromZeroOnTheShortestDecimal)
+{
+    const NumberFormatCase cases[] = {
+        {2.675, u"0.00", "2.68"},   {1.005, u"0.00", "1.01"},  {0.5, u"0", "1"},
+        {1.5, u"0", "2"},           {2.5, u"0", "3"},          {-2.5, u"0", "-3"},
+        {-0.4, u"0", "-0"},         {0.05, u"0.0", "0.1"},     {0.04999, u"0.0", "0.0"},
+        {9.995, u"0.00", "10.00"},  {999.5, u"#,##0", "1,000"}, {0.1 + 0.2, u"0.0000000000000000", "0.3000000000000000"},
+    };
+    const Locale en = locale_named("en-US");
+    for (const auto& c : cases)
+        check(c, en);
+}
+
+TEST(FormatNumber, SectionsForNegativeZeroAndNull)
+{
+    const NumberFormatCase cases[] = {
+        {-5.0, u"0;(0)", "(5)"},
+        {5.0, u"0;(0)", "5"},
+        {-1234.5, u"#,##0.00;(#,##0.00)", "(1,234.50)"},
+        {0.0, u"0;(0);\\Z\\e\\r\\o", "Zero"},
+        {0.001, u"0.0;-0.0;\"zero\"", "0.0"},
+        {-5.0, u"0;;\"zero\"", "-5"},
+        {0.0, u"0;;", "0"},
+        {-5.0, u"\"pos\";\"neg\"", "neg"},
+        {5.0, u"\"pos\";\"neg\"", "pos"},
+        {Variant::null(), u"0;0;0;\"nothing\"", "nothing"},
+        {Variant::null(), u"0", ""},
+    };
+    const Locale en = locale_named("en-US");
+    for (const auto& c : cases)
+        check(c, en);
+}
+
+TEST(FormatNumber, UsesTheLocaleSeparators)
+{
+    EXPECT_EQ(to_utf8(FormatText(1234.5, u"#,##0.00", locale_named("de-DE"))), "1.234,50");
+    EXPECT_EQ(to_utf8(FormatText(1234.5, u"#,##0.00", locale_named("fr-FR"))), "1\u202F234,50");
+    EXPECT_EQ(to_utf8(FormatText(u"1.234,5", u"0.0", locale_named("de-DE"))), "1234,5");
+    EXPECT_EQ(to_utf8(FormatText(1234.5, u"0.00E+00", locale_named("de-DE"))), "1,23E+03");
+}
+
+}  // namespace
+}  // namespace taviform

@@ -1,0 +1,63 @@
+// Tests of the format function on texts: character placeholders, fill direction, case, literals
+// and the section for the empty text.
+#include "common/format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace taviform {
+namespace {
+
+TEST(FormatString, PlaceholdersFillDirectionAndCase)
+{
+    struct Case {
+        const char16_t* value;
+        const char16_t* format;
+        const char* expected;
+    } const cases[] = {
+        {u"abc", u"@@@@@", "  abc"},        {u"abc", u"!@@@@@", "abc  "},
+        {u"abc", u"&&&&&", "abc"},          {u"abc", u"!&&&&&", "abc"},
+        {u"abc", u">@@@", "ABC"},           {u"ABC", u"<", "abc"},
+        {u"Hello", u">", "HELLO"},          {u"5551234", u"@@@-@@@@", "555-1234"},
+        {u"abcdef", u"@@@", "abcdef"},      {u"abcdef", u"!@@@", "abcdef"},
+        {u"ab", u"@-@-@", " -a-b"},         {u"ab", u"!@-@-@", "a-b- "},
+        {u"abcd", u"@@-@", "abc-d"},        {u"abcd", u"!@-@@", "a-bcd"},
+        {u"straße", u">", "STRASSE"},       {u"x", u"\"<\"@\">\"", "<x>"},
+        {u"123", u"@@@@@", "  123"},        {u"", u"@;\"none\"", "none"},
+        {u"abc", u"@;\"none\"", "abc"},     {u"", u"@@@", "   "},
+    };
+    const Locale en = locale_named("en-US");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(to_utf8(c.value) + " with \"" + to_utf8(c.format) + "\"");
+        EXPECT_EQ(to_utf8(FormatText(Variant(c.value), c.format, en)), c.expected);
+    }
+}
+
+TEST(FormatString, NumbersAndDatesThroughAStringFormatUseTheirPlainText)
+{
+    const Locale en = locale_named("en-US");
+    EXPECT_EQ(to_utf8(FormatText(1234.5, u"@@@@@@@@", en)), "  1234.5");
+    EXPECT_EQ(to_utf8(FormatText(Date{35958.0}, u">@", en)), "6/12/1998");
+}
+
+TEST(FormatString, AnEmptyFormatGivesThePlainText)
+{
+    const Locale en = locale_named("en-US");
+    EXPECT_EQ(to_utf8(FormatText(u"abc", u"", en)), "abc");
+    EXPECT_EQ(to_utf8(FormatText(1234.5, u"", en)), "1234.5");
+    EXPECT_EQ(to_utf8(FormatText(1234.5, u"", locale_named("de-DE"))), "1234,5");
+    EXPECT_EQ(to_utf8(FormatText(1e20, u"", en)), "1E+20");
+    EXPECT_EQ(to_utf8(FormatText(1e-5, u"", en)), "1E-05");
+    EXPECT_EQ(to_utf8(FormatText(0.0001, u"", en)), "0.0001");
+    EXPECT_EQ(to_utf8(FormatText(1.0 / 3, u"", en)), "0.333333333333333");
+    EXPECT_EQ(to_utf8(FormatText(0.1f, u"", en)), "0.1");
+    EXPECT_EQ(to_utf8(FormatText(true, u"", en)), "True");
+    EXPECT_EQ(to_utf8(FormatText(Variant(), u"", en)), "");
+    EXPECT_EQ(to_utf8(FormatText(Variant::null(), u"", en)), "");
+    EXPECT_EQ(to_utf8(FormatText(Currency::from_units(-5), u"", en)), "-0.0005");
+    EXPECT_EQ(to_utf8(FormatText(Date{35958.5}, u"", en)), "6/12/1998 12:00:00 PM");
+}
+
+}  // namespace
+}  // namespace taviform
