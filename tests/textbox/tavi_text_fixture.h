@@ -1,0 +1,116 @@
+// The TaviText test fixture: a shown form under en-US with a fixed clock, one TaviText, a log of
+// its events and property-changed notifications in order, and a scripted message-box responder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/automation_error.h"
+#include "common/clock.h"
+#include "common/date.h"
+#include "common/locale.h"
+#include "platform/container/control_site.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/simulate.h"
+#include "popups/popup_context.h"
+#include "textbox/entry_rules.h"
+#include "textbox/tavi_text.h"
+
+namespace taviform::testing {
+
+// The host's side: the site the control notifies and the sink of its events, writing both into
+// one log ("notify DataOK", "DataError", "Change", "box Data Entry Invalid: Bad"). Handlers that
+// a test installs run after the event is logged.
+class Recorder : public ControlSite, public TaviTextEvents {
+public:
+    bool user_mode = true;
+    std::optional<Text> data_field;
+    std::vector<std::string> log;
+    std::function<void()> on_change;
+    std::function<void()> on_data_error;
+
+    bool ambient_user_mode() const override { return user_mode; }
+    Font ambient_font() const override { return Font(); }
+    std::optional<Text> extender_data_field() const override { return data_field; }
+    void property_changed(TextView name) override { log.push_back("notify " + to_utf8(name)); }
+
+    void Change() override
+    {
+        log.push_back("Change");
+        if (on_change)
+            on_change();
+    }
+    void DataError() override
+    {
+        log.push_back("DataError");
+        if (on_data_error)
+            on_data_error();
+    }
+    void Paint() override { log.push_back("Paint"); }
+
+    size_t count(const std::string& entry) const
+    {
+        return static_cast<size_t>(std::count(log.begin(), log.end(), entry));
+    }
+};
+
+class TaviTextTest : public ::testing::Test {
+protected:
+    explicit TaviTextTest(bool user_mode = true)
+    {
+        recorder.user_mode = user_mode;
+        box.set_site(&recorder);
+        box.advise(&recorder);
+        box.init_new();
+        form.show();
+        popup_context().PopUpOpen = false;
+        recorder.log.clear();
+    }
+
+    ~TaviTextTest() override
+    {
+        popup_context().PopUpOpen = false;
+        EXPECT_EQ(app.pending_script_actions(), 0u) << "a message box the test expected never opened";
+    }
+
+    // Answers the next `count` message boxes with OK, logging each one's title and text.
+    void answer_message_boxes(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            simulate::when_modal([this] {
+                const Dialog* box_shown = app.top_dialog();
+                ASSERT_NE(box_shown, nullptr);
+                recorder.log.push_back("box " + to_utf8(box_shown->title) + ": " +
+                                       to_utf8(box_shown->text));
+                app.answer_message_box();
+            });
+        }
+    }
+
+    // Sets the data type without leaving its validation in the log.
+    void make_type(int16_t code)
+    {
+        box.put_Data_Type(code);
+        recorder.log.clear();
+    }
+
+    Application app;
+    LocaleGuard locale{"en-US"};
+    FixedClockGuard clock{DateFromParts(1998, 6, 12)};
+    Form form{"Form1"};
+    Recorder recorder;
+    TaviText box{"TaviText1", &form};
+};
+
+class DesignModeTaviTextTest : public TaviTextTest {
+protected:
+    DesignModeTaviTextTest() : TaviTextTest(false) {}
+};
+
+}  // namespace taviform::testing

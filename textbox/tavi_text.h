@@ -1,0 +1,200 @@
+// TaviText: the typed, validating one-line entry box: constituents, members, properties, events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/colour.h"
+#include "common/text.h"
+#include "common/variant.h"
+#include "platform/container/user_control.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/static_widgets.h"
+#include "platform/ui/text_box.h"
+#include "textbox/events.h"
+
+namespace taviform {
+
+class TaviText : public UserControl {
+public:
+    // A host that sets the text from every Change would nest validations without end; past this
+    // depth setting the text fails with error 28 and the outer runs finish.
+    static constexpr int max_validation_depth = 64;
+
+    explicit TaviText(std::string name = "TaviText1", Widget* parent = nullptr);
+    ~TaviText() override;
+
+    // The event interface: every advised sink hears every event, in the order advised.
+    void advise(TaviTextEvents* sink);
+    void unadvise(TaviTextEvents* sink);
+
+    // Pass-through properties of the inner box.
+    int16_t get_Alignment() const;
+    Colour get_BackColor() const;
+    void put_BackColor(Colour colour);
+    Font get_Font() const;
+    void putref_Font(const Font& font);
+    Colour get_ForeColor() const;
+    void put_ForeColor(Colour colour);
+    bool get_Locked() const;
+    void put_Locked(bool locked);
+    int32_t get_MaxLength() const;
+    void put_MaxLength(int32_t max_length);
+    bool get_MultiLine() const;
+    int16_t get_ScrollBars() const;
+    int32_t get_SelLength() const;
+    void put_SelLength(int32_t length);
+    int32_t get_SelStart() const;
+    void put_SelStart(int32_t start);
+    Text get_SelText() const;
+    void put_SelText(TextView text);
+    Text get_Text() const;
+    void put_Text(TextView text);
+    Text get_ToolTipText() const;
+    void put_ToolTipText(TextView tip);
+
+    // Properties of the control itself.
+    int16_t get_Appearance() const;
+    int16_t get_BorderStyle() const;
+    void put_BorderStyle(int16_t style);
+    bool get_Enabled() const;
+    void put_Enabled(bool enabled);
+    int16_t get_MousePointer() const;
+    void put_MousePointer(int16_t pointer);
+    void Refresh();
+
+    // Properties held in members.
+    Variant get_Value() const { return m_Value; }
+    void put_Value(Variant value);
+    int16_t get_Data_Type() const { return m_Data_Type; }
+    void put_Data_Type(int16_t code);
+    Variant get_Max() const { return m_Max; }
+    void put_Max(Variant max);
+    Variant get_Min() const { return m_Min; }
+    void put_Min(Variant min);
+    Text get_SQL_Phrase() const { return m_SQL_Phrase; }
+    void put_SQL_Phrase(TextView phrase);
+    Text get_SQL_Value() const { return m_SQL_Value; }
+    void put_SQL_Value(TextView value);
+    int16_t get_On_Entry() const { return m_On_Entry; }
+    void put_On_Entry(int16_t on_entry);
+    Colour get_ErrBackColor() const { return m_ErrBackColor; }
+    void put_ErrBackColor(Colour colour);
+    Colour get_ErrForeColor() const { return m_ErrForeColor; }
+    void put_ErrForeColor(Colour colour);
+    bool get_DataOK() const { return m_DataOK; }
+    void put_DataOK(bool is_ok);
+    Text get_DisplayFormat() const { return m_DisplayFormat; }
+    void put_DisplayFormat(TextView format);
+    bool get_AutoComplete() const { return m_AutoComplete; }
+    void put_AutoComplete(bool auto_complete);
+    bool get_Show_Time() const { return m_Show_Time; }
+    void put_Show_Time(bool show_time);
+    Text get_MsgError() const { return m_MsgError; }
+    void put_MsgError(TextView message);
+    bool get_LimitToList() const { return m_LimitToList; }
+    void put_LimitToList(bool limit);
+    bool get_ShowErrors() const { return m_ShowErrors; }
+    void put_ShowErrors(bool show);
+    int16_t get_Button_Style() const { return m_Button_Style; }
+    void put_Button_Style(int16_t style);
+    bool get_Required() const { return m_Required; }
+    void put_Required(bool required);
+
+    // Public methods.
+    Variant c2asd(const Variant& dte) const;
+    Variant Check_List(const Variant& txt);
+    Variant Check_MinMax(const Variant& txt) const;
+    void Format_Display();
+    void Set_Buttons();
+    Variant SetError();
+
+    // The value list, passing through to List1.
+    void AddItem(const Variant& Item, const Variant& Index = Variant::missing());
+    void Clear();
+    int32_t get_ItemData(int16_t Index) const;
+    void put_ItemData(int16_t Index, int32_t data);
+    Text get_List(int16_t Index) const;
+    void put_List(int16_t Index, TextView text);
+    int16_t get_ListCount() const;
+    int16_t get_ListIndex() const;
+    void put_ListIndex(int16_t index);
+    int16_t get_NewIndex() const;
+
+    // Members that have no property; the focus handling and persistence set them.
+    bool is_complete_from_list() const { return m_CompleteFromList; }
+    bool is_value_to_text() const { return m_ValueToText; }
+
+    // The constituents, for the toolkit, the pop-ups and tests.
+    TextBox& inner_box() { return m_TaviText; }
+    CommandButton& drop_button() { return m_Button; }
+    CommandButton& special_button() { return m_Special; }
+    ListBox& value_list() { return m_List1; }
+
+protected:
+    void UserControl_InitProperties() override;
+    void UserControl_Paint() override;
+    void UserControl_Resize() override;
+
+private:
+    // The validation run, the inner box's change handler.
+    void TaviText_Change();
+    bool text_entry_verdict(const Text& entry);
+    bool date_entry_verdict(const Text& entry);
+    bool number_entry_verdict(const Text& entry);
+    void store_valid_text();
+    void show_error_display();
+
+    // Every change of the inner box's text made by the control goes through here, so that a
+    // validation that sets the text again cannot nest without end.
+    void change_inner_text(TextView text);
+    void check_validation_depth();
+    void refuse_in_design_mode() const;
+    void layout();
+
+    // Raises an event to every sink advised when it starts, skipping one unadvised meanwhile.
+    void raise_event(const std::function<void(TaviTextEvents&)>& raise);
+
+    // Constituents.
+    TextBox m_TaviText;
+    CommandButton m_Button;
+    CommandButton m_Special;
+    ListBox m_List1;
+    Image m_Image1;
+    Image m_Image2;
+
+    // Members, in the order the control keeps them. Restoring saved properties starts from these
+    // zero values; a new control receives its values from UserControl_InitProperties.
+    bool m_CompleteFromList = false;
+    bool m_ValueToText = false;
+    Variant m_ButtonMouseX;
+    double m_ButtonMouseY = 0;
+    bool m_Required = false;
+    int16_t m_Button_Style = 0;
+    bool m_Show_Time = false;
+    Text m_MsgError;
+    bool m_LimitToList = false;
+    bool m_ShowErrors = false;
+    Colour m_SavedBackColor = 0;
+    Colour m_SavedForeColor = 0;
+    Variant m_Value;
+    int16_t m_Data_Type = 0;
+    Variant m_Max;
+    Variant m_Min;
+    Text m_SQL_Phrase;
+    Text m_SQL_Value;
+    int16_t m_On_Entry = 0;
+    Colour m_ErrBackColor = 0;
+    Colour m_ErrForeColor = 0;
+    bool m_DataOK = false;
+    Text m_DisplayFormat;
+    bool m_AutoComplete = false;
+
+    int m_validation_depth = 0;
+    bool m_is_nesting_exhausted = false;
+    std::vector<TaviTextEvents*> m_sinks;
+};
+
+}  // namespace taviform

@@ -1,0 +1,156 @@
+// The validation run of TaviText (the inner box's change handler), Check_List, Check_MinMax, the
+// DataOK setter with its error display, and SetError.
+#include "textbox/tavi_text.h"
+
+#include "common/automation_error.h"
+#include "common/date_parse.h"
+#include "common/like.h"
+#include "common/number_parse.h"
+#include "common/variant_convert.h"
+#include "platform/ui/application.h"
+#include "platform/user32/user32.h"
+#include "textbox/entry_rules.h"
+
+namespace taviform {
+
+namespace {
+
+// Counts the runs in progress, however a run ends; the end of the outermost run lifts the
+// refusal that reaching the depth limit started.
+class DepthGuard {
+public:
+    DepthGuard(int& depth, bool& is_exhausted) : m_depth(depth), m_is_exhausted(is_exhausted)
+    {
+        ++m_depth;
+    }
+    ~DepthGuard()
+    {
+        if (--m_depth == 0)
+            m_is_exhausted = false;
+    }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+    bool& m_is_exhausted;
+};
+
+}  // namespace
+
+// Every step runs even when an earlier one fails; a failing step leaves the verdict as it was.
+// A completion inside Check_List nests a whole run of the completed text before this one goes on
+// with its own entry.
+void TaviText::TaviText_Change()
+{
+    DepthGuard depth(m_validation_depth, m_is_nesting_exhausted);
+    const Text entry = m_TaviText.text();
+    bool verdict = true;
+    if (m_Data_Type == data_type::TextType)
+        verdict = text_entry_verdict(entry);
+    else if (m_Data_Type == data_type::DateType)
+        verdict = date_entry_verdict(entry);
+    else
+        verdict = number_entry_verdict(entry);
+
+    // In design mode the setter refuses: DataOK and the display stay, the run goes on.
+    run_step([&] { put_DataOK(verdict); });
+    if (verdict)
+        store_valid_text();
+    run_step([this] { raise_event([](TaviTextEvents& sink) { sink.Change(); }); });
+}
+
+bool TaviText::text_entry_verdict(const Text& entry)
+{
+    bool verdict = !(entry.empty() && m_Required);
+    if (verdict)
+        run_step([&] { verdict = Check_List(Variant(entry)).boolean(); });
+    if (verdict)
+        run_step([&] { verdict = Check_MinMax(Variant(entry)).boolean(); });
+    return verdict;
+}
+
+bool TaviText::date_entry_verdict(const Text& entry)
+{
+    if (!IsDateText(entry))
+        return entry.empty() && !m_Required;
+    bool verdict = true;
+    run_step([&] { verdict = Check_List(Variant(entry)).boolean(); });
+    if (verdict)
+        run_step([&] { verdict = Check_MinMax(CDate(Variant(entry))).boolean(); });
+    return verdict;
+}
+
+// The list never makes a number invalid, but the search and a completion still take place.
+bool TaviText::number_entry_verdict(const Text& entry)
+{
+    const bool verdict = number_entry_passes(m_Data_Type, entry, m_Min, m_Max);
+    if (IsNumericText(entry))
+        run_step([&] { Check_List(Variant(entry)); });
+    return verdict;
+}
+
+// Value takes the text as it stands now, after any completion, without writing it back.
+void TaviText::store_valid_text()
+{
+    m_ValueToText = false;
+    run_step([this] { put_Value(Variant(m_TaviText.text())); });
+    m_ValueToText = true;
+}
+
+Variant TaviText::Check_List(const Variant& txt)
+{
+    if (m_List1.list_count() == 0)
+        return Variant(true);
+    const Text text = CStr(txt);
+    const LRESULT found = SendMessage(m_List1.handle(), LB_FINDSTRING, -1, text);
+    m_List1.set_list_index(CInt(Variant(static_cast<int32_t>(found))));
+    const Text item = m_List1.text();
+    if (TextEquals(text, item))
+        return Variant(true);
+    if (!m_AutoComplete)
+        return Variant(true);
+    if (Like(item, text + u"*")) {
+        if (m_CompleteFromList)
+            change_inner_text(item);
+        return Variant(true);
+    }
+    return Variant(!m_LimitToList);
+}
+
+Variant TaviText::Check_MinMax(const Variant& txt) const
+{
+    return Variant(within_bounds(txt, m_Min, m_Max));
+}
+
+// Acts on every set, not only on a change: each invalid result shows the message and raises
+// DataError again, each valid one restores the normal colours and plain weight again.
+void TaviText::put_DataOK(bool is_ok)
+{
+    refuse_in_design_mode();
+    m_DataOK = is_ok;
+    property_changed(u"DataOK");
+    if (is_ok) {
+        m_TaviText.set_back_colour(m_SavedBackColor);
+        m_TaviText.set_fore_colour(m_SavedForeColor);
+        m_TaviText.set_font_bold(false);
+        return;
+    }
+    if (m_ShowErrors) {
+        m_TaviText.set_back_colour(m_ErrBackColor);
+        m_TaviText.set_fore_colour(m_ErrForeColor);
+        m_TaviText.set_font_bold(true);
+    }
+    if (!m_MsgError.empty())
+        Application::current().message_box(m_MsgError, u"Data Entry Invalid");
+    raise_event([](TaviTextEvents& sink) { sink.DataError(); });
+}
+
+// Inverts the verdict through the setter, with all its effects; it does not force an error.
+Variant TaviText::SetError()
+{
+    put_DataOK(!m_DataOK);
+    return Variant();
+}
+
+}  // namespace taviform
