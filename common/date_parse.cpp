@@ -77,6 +77,12 @@ std::optional<DateToken> separator_token(char16_t c, const Locale& locale)
 
 bool is_word_char(char16_t c) { return u_isalpha(c) || c == u'\''; }
 
+// Year, month and day signs that East Asian dates write after each number ("1998年6月12日").
+bool is_unit_marker(char16_t c)
+{
+    return c == u'\u5E74' || c == u'\u6708' || c == u'\u65E5' || c == u'\uB144' || c == u'\uC6D4' || c == u'\uC77C';
+}
+
 std::optional<std::vector<DateToken>> lex(TextView text, const Locale& locale)
 {
     std::vector<DateToken> tokens;
@@ -90,6 +96,13 @@ std::optional<std::vector<DateToken>> lex(TextView text, const Locale& locale)
             for (; i < text.size() && is_digit(text[i]); ++i, ++number.digits)
                 number.value = number.digits < 6 ? number.value * 10 + (text[i] - u'0') : number.value;
             tokens.push_back(number);
+        } else if (is_unit_marker(c) && !tokens.empty() && tokens.back().kind == TokenKind::Number) {
+            // The month sign makes its number the month; the year and day signs only separate.
+            if (c == u'\u6708' || c == u'\uC6D4')
+                tokens.back().kind = TokenKind::Month;
+            else
+                tokens.push_back(DateToken{TokenKind::DateSep});
+            ++i;
         } else if (is_word_char(c)) {
             const size_t start = i;
             while (i < text.size() && is_word_char(text[i]))

@@ -208,7 +208,7 @@ private:
 double to_double(const ScannedNumber& n)
 {
     if (n.is_radix)
-        return static_cast<double>(n.radix_value);
+        return static_cast<double>(n.is_negative ? -n.radix_value : n.radix_value);
     const std::string ascii = "0." + n.digits + "e" + std::to_string(n.point + n.exponent);
     double value = 0.0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
@@ -322,7 +322,7 @@ std::optional<Currency> parse_currency(TextView text, const Locale& locale)
     if (!scanned)
         return std::nullopt;
     if (scanned->is_radix)
-        return Currency::from_units(scanned->radix_value * Currency::scale);
+        return Currency::from_units((scanned->is_negative ? -1 : 1) * scanned->radix_value * Currency::scale);
     const auto units = to_units(*scanned);
     constexpr auto max_units = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     if (!units || *units > max_units + (scanned->is_negative ? 1 : 0))

@@ -90,6 +90,10 @@ TEST(ParseDate, ReadsDatesAndTimesPerLocale)
         {"en-GB", "Friday, 12 June 1998", {1998, 6, 12}},
         {"en-GB", "12/06/1998 14:30:00", {1998, 6, 12, 14, 30, 0}},
         {"en-GB", "2:30 pm", {1899, 12, 30, 14, 30, 0}},
+        {"ja-JP", "1998/06/12", {1998, 6, 12}},
+        {"ja-JP", "98/06/12", {1998, 6, 12}},
+        {"ja-JP", "1998年6月12日金曜日", {1998, 6, 12}},
+        {"ja-JP", "12-6月-98", {1998, 6, 12}},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
