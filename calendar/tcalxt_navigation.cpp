@@ -83,10 +83,11 @@ void TCalXT::Command3_Click()
 
 void TCalXT::Command2_Click()
 {
-    const Application& app = Application::current();
     POINT cursor;
     GetCursorPos(&cursor);
-    const Twips y = cursor.y * app.screen().twips_per_pixel_y - screen_top();
+    // The menu's place is in the control's inner coordinates, where its constituents lie.
+    const Twips inner_top = m_Command2.screen_top() - m_Command2.top();
+    const Twips y = cursor.y * Application::current().screen().twips_per_pixel_y - inner_top;
     m_mnupopup.popup(*this, m_Command2.left(), y, "mnugototoday");
 }
 
