@@ -160,7 +160,8 @@ private:
     void stall(const std::string& what);
     void fire(Timer* timer);
     Form* topmost_other_form(const Form* except) const;
-    void run_dialog(Dialog& dialog, const std::string& what);
+    // Runs the box until it closes and removes it; returns its answer ("" when cancelled).
+    Text run_dialog(Dialog& dialog, const std::string& what);
     void activate_with_focus(Form& form, Widget* focus);
     Dialog& top_dialog_of_kind(DialogKind kind, const char* action);
 

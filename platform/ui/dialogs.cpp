@@ -15,7 +15,7 @@ WindowHandle next_dialog_handle()
 
 }  // namespace
 
-void Application::run_dialog(Dialog& dialog, const std::string& what)
+Text Application::run_dialog(Dialog& dialog, const std::string& what)
 {
     struct Close {
         std::vector<std::unique_ptr<Dialog>>& dialogs;
@@ -26,6 +26,8 @@ void Application::run_dialog(Dialog& dialog, const std::string& what)
         }
     } close{m_dialogs, &dialog};
     run_modal([&] { return dialog.is_closed; }, what);
+    // Read before `close` removes the box.
+    return dialog.is_cancelled ? Text() : dialog.answer;
 }
 
 int16_t Application::message_box(TextView text, TextView box_title)
@@ -51,8 +53,7 @@ Text Application::input_box(TextView prompt, TextView box_title, TextView defaul
     dialog->answer = Text(default_answer);
     Dialog& box = *dialog;
     m_dialogs.push_back(std::move(dialog));
-    run_dialog(box, "the input box \"" + to_utf8(prompt) + "\"");
-    return box.is_cancelled ? Text() : box.answer;
+    return run_dialog(box, "the input box \"" + to_utf8(prompt) + "\"");
 }
 
 Dialog& Application::top_dialog_of_kind(DialogKind kind, const char* action)
