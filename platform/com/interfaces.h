@@ -160,7 +160,7 @@ protected:
 
 struct IConnectionPoint : IUnknown {
     static constexpr IID iid = make_guid("B196B286-BAB4-101A-B69C-00AA00341D07");
-    virtual HRESULT GetConnectionInterface(IID* iid) = 0;
+    virtual HRESULT GetConnectionInterface(IID* interface_id) = 0;
     virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) = 0;
     virtual HRESULT Advise(IUnknown* sink, DWORD* cookie) = 0;
     virtual HRESULT Unadvise(DWORD cookie) = 0;

@@ -1,0 +1,117 @@
+// IDispatch driven by type-library tables: names and DISPIDs, argument conversion and by-reference
+// write-back come from the member's description; a binding table calls the C++ accessors.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "common/variant.h"
+#include "platform/com/typelib_objects.h"
+
+namespace taviform::com {
+
+// The arguments of one call in declaration order, each converted to its parameter's type; a
+// missing optional argument is Variant::missing(). For a put the new value comes last. A member
+// may change a by-reference argument, and the change is written back to the caller.
+struct CallArgs {
+    std::vector<Variant> values;
+
+    Variant& operator[](size_t index) { return values.at(index); }
+    size_t size() const { return values.size(); }
+    bool is_missing(size_t index) const { return index >= values.size() || values[index].is_missing(); }
+};
+
+// How one accessor or method of a C++ object is reached from Invoke.
+template<typename T>
+struct MemberBinding {
+    DISPID dispid;
+    INVOKEKIND kind;
+    Variant (*call)(T& self, CallArgs& args);
+};
+
+using MemberCall = std::function<Variant(CallArgs&)>;
+// Finds the call for a member's accessor; an empty function when the object binds none.
+using MemberLookup = std::function<MemberCall(DISPID, INVOKEKIND)>;
+
+// IDispatch::GetIDsOfNames over a type description: the member by name without regard to case,
+// further names as the member's parameter positions.
+HRESULT dispatch_ids_of_names(const TypeDesc& type, LPOLESTR* names, UINT count, DISPID* ids);
+
+// IDispatch::Invoke over a type description. An Automation error raised by the member gives
+// DISP_E_EXCEPTION with its number (scode 0x800A0000 | number) and description in `exception`,
+// and `source` as the exception's source.
+HRESULT dispatch_invoke(const TypeDesc& type, const MemberLookup& lookup, DISPID id, WORD flags,
+                        DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* arg_error,
+                        TextView source);
+
+// A value converted to a table type: DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW when it cannot be.
+// An OLE colour travels as the I4 of its bits.
+HRESULT coerce_value(const Variant& value, ValueType type, Variant& converted);
+
+// An object whose IDispatch answers from its interface description and a binding table. It also
+// answers QueryInterface for the interface's own identifier (the dual interface) with IDispatch.
+//
+//   class Counter : public DispatchObject<Counter> { ... static const MemberBinding<Counter> table[]; };
+template<typename Self, typename... Others>
+class DispatchObject : public ComObject<IDispatch, Others...> {
+public:
+    HRESULT GetTypeInfoCount(UINT* count) override
+    {
+        if (count == nullptr)
+            return E_INVALIDARG;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
+    {
+        if (info == nullptr)
+            return E_INVALIDARG;
+        if (index != 0)
+            return DISP_E_BADINDEX;
+        *info = ComPtr<ITypeInfo>(m_info.get()).detach();
+        return S_OK;
+    }
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
+    {
+        if (riid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        return dispatch_ids_of_names(m_info->desc(), names, count, ids);
+    }
+    HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* arg_error) override
+    {
+        if (riid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        const MemberLookup lookup = [this](DISPID member, INVOKEKIND kind) -> MemberCall {
+            for (const MemberBinding<Self>& binding : m_bindings) {
+                if (binding.dispid == member && binding.kind == kind)
+                    return [this, call = binding.call](CallArgs& args) { return call(static_cast<Self&>(*this), args); };
+            }
+            return {};
+        };
+        return dispatch_invoke(m_info->desc(), lookup, id, flags, params, result, exception, arg_error,
+                               m_info->library_desc().name);
+    }
+
+    const ComPtr<TypeInfo>& type_info() const { return m_info; }
+
+protected:
+    DispatchObject(ComPtr<TypeInfo> info, std::span<const MemberBinding<Self>> bindings)
+        : m_info(std::move(info)), m_bindings(bindings)
+    {
+    }
+
+    void* find_interface(REFIID riid) override
+    {
+        if (riid == m_info->desc().guid)
+            return static_cast<IDispatch*>(this);
+        return ComObject<IDispatch, Others...>::find_interface(riid);
+    }
+
+private:
+    ComPtr<TypeInfo> m_info;
+    std::span<const MemberBinding<Self>> m_bindings;
+};
+
+}  // namespace taviform::com
