@@ -1,0 +1,216 @@
+// Form files: a round trip of every value type, atomic saving, strict reading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+#include "platform/container/form_file.h"
+#include "platform/container/typed_json.h"
+
+namespace taviform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormFileTest : public ::testing::Test {
+protected:
+    FormFileTest()
+    {
+        directory = fs::temp_directory_path() /
+                    ("taviform-form-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(directory);
+    }
+    ~FormFileTest() override { fs::remove_all(directory); }
+
+    static std::string read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static FormDescription sample()
+    {
+        FormDescription form;
+        form.name = "Form1";
+        form.caption = u"Orders — été";
+        form.width = 4800;
+        form.height = 3600;
+        FormControl control;
+        control.class_id = "Taviform.TaviText";
+        control.name = "TaviText1";
+        control.left = 120.5;
+        control.top = 240;
+        control.width = 5190;
+        control.height = 930;
+        control.extender.put(u"DataField", Text(u"Colour"));
+        control.properties.put(u"BackColor", int32_t{0x00FFFF});
+        control.properties.put(u"Min", int16_t{-32768});
+        control.properties.put(u"Max", int32_t{2147483647});
+        control.properties.put(u"Single", 0.1f);
+        control.properties.put(u"Double", 0.1);
+        control.properties.put(u"Tiny", 5e-324);
+        control.properties.put(u"Amount", Currency::from_units(-12345678));
+        control.properties.put(u"Largest", Currency::from_units(std::numeric_limits<int64_t>::max()));
+        control.properties.put(u"When", Date{35958.5});
+        control.properties.put(u"Text", Text(u"say \"hi\"\n\\"));
+        control.properties.put(u"DataOK", true);
+        control.properties.put(u"Value", Variant());
+        control.properties.put(u"Nothing", Variant::null());
+        control.properties.put(u"Missing", Variant::missing());
+        control.properties.put(u"NotANumber", std::numeric_limits<double>::infinity());
+        PropertyBag font;
+        font.put(u"Name", Text(u"Arial"));
+        font.put(u"Bold", true);
+        control.properties.put_bag(u"Font", font);
+        form.controls.push_back(control);
+        FormControl cell = control;
+        cell.name = "CdateC";
+        cell.index = 41;
+        cell.properties.clear();
+        form.controls.push_back(cell);
+        return form;
+    }
+
+    fs::path directory;
+};
+
+TEST_F(FormFileTest, EveryValueTypeReadsBackIdenticallyInKeysOrderAndTypes)
+{
+    FormDescription form = sample();
+    fs::path path = directory / "form1.json";
+    save_form_file(path, form);
+    FormDescription back = load_form_file(path);
+    EXPECT_EQ(back, form);
+    const PropertyBag& properties = back.controls.front().properties;
+    ASSERT_EQ(properties.entries().size(), form.controls.front().properties.entries().size());
+    for (size_t i = 0; i < properties.entries().size(); ++i) {
+        const auto& read = properties.entries()[i];
+        const auto& written = form.controls.front().properties.entries()[i];
+        SCOPED_TRACE(to_utf8(written.key));
+        EXPECT_EQ(read.key, written.key);
+        EXPECT_EQ(read.value.type(), written.value.type());
+    }
+    EXPECT_EQ(form_to_json(back), read(path));  // a second save writes the same bytes
+}
+
+TEST_F(FormFileTest, TaggedValuesLookAsDocumented)
+{
+    EXPECT_EQ(variant_to_json(int16_t{8}), nlohmann::json::parse(R"({"vt":"I2","v":8})"));
+    std::string text = form_to_json(sample());
+    EXPECT_NE(text.find(R"("vt": "I2",)"), std::string::npos);  // the tag comes first in files
+    EXPECT_EQ(variant_to_json(Currency::from_units(12345000)).at("v"), "1234.5000");
+    EXPECT_EQ(variant_to_json(Currency::from_units(-1)).at("v"), "-0.0001");
+    EXPECT_EQ(variant_to_json(Date{35958.5}).at("v"), 35958.5);
+    EXPECT_EQ(variant_to_json(Variant::error(-2147352572)).at("v"), -2147352572);
+    EXPECT_EQ(variant_to_json(Variant()).dump(), R"({"vt":"EMPTY"})");
+    EXPECT_THROW(variant_to_json(ObjectRef(std::make_shared<Object>())), JsonShapeError);
+}
+
+TEST_F(FormFileTest, ShorthandValuesAreReadAsTheirNaturalTypes)
+{
+    using nlohmann::json;
+    EXPECT_EQ(variant_from_json_lenient(json("abc"), "v"), Variant(Text(u"abc")));
+    EXPECT_EQ(variant_from_json_lenient(json(true), "v"), Variant(true));
+    EXPECT_EQ(variant_from_json_lenient(json(12), "v"), Variant(int32_t{12}));
+    EXPECT_EQ(variant_from_json_lenient(json(3000000000LL), "v"), Variant(3000000000.0));
+    EXPECT_EQ(variant_from_json_lenient(json(0.5), "v"), Variant(0.5));
+    EXPECT_EQ(variant_from_json_lenient(json(nullptr), "v"), Variant::null());
+    EXPECT_EQ(variant_from_json_lenient(json::parse(R"({"vt":"I2","v":8})"), "v"), Variant(int16_t{8}));
+    EXPECT_THROW(variant_from_json(json(12), "v"), JsonShapeError);  // the strict reader wants tags
+}
+
+TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
+{
+    using nlohmann::ordered_json;
+    std::string good = form_to_json(sample());
+    auto changed = [&](const std::function<void(ordered_json&)>& change) {
+        ordered_json root = ordered_json::parse(good);
+        change(root);
+        return root.dump(2);
+    };
+    auto property = [](ordered_json& root, size_t i) -> ordered_json& {
+        return root["form"]["controls"][0]["properties"][i];
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), "not a complete JSON text"},
+        {"empty", "", "not a complete JSON text"},
+        {"unknown type", changed([&](auto& r) { property(r, 1)["value"]["vt"] = "I8"; }),
+         "form.controls[0].properties[1] (\"Min\").value: unknown value type \"I8\""},
+        {"I2 out of range", changed([&](auto& r) { property(r, 1)["value"]["v"] = -32769; }),
+         "(\"Min\").value.v: the number is out of range"},
+        {"I4 not whole", changed([&](auto& r) { property(r, 2)["value"]["v"] = 2.5; }),
+         "(\"Max\").value.v: a whole number is expected"},
+        {"text as number", changed([&](auto& r) { r["form"]["controls"][0]["extender"][0]["value"]["v"] = 7; }),
+         "extender[0] (\"DataField\").value.v: a string is expected"},
+        {"bad currency", changed([&](auto& r) { property(r, 6)["value"]["v"] = "12a"; }),
+         "(\"Amount\").value.v: a currency amount"},
+        {"date out of range", changed([&](auto& r) { property(r, 8)["value"]["v"] = 3000000.0; }),
+         "(\"When\").value.v: a date serial"},
+        {"EMPTY with a value", changed([&](auto& r) { property(r, 11)["value"]["v"] = 0; }),
+         "(\"Value\").value: EMPTY carries no value"},
+        {"missing field", changed([](auto& r) { r["form"]["controls"][1].erase("index"); }),
+         "form.controls[1]: the field \"index\" is missing"},
+        {"unknown field", changed([](auto& r) { r["form"]["colour"] = 1; }), "form: unexpected field \"colour\""},
+        {"wrong version", changed([](auto& r) { r["version"] = 2; }), "version: version 2 is not supported"},
+        {"duplicate key", changed([&](auto& r) { property(r, 2)["key"] = "MIN"; }),
+         "(\"MIN\"): the key appears twice"},
+        {"value not tagged", changed([&](auto& r) { property(r, 10)["value"] = true; }),
+         "(\"DataOK\").value: a tagged value"},
+        {"controls not an array", changed([](auto& r) { r["form"]["controls"] = ordered_json::object(); }),
+         "form.controls: an array of controls is expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path path = directory / "bad.json";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << c.text;
+        }
+        FormDescription target = sample();
+        try {
+            target = load_form_file(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const FormFileError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.place), std::string::npos) << message;
+        }
+        EXPECT_EQ(target, sample());  // nothing half-applied
+    }
+}
+
+TEST_F(FormFileTest, SavingReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
+{
+    fs::path path = directory / "form1.json";
+    save_form_file(path, sample());
+    FormDescription changed = sample();
+    changed.caption = u"second";
+    save_form_file(path, changed);
+    EXPECT_EQ(load_form_file(path).caption, u"second");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory))
+        ++files;
+    EXPECT_EQ(files, 1u);
+
+    FormDescription with_object = sample();
+    with_object.controls.front().properties.put(u"Picture", ObjectRef(std::make_shared<Object>()));
+    EXPECT_THROW(save_form_file(path, with_object), FormFileError);
+    EXPECT_EQ(load_form_file(path).caption, u"second");  // the old file stays whole
+    EXPECT_THROW(save_form_file(directory / "no-such-dir" / "f.json", sample()), FormFileError);
+    EXPECT_THROW(load_form_file(directory / "absent.json"), FormFileError);
+}
+
+}  // namespace
+}  // namespace taviform
