@@ -1,5 +1,4 @@
-// PopUpContext: the one module-wide record through which a TaviText hands a pop-up what to show,
-// where to appear and where its result goes, and learns whether a result was delivered.
+// PopUpContext: the module-wide hand-off record between a TaviText and the pop-up it opens.
 #pragma once
 
 #include "common/variant.h"

@@ -1,5 +1,4 @@
-// TaviText's buttons: which show (Set_Buttons), the special button's picture, and the layout of
-// the inner box and the buttons in one row.
+// TaviText's buttons: Set_Buttons, the special button's picture, and the row layout.
 #include "textbox/tavi_text.h"
 
 #include "common/automation_error.h"

@@ -1,5 +1,4 @@
-// The stateless rules of the display and SQL texts: the display format that a type uses, c2asd's
-// month\day\year text, and the pieces of SQL_Value and SQL_Phrase.
+// Stateless display and SQL rules: a type's display format, c2asd's text, the SQL pieces.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The stateless rules of the validation run: data type codes, the type test of a number entry,
-// and the Min..Max range tests.
+// Stateless rules of the validation run: type codes, the number type test, the range tests.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +23,8 @@ inline constexpr int16_t DateType = 8;
 
 // The verdict of a number type (every code but Text and Date) on an entry, before the value list
 // is consulted: the entry must be a number, pass its type's test, and lie in min..max when max is
-// greater than min. For Integer such a range replaces the 16-bit range. An empty entry always fails.
-// Single and Currency are tested at their own precision: 0.1 passes in a Single box and 1.23456
+// greater than min. For Integer such a range replaces the 16-bit range. An empty entry always
+// fails. Single and Currency are tested at their own precision: 0.1 passes in a Single box and 1.23456
 // in a Currency box; only an entry beyond the type's range fails there.
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max);
 

@@ -1,5 +1,4 @@
-// TaviText's properties: those that pass through to the inner box or the control, and those held
-// in members. Each setter stores, then notifies, then does its further effects.
+// TaviText's properties: pass-through and member setters (store, notify, further effects).
 #include "textbox/tavi_text.h"
 
 namespace taviform {

@@ -1,5 +1,4 @@
-// The validation run of TaviText (the inner box's change handler), Check_List, Check_MinMax, the
-// DataOK setter with its error display, and SetError.
+// The validation run TaviText_Change, Check_List, Check_MinMax, the DataOK setter and SetError.
 #include "textbox/tavi_text.h"
 
 #include "common/automation_error.h"

@@ -1,11 +1,11 @@
-// TaviText's value list: the members that pass straight through to the hidden list box List1.
-// No index is checked here: an index the list refuses fails with the list's own error.
+// TaviText's value list: members passing straight through to the hidden list box List1.
 #include "textbox/tavi_text.h"
 
 #include <optional>
 
 #include "common/variant_convert.h"
 
+// No index is checked here: an index the list refuses fails with the list's own error.
 namespace taviform {
 
 void TaviText::AddItem(const Variant& Item, const Variant& Index)

@@ -1,5 +1,4 @@
-// The control's members as a new control has them, its pass-through properties, and the setters
-// that design mode refuses.
+// A new control's members, the pass-through properties, and the design-mode refusals.
 #include <gtest/gtest.h>
 
 #include "tests/textbox/tavi_text_fixture.h"

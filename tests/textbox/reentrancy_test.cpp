@@ -1,5 +1,4 @@
-// Nested validation runs: host handlers that set the text again, and the depth past which
-// setting the text fails with error 28 instead of overflowing the stack.
+// Nested validation runs, and the depth past which setting the text fails with error 28.
 #include <gtest/gtest.h>
 
 #include "tests/textbox/tavi_text_fixture.h"

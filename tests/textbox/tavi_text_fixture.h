@@ -1,5 +1,4 @@
-// The TaviText test fixture: a shown form under en-US with a fixed clock, one TaviText, a log of
-// its events and property-changed notifications in order, and a scripted message-box responder.
+// The TaviText fixture: a form under en-US, a fixed clock, an event log and a box responder.
 #pragma once
 
 #include <gtest/gtest.h>

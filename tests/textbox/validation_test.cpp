@@ -1,5 +1,4 @@
-// The validation run through the control: verdicts per type, Value, the order of DataError,
-// notifications and Change, the error display, MsgError and SetError.
+// The validation run through the control: verdicts, Value, event order, error display.
 #include <gtest/gtest.h>
 
 #include "tests/textbox/tavi_text_fixture.h"

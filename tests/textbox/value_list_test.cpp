@@ -1,5 +1,4 @@
-// The value list: members passing through to List1, the list search that ListIndex follows, and
-// LimitToList, AutoComplete and completion in the validation run.
+// The value list: pass-through members, the list search, LimitToList and completion.
 #include <gtest/gtest.h>
 
 #include "tests/textbox/tavi_text_fixture.h"
