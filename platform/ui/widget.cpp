@@ -14,7 +14,6 @@ namespace taviform {
 namespace {
 
 std::atomic<WindowHandle> g_last_handle{0};
-std::atomic<int> g_creation_order{0};
 
 }  // namespace
 
@@ -39,8 +38,7 @@ std::string_view kind_name(WidgetKind kind)
 }
 
 Widget::Widget(Widget* parent, WidgetKind kind, std::string name, int16_t index)
-    : m_kind(kind), m_name(std::move(name)), m_index(index), m_handle(++g_last_handle),
-      m_tab_index(++g_creation_order)
+    : m_kind(kind), m_name(std::move(name)), m_index(index), m_handle(++g_last_handle), m_tab_index(0)
 {
     attach(parent);
     Application::current().register_widget(this);
@@ -72,8 +70,11 @@ void Widget::set_parent(Widget* parent)
 void Widget::attach(Widget* parent)
 {
     m_parent = parent;
-    if (parent)
+    if (parent) {
+        // Tab order starts as the order of creation within the parent.
+        m_tab_index = static_cast<int>(parent->m_children.size());
         parent->m_children.push_back(this);
+    }
 }
 
 void Widget::detach()

@@ -114,7 +114,8 @@ public:
     const Text& tool_tip() const { return m_tool_tip; }
     void set_tool_tip(Text tip) { m_tool_tip = std::move(tip); }
 
-    // Tab order: lower first; widgets start in the order they were created.
+    // Tab order among the widgets of one parent: lower first; widgets start in the order they were
+    // created there.
     int tab_index() const { return m_tab_index; }
     void set_tab_index(int index) { m_tab_index = index; }
     bool is_tab_stop() const { return m_is_tab_stop; }
