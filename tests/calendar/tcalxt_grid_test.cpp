@@ -1,4 +1,6 @@
 // Tests of the calendar's parts, its two dates and the grid that reset fills.
+#include <cmath>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -238,10 +238,11 @@ TEST_F(CalendarTest, AnEntryThatDoesNotConvertEndsRestoringThere)
 TEST_F(CalendarTest, RestoredDateOutsideTheRangeIsRefused)
 {
     PropertyBag bag;
+    bag.put(u"NavBar", int16_t{3});
     bag.put(u"VisibleDate", Date{3e6});
-    TCalXT restored{"Restored", &form};
-    EXPECT_THROW(restored.read_properties(bag), AutomationError);
-    EXPECT_TRUE(is_valid_date_serial(restored.get_VisibleDate().serial));
+    EXPECT_THROW(calendar.read_properties(bag), AutomationError);
+    EXPECT_EQ(calendar.get_VisibleDate(), day(1998, 6, 12));
+    EXPECT_EQ(calendar.get_NavBar(), 0);
 }
 
 TEST_F(CalendarTest, RestoredEndMonthStillShowsItsDays)
