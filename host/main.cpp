@@ -1,0 +1,21 @@
+// The taviform command: the version and one subcommand per use of the library.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "host/services_command.h"
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"taviform: the reference host of the Taviform data-entry controls"};
+    app.set_version_flag("--version", "taviform " TAVIFORM_VERSION);
+    app.require_subcommand(0, 1);
+
+    CLI::App* services = app.add_subcommand(
+        "services", "Answer data-service requests: one JSON object per line in, one answer per line out");
+
+    CLI11_PARSE(app, argc, argv);
+    if (*services)
+        return taviform::run_services(std::cin, std::cout);
+    std::cout << app.help();
+    return 0;
+}
