@@ -23,7 +23,7 @@ void place(Widget& widget, const calendar_layout::Rect& rect)
 }  // namespace
 
 TCalXT::TCalXT(std::string name, Widget* parent)
-    : UserControl(std::move(name), parent),
+    : UserControl("TCalXT", parent),
       m_Command1(this, "Command1"),
       m_Command2(this, "Command2"),
       m_Command3(this, "Command3"),
@@ -35,6 +35,7 @@ TCalXT::TCalXT(std::string name, Widget* parent)
       m_mnupopup(this, "mnupopup", u"mnupopup"),
       m_SelectedCell(&m_initbar)
 {
+    set_name(std::move(name));
     set_border_style(border_style::FixedSingle);
     set_back_colour(system_colour::ButtonFace);
     set_width(calendar_layout::control_width);

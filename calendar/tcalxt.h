@@ -34,6 +34,7 @@ struct CalendarSurface {
 };
 
 // Usable on its own or as a constituent of a form (the date pop-up embeds one): pass the parent.
+// The class name is "TCalXT"; `name` is the instance's.
 class TCalXT : public UserControl {
 public:
     explicit TCalXT(std::string name = "TCalXT1", Widget* parent = nullptr);

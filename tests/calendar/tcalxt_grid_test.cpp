@@ -18,6 +18,8 @@ TEST(CalendarParts, DesignedPlacesCaptionsAndPlaceholders)
 {
     Application app;
     TCalXT calendar;
+    EXPECT_EQ(calendar.class_name(), "TCalXT");
+    EXPECT_EQ(calendar.name(), "TCalXT1");
     EXPECT_EQ(calendar.width(), 2145);
     EXPECT_EQ(calendar.height(), 2415);
     EXPECT_EQ(calendar.get_BorderStyle(), 1);
