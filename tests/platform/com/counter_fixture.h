@@ -71,7 +71,7 @@ inline ComPtr<TypeLibrary> counter_type_library()
 
 // An object with the _Counter interface and the __Counter events. While `is_design_mode` is set,
 // putting Count raises error 382, as run-time-only setters do.
-class Counter final : public DispatchObject<Counter, IConnectionPointContainer> {
+class Counter : public DispatchObject<Counter, IConnectionPointContainer> {
 public:
     explicit Counter(const ComPtr<TypeLibrary>& library)
         : DispatchObject(library->type_info(0), binding_table())
