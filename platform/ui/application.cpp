@@ -105,7 +105,7 @@ void Application::run()
             if (m_quit)
                 return;
         }
-        wait_for_work([] { return false; });
+        wait_for_work();
     }
 }
 
@@ -118,7 +118,7 @@ void Application::quit()
     m_cv.notify_all();
 }
 
-void Application::wait_for_work(const std::function<bool()>& is_done)
+void Application::wait_for_work()
 {
     std::unique_lock lock(m_mutex);
     m_is_waiting = true;
@@ -136,7 +136,6 @@ void Application::wait_for_work(const std::function<bool()>& is_done)
         m_cv.wait(lock, has_work);
     }
     m_is_waiting = false;
-    (void)is_done;
 }
 
 void Application::run_modal(const std::function<bool()>& is_done, const std::string& what)
@@ -160,7 +159,7 @@ void Application::run_modal(const std::function<bool()>& is_done, const std::str
             if (m_quit)
                 return;
         }
-        wait_for_work(is_done);
+        wait_for_work();
     }
 }
 

@@ -102,9 +102,12 @@ public:
     // --- Screen and windows.
     Screen& screen() { return m_screen; }
     const Screen& screen() const { return m_screen; }
-    Text title = u"Taviform";
-    // Every form alive, in the order created; shown() those visible, bottom to top.
+    // The application's title: the title of a box shown without one of its own.
+    const Text& title() const { return m_title; }
+    void set_title(Text title) { m_title = std::move(title); }
+    // Every form alive, in the order created.
     const std::vector<Form*>& forms() const { return m_forms; }
+    // The shown forms, bottom to top.
     std::vector<Form*> shown_forms() const;
     Form* active_form() const { return m_active_form; }
     // The active window: an open box, else the active form; 0 when none.
@@ -156,7 +159,7 @@ public:
 private:
     bool dispatch_one();
     bool fire_due_timer(int64_t up_to_ms);
-    void wait_for_work(const std::function<bool()>& is_done);
+    void wait_for_work();
     void stall(const std::string& what);
     void fire(Timer* timer);
     Form* topmost_other_form(const Form* except) const;
@@ -184,6 +187,7 @@ private:
     std::vector<Timer*> m_timers;
 
     Screen m_screen;
+    Text m_title = u"Taviform";
     std::vector<Form*> m_forms;
     std::vector<Form*> m_z_order;  // shown forms, bottom to top
     Form* m_active_form = nullptr;
