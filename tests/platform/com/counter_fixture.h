@@ -188,6 +188,7 @@ inline std::unique_ptr<Invocation> invoke(IDispatch& object, DISPID id, WORD fla
     return call;
 }
 
+// A VARIANT that owns nothing (no text, no object), so that it needs no clearing.
 inline VARIANT by_value(const Variant& value)
 {
     VARIANT v;

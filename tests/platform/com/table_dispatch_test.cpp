@@ -46,7 +46,8 @@ TEST_F(TableDispatch, NamesResolveWithoutRegardToCase)
 
 TEST_F(TableDispatch, GetAndPutConvertToTheMembersType)
 {
-    auto put = invoke(dispatch, 0x68030001, DISPATCH_PROPERTYPUT, {by_value(Variant(Text(u"41.5")))});
+    const ScopedVariant text(Variant(Text(u"41.5")));
+    auto put = invoke(dispatch, 0x68030001, DISPATCH_PROPERTYPUT, {*text});
     ASSERT_EQ(put->hr, S_OK);
     EXPECT_EQ(counter->count, 42) << "the text converts to a 16-bit integer, half to even";
 
