@@ -48,7 +48,7 @@ com::IDispatch& PropertyPage::first_control() const
 {
     if (m_selected.empty() || !m_selected.front())
         throw AutomationError(error::ObjectRequired);
-    return *m_selected.front();
+    return *m_selected.front().get();
 }
 
 }  // namespace taviform

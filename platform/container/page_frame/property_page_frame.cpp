@@ -150,9 +150,9 @@ std::vector<CLSID> PropertyPageFrame::common_pages() const
 {
     if (m_controls.empty() || !m_controls.front())
         return {};
-    std::vector<CLSID> pages = pages_of(*m_controls.front());
+    std::vector<CLSID> pages = pages_of(*m_controls.front().get());
     for (size_t i = 1; i < m_controls.size(); ++i) {
-        const std::vector<CLSID> named = pages_of(*m_controls[i]);
+        const std::vector<CLSID> named = pages_of(*m_controls[i].get());
         std::erase_if(pages, [&](const CLSID& page) { return std::ranges::find(named, page) == named.end(); });
     }
     return pages;
@@ -188,7 +188,7 @@ void PropertyPageFrame::add_page(const CLSID& clsid)
     entry.height = info.size.cy * screen.twips_per_pixel_y;
     const std::vector<Widget*> before = m_page_area.children();
     const RECT area{0, 0, info.size.cx, info.size.cy};
-    check(entry.page->Activate(window_of(m_page_area), &area, FALSE));
+    check(entry.page->Activate(window_of(m_page_area), &area, 0));
     entry.root = added_child(m_page_area, before);
 }
 

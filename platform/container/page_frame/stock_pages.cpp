@@ -91,7 +91,7 @@ std::vector<Text> colour_properties(IDispatch& control)
     const UINT functions = attr->cFuncs;
     info->ReleaseTypeAttr(attr);
     for (UINT i = 0; i < functions; ++i) {
-        if (auto name = colour_property_at(*info, i))
+        if (auto name = colour_property_at(*info.get(), i))
             names.push_back(std::move(*name));
     }
     return names;
@@ -244,23 +244,23 @@ ComPtr<IDispatch> StockFontPage::control_font() const
 void StockFontPage::PropertyPage_SelectionChanged()
 {
     const ComPtr<IDispatch> font = control_font();
-    cboName.set_text(CStr(get_property(*font, u"Name")));
-    txtSize.set_text(CStr(get_property(*font, u"Size")));
-    chkBold.set_value(CBool(get_property(*font, u"Bold")) ? 1 : 0);
-    chkItalic.set_value(CBool(get_property(*font, u"Italic")) ? 1 : 0);
-    chkUnderline.set_value(CBool(get_property(*font, u"Underline")) ? 1 : 0);
-    chkStrikethrough.set_value(CBool(get_property(*font, u"Strikethrough")) ? 1 : 0);
+    cboName.set_text(CStr(get_property(*font.get(), u"Name")));
+    txtSize.set_text(CStr(get_property(*font.get(), u"Size")));
+    chkBold.set_value(CBool(get_property(*font.get(), u"Bold")) ? 1 : 0);
+    chkItalic.set_value(CBool(get_property(*font.get(), u"Italic")) ? 1 : 0);
+    chkUnderline.set_value(CBool(get_property(*font.get(), u"Underline")) ? 1 : 0);
+    chkStrikethrough.set_value(CBool(get_property(*font.get(), u"Strikethrough")) ? 1 : 0);
 }
 
 void StockFontPage::PropertyPage_ApplyChanges()
 {
     const ComPtr<IDispatch> font = control_font();
-    put_property(*font, u"Name", Variant(cboName.text()));
-    put_property(*font, u"Size", Variant(txtSize.text()));
-    put_property(*font, u"Bold", Variant(chkBold.value() == 1));
-    put_property(*font, u"Italic", Variant(chkItalic.value() == 1));
-    put_property(*font, u"Underline", Variant(chkUnderline.value() == 1));
-    put_property(*font, u"Strikethrough", Variant(chkStrikethrough.value() == 1));
+    put_property(*font.get(), u"Name", Variant(cboName.text()));
+    put_property(*font.get(), u"Size", Variant(txtSize.text()));
+    put_property(*font.get(), u"Bold", Variant(chkBold.value() == 1));
+    put_property(*font.get(), u"Italic", Variant(chkItalic.value() == 1));
+    put_property(*font.get(), u"Underline", Variant(chkUnderline.value() == 1));
+    put_property(*font.get(), u"Strikethrough", Variant(chkStrikethrough.value() == 1));
     put_property(first_control(), u"Font", Variant(object_ref(font.get())));
 }
 

@@ -1,0 +1,76 @@
+// Field placing and the load and apply conversions shared by the property pages.
+#include "pages/page_fields.h"
+
+#include "common/variant_convert.h"
+
+namespace taviform::page_fields {
+
+namespace {
+
+constexpr int16_t caption_left_of_box = 1;
+
+void place_widget(Widget& widget, Place place)
+{
+    widget.move(place.left, place.top, place.width, place.height);
+}
+
+}  // namespace
+
+void set_label(Label& label, Text caption, Place place, Text tool_tip)
+{
+    label.set_caption(std::move(caption));
+    place_widget(label, place);
+    label.set_tool_tip(std::move(tool_tip));
+}
+
+void set_list(ComboBox& list, std::initializer_list<const char16_t*> items, Place place)
+{
+    for (const char16_t* item : items)
+        list.add_item(item);
+    place_widget(list, place);
+}
+
+void set_check(CheckBox& box, Text caption, Place place, Text tool_tip)
+{
+    box.set_caption(std::move(caption));
+    box.set_alignment(caption_left_of_box);
+    place_widget(box, place);
+    box.set_tool_tip(std::move(tool_tip));
+}
+
+void set_text_field(TextBox& field, Place place)
+{
+    place_widget(field, place);
+}
+
+void load_list(ComboBox& list, const Variant& property)
+{
+    list.set_list_index(CInt(property));
+}
+
+void load_check(CheckBox& box, const Variant& property)
+{
+    box.set_value(static_cast<int16_t>(CInt(property) & 1));
+}
+
+void load_text(TextBox& field, const Variant& property)
+{
+    field.set_text(CStr(property));
+}
+
+Variant list_value(const ComboBox& list)
+{
+    return Variant(list.list_index());
+}
+
+Variant check_value(const CheckBox& box)
+{
+    return Variant(box.value() == 1);
+}
+
+Variant text_value(const TextBox& field)
+{
+    return Variant(field.text());
+}
+
+}  // namespace taviform::page_fields
