@@ -27,9 +27,8 @@ struct Element {
     std::vector<Range> ranges;  // List, folded
     bool is_negated = false;    // List
 
-    bool accepts(char16_t raw) const
+    bool accepts(char16_t raw, char16_t folded) const
     {
-        const char16_t folded = fold_unit(raw);
         switch (kind) {
         case ElementKind::AnyRun:
         case ElementKind::AnyChar: return true;
@@ -115,10 +114,11 @@ bool Like(TextView text, TextView pattern)
     states[0] = 1;
     close_over_runs(elements, states);
     for (const char16_t c : text) {
+        const char16_t folded = fold_unit(c);
         std::fill(next.begin(), next.end(), 0);
         bool is_alive = false;
         for (size_t i = 0; i < elements.size(); ++i) {
-            if (!states[i] || !elements[i].accepts(c))
+            if (!states[i] || !elements[i].accepts(c, folded))
                 continue;
             const size_t to = elements[i].kind == ElementKind::AnyRun ? i : i + 1;
             next[to] = 1;
