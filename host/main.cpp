@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "host/host_command.h"
 #include "host/services_command.h"
 
 int main(int argc, char** argv)
@@ -13,9 +14,14 @@ int main(int argc, char** argv)
     CLI::App* services = app.add_subcommand(
         "services", "Answer data-service requests: one JSON object per line in, one answer per line out");
 
+    taviform::HostCommandOptions host_options;
+    CLI::App* host = taviform::add_host_subcommand(app, host_options);
+
     CLI11_PARSE(app, argc, argv);
     if (*services)
         return taviform::run_services(std::cin, std::cout);
+    if (*host)
+        return taviform::run_host(host_options, std::cin, std::cout);
     std::cout << app.help();
     return 0;
 }

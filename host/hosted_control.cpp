@@ -1,0 +1,186 @@
+// A control on a host form, embedded and driven through its binary interfaces.
+#include "host/hosted_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/dispatch_call.h"
+#include "host/protocol/request.h"
+#include "platform/com/activation.h"
+#include "platform/ui/form.h"
+#include "platform/ui/widget.h"
+
+namespace taviform {
+namespace {
+
+constexpr com::LONG OLEIVERB_INPLACEACTIVATE = -5;
+constexpr com::DWORD OLECLOSE_NOSAVE = 1;
+
+void check(com::HRESULT hr, const std::string& step)
+{
+    if (com::FAILED(hr))
+        raise_host_error(host_error::CreationFailed,
+                         step + " failed (error " + std::to_string(com::error_number_of(hr)) + ")");
+}
+
+com::LONG rounded(Twips value) { return static_cast<com::LONG>(std::lround(value)); }
+
+}  // namespace
+
+HostedControl::HostedControl(const com::CLSID& clsid, const std::string& progid, const std::string& name, Form& form,
+                             const ControlPlace& place, const Text& data_field,
+                             std::shared_ptr<const com::Ambients> ambients, const PropertyBag* saved,
+                             ControlReports reports)
+    : m_progid(progid), m_name(name), m_form(&form), m_place(place),
+      m_site(com::make_com<com::HostSite>(std::move(ambients), to_text(name), data_field))
+{
+    create(clsid);
+    site_and_initialise(saved);
+    activate_on(form, place);
+    advise_all(reports);
+}
+
+HostedControl::~HostedControl()
+{
+    for (Connection& connection : m_connections) {
+        connection.point->Unadvise(connection.cookie);
+        if (connection.notify_sink)
+            connection.notify_sink->disconnect();
+        if (connection.event_sink)
+            connection.event_sink->disconnect();
+    }
+    if (auto embedded = m_object.query<com::IOleObject>()) {
+        embedded->Close(OLECLOSE_NOSAVE);
+        embedded->SetClientSite(nullptr);
+    }
+}
+
+void HostedControl::create(const com::CLSID& clsid)
+{
+    check(CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, com::IUnknown::iid, m_object.put_void()),
+          "creating " + m_progid);
+    m_dispatch = m_object.query<com::IDispatch>();
+    if (!m_dispatch)
+        raise_host_error(host_error::CreationFailed, m_progid + " has no IDispatch");
+    com::UINT count = 0;
+    if (com::SUCCEEDED(m_dispatch->GetTypeInfoCount(&count)) && count > 0)
+        m_dispatch->GetTypeInfo(0, 0x0409, m_type_info.put());
+}
+
+void HostedControl::site_and_initialise(const PropertyBag* saved)
+{
+    if (auto embedded = m_object.query<com::IOleObject>())
+        check(embedded->SetClientSite(m_site.get()), "SetClientSite");
+    auto persist = m_object.query<com::IPersistPropertyBag>();
+    if (!persist)
+        return;
+    if (saved == nullptr) {
+        check(persist->InitNew(), "InitNew");
+        return;
+    }
+    PropertyBag copy = *saved;
+    auto bag = com::make_com<com::PropertyBagObject>(copy);
+    check(persist->Load(bag.get(), nullptr), "loading the saved properties");
+}
+
+void HostedControl::activate_on(Form& form, const ControlPlace& place)
+{
+    auto embedded = m_object.query<com::IOleObject>();
+    if (!embedded)
+        return;
+    const std::vector<Widget*> before = form.children();
+    const com::RECT rect{rounded(place.left), rounded(place.top), rounded(place.left + place.width),
+                         rounded(place.top + place.height)};
+    // The toolkit's window handles are the HWNDs of this platform; places are in twips.
+    auto* parent = reinterpret_cast<com::HWND>(static_cast<uintptr_t>(form.handle()));
+    check(embedded->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site.get(), 0, parent, &rect),
+          "in-place activation");
+    for (Widget* child : form.children()) {
+        if (std::ranges::find(before, child) != before.end())
+            continue;
+        // The host names the control's window after the control, as a form designer does.
+        child->set_name(m_name);
+        if (child->left() != place.left || child->top() != place.top || child->width() != place.width ||
+            child->height() != place.height)
+            child->move(place.left, place.top, place.width, place.height);
+        return;
+    }
+}
+
+void HostedControl::advise_all(const ControlReports& reports)
+{
+    auto container = m_object.query<com::IConnectionPointContainer>();
+    if (!container)
+        return;
+    com::ComPtr<com::IEnumConnectionPoints> points;
+    if (com::FAILED(container->EnumConnectionPoints(points.put())) || !points)
+        return;
+    for (;;) {
+        com::ComPtr<com::IConnectionPoint> point;
+        com::ULONG fetched = 0;
+        if (points->Next(1, point.put(), &fetched) != com::S_OK || fetched != 1)
+            break;
+        advise(point.get(), reports);
+    }
+}
+
+void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& reports)
+{
+    com::IID events{};
+    if (com::FAILED(point->GetConnectionInterface(&events)))
+        return;
+    Connection connection{com::ComPtr<com::IConnectionPoint>(point), 0, nullptr, nullptr};
+    com::IUnknown* sink = nullptr;
+    if (events == com::IPropertyNotifySink::iid) {
+        auto on_changed = reports.on_changed;
+        auto info = m_type_info;
+        connection.notify_sink = com::make_com<com::PropertyNotifySink>([on_changed, info](com::DISPID id) {
+            const auto name = com::member_name(info.get(), id);
+            on_changed(name ? *name : to_text(std::to_string(id)));
+        });
+        sink = connection.notify_sink->unknown();
+    } else {
+        com::ComPtr<com::ITypeInfo> info;
+        com::ComPtr<com::ITypeLib> library;
+        com::UINT index = 0;
+        if (m_type_info && com::SUCCEEDED(m_type_info->GetContainingTypeLib(library.put(), &index)))
+            library->GetTypeInfoOfGuid(events, info.put());
+        connection.event_sink = com::make_com<com::EventSink>(events, info, reports.on_event);
+        sink = connection.event_sink->unknown();
+    }
+    check(point->Advise(sink, &connection.cookie), "advising the control's connection point");
+    m_connections.push_back(std::move(connection));
+}
+
+Widget* HostedControl::widget() const
+{
+    for (Widget* child : m_form->children())
+        if (child->name() == m_name && child->kind() != WidgetKind::Form)
+            return child;
+    return nullptr;
+}
+
+ControlPlace HostedControl::place() const
+{
+    if (const Widget* window = widget())
+        return {window->left(), window->top(), window->width(), window->height()};
+    return m_place;
+}
+
+void HostedControl::ambient_changed(com::DISPID id)
+{
+    if (auto control = m_object.query<com::IOleControl>())
+        control->OnAmbientPropertyChange(id);
+}
+
+PropertyBag HostedControl::save() const
+{
+    PropertyBag bag;
+    if (auto persist = m_object.query<com::IPersistPropertyBag>()) {
+        auto bag_object = com::make_com<com::PropertyBagObject>(bag);
+        check(persist->Save(bag_object.get(), 1, 0), "saving " + m_name);
+    }
+    return bag;
+}
+
+}  // namespace taviform

@@ -1,0 +1,163 @@
+// Commands that do what a person does: focus, type, paste, key, click, dblclick, mousemove,
+// cursor, select, activate, menu and answer.
+#include <array>
+#include <cmath>
+
+#include "host/protocol/commands.h"
+#include "host/protocol/request.h"
+#include "host/session.h"
+#include "platform/ui/ui.h"
+
+namespace taviform {
+namespace {
+
+// An action the toolkit turned away: the target is hidden, disabled or under a modal window.
+void require_reached(bool is_reached, const std::string& what)
+{
+    if (!is_reached)
+        raise_host_error(host_error::NotPossibleNow,
+                         "the input cannot reach " + what + " (hidden, disabled or under a modal window)");
+}
+
+nlohmann::ordered_json focus_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    require_reached(simulate::focus(session.target(target)), target);
+    return ok();
+}
+
+nlohmann::ordered_json type_command(Session&, const Request& request)
+{
+    require_reached(simulate::type_text(to_text(request.string("text"))), "the focused widget");
+    return ok();
+}
+
+nlohmann::ordered_json paste_command(Session&, const Request& request)
+{
+    require_reached(simulate::paste(to_text(request.string("text"))), "the focused widget");
+    return ok();
+}
+
+struct NamedKey {
+    std::string_view name;
+    int16_t code;
+};
+constexpr std::array<NamedKey, 11> named_keys{{
+    {"Tab", key::Tab},
+    {"Enter", key::Enter},
+    {"Escape", key::Escape},
+    {"Backspace", key::Backspace},
+    {"Delete", key::Delete},
+    {"Up", key::Up},
+    {"Down", key::Down},
+    {"Left", key::Left},
+    {"Right", key::Right},
+    {"Home", key::Home},
+    {"End", key::End},
+}};
+
+nlohmann::ordered_json key_command(Session&, const Request& request)
+{
+    const std::string name = request.string("key");
+    for (const NamedKey& named : named_keys) {
+        if (named.name != name)
+            continue;
+        const int16_t shift = request.has("shift") && request.boolean("shift") ? shift_mask::Shift : int16_t{0};
+        require_reached(simulate::press_key(named.code, shift), "the focused widget");
+        return ok();
+    }
+    raise_host_error(host_error::BadField, "unknown key \"" + name + "\"");
+}
+
+nlohmann::ordered_json click_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    const Twips x = request.optional_number("x").value_or(0);
+    const Twips y = request.optional_number("y").value_or(0);
+    require_reached(simulate::click(session.target(target), x, y), target);
+    return ok();
+}
+
+nlohmann::ordered_json dblclick_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    const Twips x = request.optional_number("x").value_or(0);
+    const Twips y = request.optional_number("y").value_or(0);
+    require_reached(simulate::dbl_click(session.target(target), x, y), target);
+    return ok();
+}
+
+nlohmann::ordered_json mousemove_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    require_reached(simulate::mouse_move(session.target(target), request.number("x"), request.number("y")), target);
+    return ok();
+}
+
+nlohmann::ordered_json cursor_command(Session& session, const Request& request)
+{
+    Screen& screen = session.app().screen();
+    screen.cursor_x = static_cast<int32_t>(request.integer("x"));
+    screen.cursor_y = static_cast<int32_t>(request.integer("y"));
+    return ok();
+}
+
+nlohmann::ordered_json select_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    const auto index = static_cast<int16_t>(request.integer("index"));
+    Widget& widget = session.target(target);
+    if (auto* list = dynamic_cast<ListBox*>(&widget)) {
+        require_reached(simulate::click_item(*list, index), target);
+        return ok();
+    }
+    if (auto* combo = dynamic_cast<ComboBox*>(&widget)) {
+        require_reached(simulate::choose_item(*combo, index), target);
+        return ok();
+    }
+    raise_host_error(host_error::BadField, "\"" + target + "\" is no list or combo box");
+}
+
+nlohmann::ordered_json activate_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    Widget& widget = session.target(target);
+    Form* form = widget.kind() == WidgetKind::Form ? static_cast<Form*>(&widget) : widget.form();
+    if (form == nullptr)
+        raise_host_error(host_error::UnknownTarget, "\"" + target + "\" is on no form");
+    require_reached(simulate::activate(*form), target);
+    return ok();
+}
+
+nlohmann::ordered_json menu_command(Session&, const Request& request)
+{
+    simulate::choose_menu_item(request.string("item"));
+    return ok();
+}
+
+nlohmann::ordered_json answer_command(Session& session, const Request& request)
+{
+    const Dialog* dialog = session.app().top_dialog();
+    if (dialog == nullptr)
+        raise_host_error(host_error::NotPossibleNow, "no message box or input box is open");
+    if (dialog->kind == DialogKind::MessageBox)
+        simulate::answer_message_box();
+    else if (request.has("cancel") && request.boolean("cancel"))
+        simulate::cancel_input_box();
+    else
+        simulate::answer_input_box(to_text(request.optional_string("text").value_or("")));
+    return ok();
+}
+
+constexpr Command table[] = {
+    {"focus", focus_command},       {"type", type_command},     {"paste", paste_command},
+    {"key", key_command},           {"click", click_command},   {"dblclick", dblclick_command},
+    {"mousemove", mousemove_command}, {"cursor", cursor_command}, {"select", select_command},
+    {"activate", activate_command}, {"menu", menu_command},     {"answer", answer_command},
+};
+
+}  // namespace
+
+std::span<const Command> input_commands() { return table; }
+
+}  // namespace taviform

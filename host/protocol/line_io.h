@@ -1,0 +1,39 @@
+// The two ends of the host protocol: a reader of command lines and a writer of JSON lines.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace taviform {
+
+// Reads one command per line; blank lines and lines starting with '#' are skipped, so a script
+// file may carry comments. A carriage return before the line end is dropped.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : m_in(in) {}
+    // The next command line, or nullopt at the end of input.
+    std::optional<std::string> next();
+    // The number of the line last returned, counted from 1.
+    size_t line_number() const { return m_line_number; }
+
+private:
+    std::istream& m_in;
+    size_t m_line_number = 0;
+};
+
+// Writes each JSON value on a line of its own and flushes, so a driving program sees every line
+// as soon as it happens.
+class LineWriter {
+public:
+    explicit LineWriter(std::ostream& out) : m_out(out) {}
+    void write(const nlohmann::ordered_json& line);
+
+private:
+    std::ostream& m_out;
+};
+
+}  // namespace taviform

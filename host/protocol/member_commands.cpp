@@ -1,0 +1,152 @@
+// Commands on members by name: get, put, putref (through the control's IDispatch, else the
+// extender and the window's place) and call (a method with its arguments passed by reference).
+#include <nlohmann/json.hpp>
+
+#include "common/variant_convert.h"
+#include "host/dispatch_call.h"
+#include "host/protocol/commands.h"
+#include "host/protocol/request.h"
+#include "host/session.h"
+#include "host/value_json.h"
+#include "platform/ui/widget.h"
+
+namespace taviform {
+namespace {
+
+using com::DISPATCH_METHOD;
+using com::DISPATCH_PROPERTYGET;
+using com::DISPATCH_PROPERTYPUT;
+using com::DISPATCH_PROPERTYPUTREF;
+
+[[noreturn]] void raise_unknown_member(const std::string& target, const std::string& member)
+{
+    throw AutomationError(error::MemberNotSupported,
+                          standard_description(error::MemberNotSupported) + to_text(": " + target + "." + member));
+}
+
+std::vector<Variant> arguments_of(const Request& request)
+{
+    std::vector<Variant> args;
+    const nlohmann::ordered_json list = request.array("args");
+    for (size_t i = 0; i < list.size(); ++i)
+        args.push_back(request_value(list[i], "args[" + std::to_string(i) + "]"));
+    return args;
+}
+
+// The window place a host keeps for each control, as extender properties.
+std::optional<Twips> place_property(const Widget& window, std::string_view member)
+{
+    const Text name = to_text(member);
+    if (TextEquals(name, u"Left"))
+        return window.left();
+    if (TextEquals(name, u"Top"))
+        return window.top();
+    if (TextEquals(name, u"Width"))
+        return window.width();
+    if (TextEquals(name, u"Height"))
+        return window.height();
+    return std::nullopt;
+}
+
+// A field of a widget's snapshot, for the constituents and pop-up parts, which have no IDispatch.
+nlohmann::ordered_json widget_field(const Widget& widget, const std::string& target, const std::string& member)
+{
+    nlohmann::json description;
+    widget.describe(description);
+    for (const auto& [key, field] : description.items())
+        if (TextEquals(to_text(key), to_text(member)) && !field.is_object() && !field.is_array())
+            return answer_value(request_value(nlohmann::ordered_json::parse(field.dump()), member));
+    raise_unknown_member(target, member);
+}
+
+nlohmann::ordered_json get_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    const std::string member = request.string("member");
+    HostForm* form = session.current_form_or_null();
+    HostedControl* control = form != nullptr ? form->find(target) : nullptr;
+    if (control == nullptr)
+        return ok(widget_field(session.target(target), target, member));
+    std::vector<Variant> args = arguments_of(request);
+    if (const auto id = com::member_id(control->dispatch(), member))
+        return ok(answer_value(
+            com::invoke_member(control->dispatch(), *id, DISPATCH_PROPERTYGET | DISPATCH_METHOD, args,
+                               com::ArgPassing::ByValue)));
+    if (const Variant* extended = control->extender().find(to_text(member)))
+        return ok(answer_value(*extended));
+    if (const Widget* window = control->widget())
+        if (const auto place = place_property(*window, member))
+            return ok(answer_value(Variant(*place)));
+    raise_unknown_member(target, member);
+}
+
+nlohmann::ordered_json put_with(Session& session, const Request& request, com::WORD flags)
+{
+    const std::string target = request.string("target");
+    const std::string member = request.string("member");
+    HostedControl& control = session.control(target);
+    std::vector<Variant> args = arguments_of(request);
+    const Variant value = request_value(request.value("value"), "value");
+    if (const auto id = com::member_id(control.dispatch(), member)) {
+        args.push_back(value);
+        com::invoke_member(control.dispatch(), *id, flags, args, com::ArgPassing::ByValue);
+        return ok();
+    }
+    const Text name = to_text(member);
+    if (flags == DISPATCH_PROPERTYPUT && TextEquals(name, u"DataField")) {
+        control.extender().set(name, Variant(CStr(value)));
+        return ok();
+    }
+    if (Widget* window = control.widget(); window != nullptr && flags == DISPATCH_PROPERTYPUT)
+        if (place_property(*window, member)) {
+            const double number = CDbl(value);
+            window->move(TextEquals(name, u"Left") ? number : window->left(),
+                         TextEquals(name, u"Top") ? number : window->top(),
+                         TextEquals(name, u"Width") ? number : window->width(),
+                         TextEquals(name, u"Height") ? number : window->height());
+            return ok();
+        }
+    raise_unknown_member(target, member);
+}
+
+nlohmann::ordered_json put_command(Session& session, const Request& request)
+{
+    return put_with(session, request, DISPATCH_PROPERTYPUT);
+}
+
+nlohmann::ordered_json putref_command(Session& session, const Request& request)
+{
+    return put_with(session, request, DISPATCH_PROPERTYPUTREF);
+}
+
+nlohmann::ordered_json call_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    const std::string member = request.string("member");
+    HostedControl& control = session.control(target);
+    std::vector<Variant> args = arguments_of(request);
+    const auto id = com::member_id(control.dispatch(), member);
+    if (!id)
+        raise_unknown_member(target, member);
+    const Variant result = com::invoke_member(control.dispatch(), *id, DISPATCH_METHOD, args,
+                                              com::ArgPassing::ByReference);
+    nlohmann::ordered_json byref = nlohmann::ordered_json::array();
+    for (const Variant& arg : args)
+        byref.push_back(answer_value(arg));
+    nlohmann::ordered_json answer = ok(answer_value(result));
+    answer["byref"] = std::move(byref);
+    return answer;
+}
+
+constexpr Command table[] = {
+    {"get", get_command},
+    {"put", put_command},
+    {"putref", putref_command},
+    {"call", call_command},
+};
+
+}  // namespace
+
+std::span<const Command> member_commands() { return table; }
+
+}  // namespace taviform

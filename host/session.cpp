@@ -1,0 +1,329 @@
+// The host session: forms, controls, targets, and the order of the lines it writes.
+#include "host/session.h"
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <filesystem>
+
+#include "host/protocol/commands.h"
+#include "host/protocol/line_io.h"
+#include "host/protocol/request.h"
+#include "host/targets.h"
+#include "platform/com/activation.h"
+#include "platform/com/bstr.h"
+#include "platform/container/form_file.h"
+#include "platform/container/typed_json.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+
+namespace taviform {
+namespace {
+
+nlohmann::ordered_json error_answer(int32_t number, const Text& description)
+{
+    return {{"error", {{"number", number}, {"description", to_utf8(description)}}}};
+}
+
+std::string default_module_path()
+{
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "libtaviform.so";
+    const auto folder = program.parent_path();
+    for (const char* relative : {"libtaviform.so", "../server/libtaviform.so", "../lib/libtaviform.so"})
+        if (std::filesystem::exists(folder / relative, error))
+            return (folder / relative).lexically_normal().string();
+    return "libtaviform.so";
+}
+
+// Loads a module and runs its self-registration; the result of DllRegisterServer.
+com::HRESULT register_module(const std::string& path)
+{
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr)
+        return com::CO_E_DLLNOTFOUND;
+    auto* entry = reinterpret_cast<com::HRESULT (*)()>(dlsym(module, "DllRegisterServer"));
+    return entry == nullptr ? com::CO_E_ERRORINDLL : entry();
+}
+
+std::optional<com::CLSID> clsid_of(const std::string& progid)
+{
+    com::CLSID clsid{};
+    const Text name = to_text(progid);
+    if (com::FAILED(CLSIDFromProgID(name.c_str(), &clsid)))
+        return std::nullopt;
+    return clsid;
+}
+
+}  // namespace
+
+HostedControl* HostForm::find(std::string_view name) const
+{
+    for (const auto& control : controls)
+        if (TextEquals(to_text(control->name()), to_text(name)))
+            return control.get();
+    return nullptr;
+}
+
+Session::Session(Application& app, LineWriter& out, HostOptions options)
+    : m_app(app), m_out(out), m_options(std::move(options))
+{
+    if (m_options.module_path.empty())
+        m_options.module_path = default_module_path();
+}
+
+Session::~Session()
+{
+    // Controls go before their forms, and every form before the application.
+    for (auto& form : m_forms)
+        form->controls.clear();
+    m_forms.clear();
+}
+
+int Session::run(LineReader& in)
+{
+    m_in = &in;
+    try {
+        while (auto line = in.next())
+            execute(*line);
+    } catch (const InputEnded&) {
+        flush_pending();
+    }
+    m_in = nullptr;
+    return 0;
+}
+
+void Session::execute(const std::string& line)
+{
+    Frame frame;
+    m_frames.push_back(&frame);
+    struct Pop {
+        std::vector<Frame*>& frames;
+        ~Pop() { frames.pop_back(); }
+    };
+    nlohmann::ordered_json answer;
+    {
+        Pop pop{m_frames};
+        if (m_frames.size() == 1 && !m_is_pump_queued)
+            queue_pump();
+        answer = run_command(line);
+        m_app.run_until_idle();
+    }
+    finish(frame, std::move(answer));
+}
+
+nlohmann::ordered_json Session::run_command(const std::string& line)
+{
+    try {
+        nlohmann::ordered_json command = nlohmann::ordered_json::parse(line);
+        if (!command.is_object() || !command.contains("cmd") || !command.at("cmd").is_string())
+            raise_host_error(host_error::BadField, "a command is an object with a string field \"cmd\"");
+        const std::string name = command.at("cmd").get<std::string>();
+        const Command* found = find_command(name);
+        if (found == nullptr)
+            raise_host_error(host_error::UnknownCommand, "unknown command \"" + name + "\"");
+        return found->handler(*this, Request(std::move(command)));
+    } catch (const nlohmann::json::parse_error& e) {
+        return error_answer(host_error::MalformedJson, to_text(std::string("malformed JSON: ") + e.what()));
+    } catch (const AutomationError& e) {
+        return error_answer(e.number(), e.shown_description());
+    } catch (const FormFileError& e) {
+        return error_answer(host_error::FileFailed, to_text(e.what()));
+    } catch (const JsonShapeError& e) {
+        return error_answer(host_error::BadField, to_text(e.what()));
+    } catch (const std::logic_error& e) {
+        // The toolkit refuses an action that makes no sense now (no box open to answer).
+        return error_answer(host_error::NotPossibleNow, to_text(e.what()));
+    }
+}
+
+// A command's answer follows the lines it caused. A command run inside a modal loop may close
+// the loop; what the code after the loop does is still its doing, so its answer waits for the
+// next quiet moment: the next wait inside a modal loop, or the end of the outermost command.
+void Session::finish(Frame& frame, nlohmann::ordered_json answer)
+{
+    const bool is_outermost = m_frames.empty();
+    if (is_outermost) {
+        flush_pending();
+        if (!frame.is_answered)
+            write_answer(answer);
+        return;
+    }
+    if (!frame.is_answered) {
+        flush_pending();
+        m_pending = std::move(answer);
+    }
+}
+
+void Session::write_answer(const nlohmann::ordered_json& answer)
+{
+    report_forms();
+    m_out.write(answer);
+}
+
+void Session::flush_pending()
+{
+    if (m_pending) {
+        write_answer(*m_pending);
+        m_pending.reset();
+    }
+}
+
+void Session::queue_pump()
+{
+    m_is_pump_queued = true;
+    m_app.script([this] {
+        m_is_pump_queued = false;
+        pump();
+    });
+}
+
+// Runs when a modal loop waits: the commands that opened it are answered, and the next command
+// line runs inside the loop.
+void Session::pump()
+{
+    report_dialogs();
+    flush_pending();
+    for (Frame* open : m_frames) {
+        if (!open->is_answered) {
+            write_answer(ok());
+            open->is_answered = true;
+        }
+    }
+    std::optional<std::string> line = m_in != nullptr ? m_in->next() : std::nullopt;
+    if (!line) {
+        // The end of input while a modal window waits: nothing will close it. The loop may not
+        // wait on, so a stalled loop fails instead of hanging, and the host unwinds to its end.
+        m_app.set_stall_policy(StallPolicy::Fail);
+        throw InputEnded("the end of input while a modal window waits");
+    }
+    queue_pump();
+    execute(*line);
+}
+
+void Session::report(const nlohmann::ordered_json& line)
+{
+    report_forms();
+    m_out.write(line);
+}
+
+bool Session::is_host_form(const Form& form) const
+{
+    return std::ranges::any_of(m_forms, [&](const auto& host_form) { return host_form->form.get() == &form; });
+}
+
+void Session::report_forms()
+{
+    std::vector<std::string> shown;
+    for (const Form* form : m_app.shown_forms())
+        if (!is_host_form(*form))
+            shown.push_back(form->name());
+    for (const std::string& name : m_shown)
+        if (std::ranges::find(shown, name) == shown.end())
+            m_out.write({{"closed", name}});
+    for (const std::string& name : shown)
+        if (std::ranges::find(m_shown, name) == m_shown.end())
+            m_out.write({{"shown", name}});
+    m_shown = std::move(shown);
+}
+
+void Session::report_dialogs()
+{
+    std::erase_if(m_reported_dialogs, [&](const Dialog* reported) {
+        return std::ranges::none_of(m_app.dialogs(), [&](const auto& open) { return open.get() == reported; });
+    });
+    for (const auto& dialog : m_app.dialogs()) {
+        if (std::ranges::find(m_reported_dialogs, dialog.get()) != m_reported_dialogs.end())
+            continue;
+        m_reported_dialogs.push_back(dialog.get());
+        if (dialog->kind == DialogKind::MessageBox)
+            report({{"dialog", "msgbox"}, {"title", to_utf8(dialog->title)}, {"text", to_utf8(dialog->text)}});
+        else
+            report({{"dialog", "inputbox"}, {"prompt", to_utf8(dialog->text)}, {"title", to_utf8(dialog->title)}});
+    }
+}
+
+HostForm& Session::current_form()
+{
+    if (m_current == nullptr)
+        raise_host_error(host_error::NoForm, "there is no form: start one with {\"cmd\":\"form\"}");
+    return *m_current;
+}
+
+HostForm& Session::new_form(const std::string& name)
+{
+    std::erase_if(m_forms, [&](const auto& form) {
+        if (!TextEquals(to_text(form->form->name()), to_text(name)))
+            return false;
+        form->controls.clear();
+        return true;
+    });
+    auto form = std::make_unique<HostForm>();
+    form->form = std::make_unique<Form>(name);
+    form->form->set_caption(to_text(name));
+    form->form->move(0, 0, 6000, 4500);
+    form->ambients = std::make_shared<com::Ambients>();
+    form->form->show(ShowMode::Modeless);
+    m_forms.push_back(std::move(form));
+    m_current = m_forms.back().get();
+    return *m_current;
+}
+
+Widget& Session::target(const std::string& name)
+{
+    Widget* found = resolve_target(m_app, m_current ? m_current->form.get() : nullptr, name);
+    if (found == nullptr)
+        raise_host_error(host_error::UnknownTarget, "unknown target \"" + name + "\"");
+    return *found;
+}
+
+HostedControl& Session::control(const std::string& name)
+{
+    HostedControl* found = current_form().find(name);
+    if (found == nullptr)
+        raise_host_error(host_error::UnknownTarget, "no control \"" + name + "\" on the current form");
+    return *found;
+}
+
+com::CLSID Session::resolve_progid(const std::string& progid)
+{
+    if (auto clsid = clsid_of(progid))
+        return *clsid;
+    if (!m_is_registered) {
+        m_is_registered = true;
+        register_module(m_options.module_path);
+        if (auto clsid = clsid_of(progid))
+            return *clsid;
+    }
+    raise_host_error(host_error::CreationFailed, "the ProgID \"" + progid + "\" is not registered");
+}
+
+HostedControl& Session::create_control(HostForm& form, const std::string& progid, const std::string& name,
+                                       const ControlPlace& place, const Text& data_field, const PropertyBag* saved)
+{
+    if (form.find(name) != nullptr)
+        raise_host_error(host_error::CreationFailed, "the form has a control \"" + name + "\" already");
+    const com::CLSID clsid = resolve_progid(progid);
+    ControlReports reports{
+        [this, name](const Text& event, nlohmann::ordered_json args) {
+            report({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(args)}});
+        },
+        [this, name](const Text& property) { report({{"changed", to_utf8(property)}, {"source", name}}); },
+    };
+    form.controls.push_back(std::make_unique<HostedControl>(clsid, progid, name, *form.form, place, data_field,
+                                                            form.ambients, saved, std::move(reports)));
+    return *form.controls.back();
+}
+
+void Session::delete_control(HostForm& form, const std::string& name)
+{
+    auto found = std::ranges::find_if(form.controls, [&](const auto& control) {
+        return TextEquals(to_text(control->name()), to_text(name));
+    });
+    if (found == form.controls.end())
+        raise_host_error(host_error::UnknownTarget, "no control \"" + name + "\" on the current form");
+    form.controls.erase(found);
+}
+
+}  // namespace taviform

@@ -1,0 +1,110 @@
+// A host session: the forms and controls of the host, the target names, and the order of the
+// lines it writes (events, notifications, dialogs and pop-up forms before each command's answer).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/hosted_control.h"
+#include "platform/com/types.h"
+
+namespace taviform {
+
+class Application;
+class Form;
+class LineReader;
+class LineWriter;
+class Widget;
+struct Dialog;
+
+// The end of input reached while a modal window waits for the next command.
+class InputEnded : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct HostOptions {
+    // The module registered when a ProgID does not resolve; empty: libtaviform.so found beside
+    // the program.
+    std::string module_path;
+};
+
+// A form of the host with its controls; its controls' ambient UserMode follows `mode`.
+struct HostForm {
+    std::unique_ptr<Form> form;
+    std::shared_ptr<com::Ambients> ambients;
+    std::vector<std::unique_ptr<HostedControl>> controls;
+
+    HostedControl* find(std::string_view name) const;
+};
+
+class Session {
+public:
+    Session(Application& app, LineWriter& out, HostOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs every command of the input; the host's exit status (0 at the end of input).
+    int run(LineReader& in);
+    // Runs one command line and writes its lines (for the driving loop and tests).
+    void execute(const std::string& line);
+
+    Application& app() { return m_app; }
+    const HostOptions& options() const { return m_options; }
+
+    // The current form; the host's NoForm error when there is none.
+    HostForm& current_form();
+    HostForm* current_form_or_null() const { return m_current; }
+    // A new empty form that becomes current, replacing a host form of the same name.
+    HostForm& new_form(const std::string& name);
+    const std::vector<std::unique_ptr<HostForm>>& forms() const { return m_forms; }
+
+    // A widget by target name; the host's UnknownTarget error when none has that name.
+    Widget& target(const std::string& name);
+    // A control of the current form by name; UnknownTarget when there is none.
+    HostedControl& control(const std::string& name);
+    // Creates a control on a form (initialised as new when `saved` is null).
+    HostedControl& create_control(HostForm& form, const std::string& progid, const std::string& name,
+                                  const ControlPlace& place, const Text& data_field, const PropertyBag* saved);
+    void delete_control(HostForm& form, const std::string& name);
+
+    // Writes a line that reports what happened, after the pop-up forms shown or closed so far.
+    void report(const nlohmann::ordered_json& line);
+
+private:
+    struct Frame {
+        bool is_answered = false;
+    };
+
+    nlohmann::ordered_json run_command(const std::string& line);
+    void finish(Frame& frame, nlohmann::ordered_json answer);
+    void write_answer(const nlohmann::ordered_json& answer);
+    void flush_pending();
+    void queue_pump();
+    void pump();
+    void report_forms();
+    void report_dialogs();
+    bool is_host_form(const Form& form) const;
+    com::CLSID resolve_progid(const std::string& progid);
+
+    Application& m_app;
+    LineWriter& m_out;
+    HostOptions m_options;
+    LineReader* m_in = nullptr;
+    std::vector<std::unique_ptr<HostForm>> m_forms;
+    HostForm* m_current = nullptr;
+    std::vector<Frame*> m_frames;               // the commands running, outermost first
+    std::optional<nlohmann::ordered_json> m_pending;    // an answer that waits for the next quiet moment
+    std::vector<std::string> m_shown;           // pop-up forms reported shown
+    std::vector<const Dialog*> m_reported_dialogs;
+    bool m_is_registered = false;
+    bool m_is_pump_queued = false;
+};
+
+}  // namespace taviform

@@ -1,0 +1,63 @@
+// Request and answer values of the host protocol.
+#include "host/value_json.h"
+
+#include "host/com_objects.h"
+#include "host/protocol/request.h"
+#include "platform/com/variant_bridge.h"
+#include "host/json_variant.h"
+
+namespace taviform {
+namespace {
+
+Font font_from_json(const nlohmann::ordered_json& json, const std::string& place)
+{
+    Font font;
+    for (const auto& [key, field] : json.items()) {
+        const bool is_flag = key == "Bold" || key == "Italic" || key == "Underline" || key == "Strikethrough";
+        if (key == "Name" && field.is_string())
+            font.name = to_text(field.get<std::string>());
+        else if (key == "Size" && field.is_number())
+            font.size = field.get<double>();
+        else if (is_flag && field.is_boolean())
+            (key == "Bold" ? font.bold : key == "Italic" ? font.italic : key == "Underline" ? font.underline
+                                                                                            : font.strikethrough) =
+                field.get<bool>();
+        else
+            raise_host_error(host_error::BadField, place + ": a font has no field \"" + key + "\" of that type");
+    }
+    return font;
+}
+
+nlohmann::ordered_json font_json(const Font& font)
+{
+    return {{"Name", to_utf8(font.name)}, {"Size", font.size},           {"Bold", font.bold},
+            {"Italic", font.italic},      {"Underline", font.underline}, {"Strikethrough", font.strikethrough}};
+}
+
+}  // namespace
+
+Variant request_value(const nlohmann::ordered_json& json, const std::string& place)
+{
+    if (json.is_object() && !json.contains("vt")) {
+        auto font = com::make_font_object(font_from_json(json, place));
+        return Variant(com::object_ref(font->unknown()));
+    }
+    try {
+        return variant_from_json(json);
+    } catch (const JsonVariantError& e) {
+        raise_host_error(host_error::BadField, place + ": " + e.what());
+    }
+}
+
+nlohmann::ordered_json answer_value(const Variant& value)
+{
+    if (value.type() != VarType::Object)
+        return variant_to_json<nlohmann::ordered_json>(value);
+    const com::ComPtr<com::IUnknown> object = com::interface_of(value.object());
+    if (!object)
+        return {{"vt", "DISPATCH"}, {"v", nullptr}};
+    const auto font = com::font_of_object(object.get());
+    return {{"vt", "DISPATCH"}, {"v", font ? font_json(*font) : nlohmann::ordered_json::object()}};
+}
+
+}  // namespace taviform
