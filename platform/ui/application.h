@@ -103,8 +103,7 @@ public:
     Screen& screen() { return m_screen; }
     const Screen& screen() const { return m_screen; }
     // The application's title: the title of a box shown without one of its own.
-    const Text& title() const { return m_title; }
-    void set_title(Text title) { m_title = std::move(title); }
+    Text title = u"Taviform";
     // Every form alive, in the order created.
     const std::vector<Form*>& forms() const { return m_forms; }
     // The shown forms, bottom to top.
@@ -187,7 +186,6 @@ private:
     std::vector<Timer*> m_timers;
 
     Screen m_screen;
-    Text m_title = u"Taviform";
     std::vector<Form*> m_forms;
     std::vector<Form*> m_z_order;  // shown forms, bottom to top
     Form* m_active_form = nullptr;

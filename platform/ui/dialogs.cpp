@@ -36,7 +36,7 @@ int16_t Application::message_box(TextView text, TextView box_title)
     dialog->kind = DialogKind::MessageBox;
     dialog->handle = next_dialog_handle();
     dialog->text = Text(text);
-    dialog->title = box_title.empty() ? m_title : Text(box_title);
+    dialog->title = box_title.empty() ? title : Text(box_title);
     Dialog& box = *dialog;
     m_dialogs.push_back(std::move(dialog));
     run_dialog(box, "the message box \"" + to_utf8(text) + "\"");
@@ -49,7 +49,7 @@ Text Application::input_box(TextView prompt, TextView box_title, TextView defaul
     dialog->kind = DialogKind::InputBox;
     dialog->handle = next_dialog_handle();
     dialog->text = Text(prompt);
-    dialog->title = box_title.empty() ? m_title : Text(box_title);
+    dialog->title = box_title.empty() ? title : Text(box_title);
     dialog->answer = Text(default_answer);
     Dialog& box = *dialog;
     m_dialogs.push_back(std::move(dialog));

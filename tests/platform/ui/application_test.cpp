@@ -131,7 +131,7 @@ TEST(ApplicationTest, InputBoxAnswersDefaultsAndCancel)
     });
     EXPECT_EQ(app.input_box(u"Date?", {}, u"today"), u"");
     EXPECT_EQ(seen_default, u"today");
-    EXPECT_EQ(seen_title, app.title());
+    EXPECT_EQ(seen_title, app.title);
     simulate::expect_message_box();
     EXPECT_THROW(app.input_box(u"Date?"), std::logic_error);  // a script answering the wrong kind
 }
