@@ -9,7 +9,7 @@
 
 namespace taviform::com {
 
-// Integer types at their Windows widths, whatever `long` is here.
+// Integer types at their Automation widths, whatever `long` is here.
 using BYTE = uint8_t;
 using WORD = uint16_t;
 using USHORT = uint16_t;
