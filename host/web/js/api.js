@@ -1,0 +1,112 @@
+// The JSON API of the server: host commands in batches, each batch answered with its lines.
+
+// Talks to /api with the run's token; every request carries it in a header, so a page of another
+// site (which cannot read the token) cannot drive the controls.
+export class Api {
+  constructor(token) {
+    this.token = token;
+  }
+
+  headers() {
+    return { 'Content-Type': 'application/json', 'X-Taviform-Token': this.token };
+  }
+
+  // Sends the commands; answers {pending: [lines], results: [[lines, ..., answer], ...]}.
+  async commands(commands) {
+    const response = await fetch('/api/command', {
+      method: 'POST',
+      headers: this.headers(),
+      body: JSON.stringify({ commands }),
+    });
+    if (!response.ok) throw new Error(`the server refused the request (${response.status})`);
+    return response.json();
+  }
+
+  async get(name) {
+    const response = await fetch(`/api/${name}`, { headers: this.headers() });
+    if (!response.ok) throw new Error(`the server refused /api/${name} (${response.status})`);
+    return response.json();
+  }
+}
+
+// The command queue: one request in flight at a time, in the order the person acted; input that
+// arrives meanwhile waits and goes in the next request, typed characters merged into one command.
+// Every request ends with a snapshot command, so each answer redraws the screen.
+export class CommandQueue {
+  constructor(api, { onLines, onSnapshot, onFailure }) {
+    this.api = api;
+    this.onLines = onLines;
+    this.onSnapshot = onSnapshot;
+    this.onFailure = onFailure;
+    this.waiting = [];
+    this.inFlight = null;
+  }
+
+  // Queues the commands; resolves with their answers' lines, one array per command.
+  send(commands) {
+    const last = this.waiting.at(-1);
+    if (last && commands.length === 1 && this.merge(last, commands[0])) return last.promise;
+    const entry = { commands: [...commands] };
+    entry.promise = new Promise((resolve) => { entry.resolve = resolve; });
+    this.waiting.push(entry);
+    this.pump();
+    return entry.promise;
+  }
+
+  // Typing runs on into the waiting command; a mouse move replaces the waiting one to the same
+  // target (only the latest place matters).
+  merge(entry, command) {
+    const previous = entry.commands.at(-1);
+    if (entry.commands.length !== 1) return false;
+    if (command.cmd === 'type' && previous.cmd === 'type') {
+      previous.text += command.text;
+      return true;
+    }
+    if (command.cmd === 'mousemove' && previous.cmd === 'mousemove' && previous.target === command.target) {
+      entry.commands[0] = command;
+      return true;
+    }
+    return false;
+  }
+
+  async pump() {
+    if (this.inFlight || this.waiting.length === 0) return;
+    const batch = this.waiting.splice(0);
+    this.inFlight = batch;
+    const commands = batch.flatMap((entry) => entry.commands);
+    try {
+      const answer = await this.api.commands([...commands, { cmd: 'snapshot' }]);
+      this.deliver(batch, answer);
+    } catch (error) {
+      this.onFailure(error);
+      for (const entry of batch) entry.resolve(entry.commands.map(() => [{ error: { number: 0, description: String(error.message) } }]));
+    }
+    this.inFlight = null;
+    this.pump();
+  }
+
+  deliver(batch, answer) {
+    if (answer.pending?.length) this.onLines(answer.pending);
+    const results = answer.results || [];
+    let at = 0;
+    for (const entry of batch) {
+      const mine = results.slice(at, at + entry.commands.length);
+      at += entry.commands.length;
+      for (const lines of mine) this.onLines(lines);
+      entry.resolve(mine);
+    }
+    const snapshotLines = results[at] || [];
+    if (snapshotLines.length > 1) this.onLines(snapshotLines.slice(0, -1));
+    const final = snapshotLines.at(-1);
+    if (final && 'ok' in final && final.ok) this.onSnapshot(final.ok);
+  }
+
+  get isBusy() {
+    return this.inFlight !== null || this.waiting.length > 0;
+  }
+}
+
+// The answer line of one command's lines (the last one).
+export function answerOf(lines) {
+  return lines?.at(-1) ?? null;
+}

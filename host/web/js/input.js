@@ -1,0 +1,139 @@
+// Run mode: the person's mouse and keyboard on the drawn form, sent as host commands.
+
+// Browser key names to the host's named keys.
+const NAMED_KEYS = {
+  Tab: 'Tab', Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace', Delete: 'Delete',
+  ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End',
+};
+
+export function hostKey(event) {
+  return NAMED_KEYS[event.key] ?? null;
+}
+
+// The widget element under a DOM node, as {element, path, kind, name}.
+export function widgetAt(node) {
+  const element = node instanceof Element ? node.closest('[data-path]') : null;
+  if (!element) return null;
+  return { element, path: element.dataset.path, kind: element.dataset.kind, name: element.dataset.name };
+}
+
+function isDropButton(widget) {
+  return widget.kind === 'CommandButton' && widget.name === 'Button' &&
+    widget.element.parentElement?.parentElement?.dataset.kind === 'UserControl';
+}
+
+export class RunInput {
+  // app: {snapshot, renderer, view, isRunMode, targetOf(path), send(commands), screenPoint(event)}
+  constructor(screen, app) {
+    this.screen = screen;
+    this.app = app;
+    screen.addEventListener('mousedown', (event) => this.isActive() && event.preventDefault());
+    screen.addEventListener('click', (event) => this.isActive() && this.click(event));
+    screen.addEventListener('dblclick', (event) => this.isActive() && this.dblClick(event));
+    screen.addEventListener('mousemove', (event) => this.isActive() && this.mouseMove(event));
+    screen.addEventListener('keydown', (event) => this.isActive() && this.keyDown(event));
+    screen.addEventListener('paste', (event) => this.isActive() && this.paste(event));
+  }
+
+  isActive() {
+    return this.app.isRunMode() && this.app.snapshot !== null;
+  }
+
+  // The modal form that takes all input while it shows, if one does.
+  modalForm() {
+    return this.app.snapshot.forms.filter((form) => form.modal && form.visible).at(-1) ?? null;
+  }
+
+  click(event) {
+    if (event.detail > 1) return;
+    const snapshot = this.app.snapshot;
+    if (snapshot.menu) {
+      if (!event.target.closest('.tf-menu')) this.app.send([{ cmd: 'menu', item: null }]);
+      return;
+    }
+    const widget = widgetAt(event.target);
+    if (!widget) {
+      this.activateOutside();
+      return;
+    }
+    const formPath = widget.path.split('.')[0];
+    const modal = this.modalForm();
+    if (modal && modal.path !== formPath) return;
+    const commands = [];
+    if (snapshot.active_form !== formPath) commands.push({ cmd: 'activate', target: formPath });
+    commands.push(...this.clickCommands(widget, event));
+    if (commands.length) this.app.send(commands);
+  }
+
+  // A click on the screen outside every form takes the activation from a pop-up: the host form
+  // becomes active again, as a click on it would make it.
+  activateOutside() {
+    const host = this.app.hostFormPath();
+    if (host && this.app.snapshot.active_form !== host && !this.modalForm())
+      this.app.send([{ cmd: 'activate', target: host }]);
+  }
+
+  clickCommands(widget, event) {
+    const target = this.app.targetOf(widget.path);
+    const renderer = this.app.renderer;
+    if (widget.kind === 'Form') return [];
+    if (widget.kind === 'ListBox' || widget.kind === 'ComboBox') {
+      const option = event.target.closest('.tf-option');
+      if (option) {
+        renderer.state.openCombo = null;
+        renderer.invalidate(widget.path);
+        return [{ cmd: 'select', target, index: Number(option.dataset.index) }];
+      }
+    }
+    if (widget.kind === 'ComboBox') {
+      const isOpen = renderer.state.openCombo === widget.path;
+      renderer.state.openCombo = isOpen ? null : widget.path;
+      renderer.invalidate(widget.path);
+      return [{ cmd: 'focus', target }];
+    }
+    if (widget.kind === 'CommandButton') {
+      const point = this.app.screenPoint(event);
+      return [{ cmd: 'cursor', x: point.x, y: point.y }, { cmd: 'click', target }];
+    }
+    return [{ cmd: 'click', target }];
+  }
+
+  dblClick(event) {
+    const widget = widgetAt(event.target);
+    if (!widget || widget.kind === 'Form' || this.app.snapshot.menu) return;
+    const modal = this.modalForm();
+    if (modal && !widget.path.startsWith(modal.path + '.')) return;
+    this.app.send([{ cmd: 'dblclick', target: this.app.targetOf(widget.path) }]);
+  }
+
+  // Moves over a control's drop button tell the control where the mouse is in it (in twips).
+  mouseMove(event) {
+    const widget = widgetAt(event.target);
+    if (!widget || !isDropButton(widget)) return;
+    const box = widget.element.getBoundingClientRect();
+    const view = this.app.renderer.view;
+    const x = Math.round((event.clientX - box.left) * view.tppX);
+    const y = Math.round((event.clientY - box.top) * view.tppY);
+    this.app.send([{ cmd: 'mousemove', target: this.app.targetOf(widget.path), x, y }]);
+  }
+
+  keyDown(event) {
+    if (event.key === 'F6' || event.target.closest('.tf-menu')) return;
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    const key = hostKey(event);
+    if (key) {
+      this.app.send([event.shiftKey && key === 'Tab' ? { cmd: 'key', key, shift: 1 } : { cmd: 'key', key }]);
+    } else if (event.key.length === 1) {
+      this.app.send([{ cmd: 'type', text: event.key }]);
+    } else {
+      return;
+    }
+    event.preventDefault();
+  }
+
+  paste(event) {
+    const text = event.clipboardData?.getData('text/plain') ?? '';
+    event.preventDefault();
+    if (text) this.app.send([{ cmd: 'paste', text }]);
+  }
+}

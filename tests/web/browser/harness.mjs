@@ -1,0 +1,127 @@
+// The browser tests' harness: Chromium through playwright-core, the page served from host/web,
+// and a recorded host behind a mock of the JSON API.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const PAGE_FOLDER = path.resolve(here, '../../../host/web');
+export const FIXTURES = path.resolve(here, '../fixtures');
+export const OUT = path.resolve(here, '../out');
+export const ORIGIN = 'http://taviform.test';
+export const TOKEN = 'test-token-0123456789';
+
+export function scene(name) {
+  return JSON.parse(readFileSync(path.join(FIXTURES, `${name}.json`), 'utf8'));
+}
+
+function chromiumPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+// One Chromium per test file, with a fresh profile that is removed at the end.
+export async function launch() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'taviform-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    viewport: { width: 1500, height: 900 },
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+
+// The host as the tests script it: the current scene, what each command does, and every command
+// the page sent (snapshot requests left out).
+export class MockHost {
+  constructor(first = 'form') {
+    this.snapshot = scene(first);
+    this.commands = [];
+    this.reactions = [];
+    this.session = { form: 'Form1', run: true, files: ['old.form'] };
+    this.typeinfo = { classes: [] };
+    this.refused = 0;
+  }
+
+  // When a command matches, its lines come before its answer and the scene may change.
+  on(match, reaction) {
+    this.reactions.push({ match, reaction });
+  }
+
+  answer(command) {
+    if (command.cmd === 'snapshot') return [{ ok: this.snapshot }];
+    this.commands.push(command);
+    for (const { match, reaction } of this.reactions) {
+      if (!Object.entries(match).every(([key, value]) => JSON.stringify(command[key]) === JSON.stringify(value))) continue;
+      const { lines = [], answer = { ok: null }, scene: next } = reaction(command) || {};
+      if (next) this.snapshot = typeof next === 'string' ? scene(next) : next;
+      return [...lines, answer];
+    }
+    return [{ ok: null }];
+  }
+
+  // The commands sent so far, without the ones the page sends for its panes.
+  input() {
+    return this.commands.filter((command) => command.cmd !== 'get');
+  }
+
+  async route(route) {
+    const request = route.request();
+    const url = new URL(request.url());
+    if (!url.pathname.startsWith('/api/')) return this.serveFile(route, url.pathname);
+    if (request.headers()['x-taviform-token'] !== TOKEN) {
+      this.refused += 1;
+      return route.fulfill({ status: 403, body: 'no token' });
+    }
+    if (url.pathname === '/api/session') return route.fulfill({ json: this.session });
+    if (url.pathname === '/api/typeinfo') return route.fulfill({ json: this.typeinfo });
+    const { commands } = JSON.parse(request.postData());
+    return route.fulfill({ json: { pending: [], results: commands.map((command) => this.answer(command)) } });
+  }
+
+  serveFile(route, pathname) {
+    const file = path.join(PAGE_FOLDER, pathname === '/' ? 'index.html' : pathname);
+    let body = readFileSync(file, 'utf8');
+    if (file.endsWith('index.html')) body = body.replace('{{TOKEN}}', TOKEN);
+    return route.fulfill({ body, contentType: TYPES[path.extname(file)] || 'text/plain' });
+  }
+}
+
+// A page showing the mock host's screen, with the first snapshot drawn.
+export async function openPage(browser, host) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  page.errors = errors;
+  await page.route(`${ORIGIN}/**`, (route) => host.route(route));
+  await page.goto(`${ORIGIN}/`);
+  await page.waitForFunction(() => window.taviform?.snapshot !== null && window.taviform?.snapshot !== undefined);
+  return page;
+}
+
+// Waits until the page has sent a command matching the fields, and the answer is drawn.
+export async function waitForCommand(page, host, match) {
+  const matches = () => host.commands.some((command) =>
+    Object.entries(match).every(([key, value]) => JSON.stringify(command[key]) === JSON.stringify(value)));
+  for (let i = 0; i < 200 && !matches(); ++i) await page.waitForTimeout(10);
+  if (!matches()) throw new Error(`no command ${JSON.stringify(match)} in ${JSON.stringify(host.commands)}`);
+  await page.waitForFunction(() => !window.taviform.queue.isBusy);
+}
+
+export function screenshotPath(name) {
+  mkdirSync(OUT, { recursive: true });
+  return path.join(OUT, `${name}.png`);
+}
