@@ -60,6 +60,15 @@ const std::array<Colour, StockColourPage::palette_size> palette_colours = {
     rgb(0, 0, 255),   rgb(255, 0, 255), rgb(0, 255, 255), rgb(255, 255, 255),
 };
 
+// A colour as it arrives: its 32 bits as a signed or an unsigned number.
+Colour colour_of(const Variant& value)
+{
+    const double number = CDbl(value);
+    if (number < -2147483648.0 || number > 4294967295.0)
+        throw AutomationError(error::Overflow);
+    return number < 0 ? static_cast<Colour>(static_cast<int32_t>(number)) : static_cast<Colour>(number);
+}
+
 void place(Widget& widget, Twips left, Twips top, Twips width, Twips height)
 {
     widget.move(left, top, width, height);
@@ -154,7 +163,7 @@ void StockColourPage::PropertyPage_SelectionChanged()
     m_entries.clear();
     cboProperties.clear();
     for (Text& name : colour_properties(control)) {
-        const Colour colour = static_cast<Colour>(CLng(get_property(control, name)));
+        const Colour colour = colour_of(get_property(control, name));
         cboProperties.add_item(name);
         m_entries.push_back({std::move(name), colour_text(colour), false});
     }
