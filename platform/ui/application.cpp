@@ -12,6 +12,7 @@ namespace taviform {
 namespace {
 
 Application* g_current = nullptr;
+std::vector<const Application*> g_alive;
 
 int64_t steady_ms()
 {
@@ -39,9 +40,21 @@ Application::Application(ClockMode clock)
       m_ui_thread(std::this_thread::get_id()), m_start_ms(steady_ms())
 {
     g_current = this;
+    g_alive.push_back(this);
 }
 
-Application::~Application() { g_current = m_previous; }
+Application::~Application()
+{
+    std::erase(g_alive, this);
+    // Applications end in any order in tests; the current one falls back to one still alive.
+    if (g_current == this)
+        g_current = is_alive(m_previous) ? m_previous : nullptr;
+}
+
+bool Application::is_alive(const Application* app)
+{
+    return app != nullptr && std::find(g_alive.begin(), g_alive.end(), app) != g_alive.end();
+}
 
 Application& Application::current()
 {

@@ -68,6 +68,8 @@ public:
     // The application of the process: the most recently constructed one still alive, else a
     // default one (manual clock) made on first use. Widgets must not outlive their application.
     static Application& current();
+    // False once the application has been destroyed (widgets that outlive it check this).
+    static bool is_alive(const Application* app);
 
     // --- The event queue. post and wait_until_idle may be called from any thread; everything
     // else only on the UI thread (the thread that constructed the application, or that runs run()).

@@ -44,7 +44,11 @@ Form::Form(std::string name) : Widget(nullptr, WidgetKind::Form, std::move(name)
     Application::current().register_form(this);
 }
 
-Form::~Form() { Application::current().unregister_form(this); }
+Form::~Form()
+{
+    if (Application* app = application())
+        app->unregister_form(this);
+}
 
 void Form::load()
 {

@@ -12,10 +12,14 @@ Timer::Timer(Widget* parent, std::string name, int16_t index)
     : Widget(parent, WidgetKind::Timer, std::move(name), index)
 {
     set_visible_flag(false);
-    Application::current().register_timer(this);
+    application()->register_timer(this);
 }
 
-Timer::~Timer() { Application::current().unregister_timer(this); }
+Timer::~Timer()
+{
+    if (Application* app = application())
+        app->unregister_timer(this);
+}
 
 void Timer::reschedule() { m_due_ms = Application::current().now_ms() + m_interval; }
 

@@ -38,10 +38,10 @@ std::string_view kind_name(WidgetKind kind)
 }
 
 Widget::Widget(Widget* parent, WidgetKind kind, std::string name, int16_t index)
-    : m_kind(kind), m_name(std::move(name)), m_index(index), m_handle(++g_last_handle), m_tab_index(0)
+    : m_app(&Application::current()), m_kind(kind), m_name(std::move(name)), m_index(index), m_handle(++g_last_handle), m_tab_index(0)
 {
     attach(parent);
-    Application::current().register_widget(this);
+    m_app->register_widget(this);
 }
 
 Widget::~Widget()
@@ -50,7 +50,8 @@ Widget::~Widget()
         child->m_parent = nullptr;
     m_children.clear();
     detach();
-    Application::current().forget_widget(this);
+    if (Application* app = application())
+        app->forget_widget(this);
 }
 
 std::string Widget::path() const
@@ -148,6 +149,8 @@ bool Widget::accepts_input() const
             return false;
     return is_shown();
 }
+
+Application* Widget::application() const { return Application::is_alive(m_app) ? m_app : nullptr; }
 
 bool Widget::has_focus() const { return Application::current().focused_widget() == this; }
 

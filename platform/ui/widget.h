@@ -13,6 +13,7 @@
 
 namespace taviform {
 
+class Application;
 class Form;
 
 enum class WidgetKind {
@@ -159,6 +160,8 @@ public:
     virtual void describe(nlohmann::json& out) const;
 
 protected:
+    // The application the widget was created in; nullptr once that application has ended.
+    Application* application() const;
     // Changes the flag alone; forms route set_visible through show and hide.
     void set_visible_flag(bool visible) { m_is_visible = visible; }
     // After the place or size changed (resize events hook in here).
@@ -174,6 +177,7 @@ private:
     void attach(Widget* parent);
     void detach();
 
+    Application* m_app;
     Widget* m_parent = nullptr;
     std::vector<Widget*> m_children;
     WidgetKind m_kind;

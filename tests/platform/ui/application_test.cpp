@@ -208,5 +208,23 @@ TEST(ApplicationTest, InputDoesNotReachWindowsUnderAModalForm)
     EXPECT_EQ(host_clicks, 1);
 }
 
+TEST(ApplicationTest, WidgetsLeaveTheApplicationTheyWereMadeIn)
+{
+    auto outer = std::make_unique<Application>();
+    auto box = std::make_unique<TextBox>(nullptr, "Orphan");
+    WindowHandle handle = box->handle();
+    {
+        Application inner;
+        box.reset();  // destroyed while another application is current
+        EXPECT_EQ(inner.find_widget(handle), nullptr);
+    }
+    EXPECT_EQ(outer->find_widget(handle), nullptr);
+    EXPECT_EQ(&Application::current(), outer.get());
+    auto late = std::make_unique<Form>("Late");
+    Timer timer{late.get(), "Timer1"};
+    outer.reset();
+    late.reset();  // after its application ended: nothing to tell
+}
+
 }  // namespace
 }  // namespace taviform
