@@ -48,7 +48,7 @@ export class RunInput {
     if (event.detail > 1) return;
     const snapshot = this.app.snapshot;
     if (snapshot.menu) {
-      if (!event.target.closest('.tf-menu')) this.app.send([{ cmd: 'menu', item: null }]);
+      if (!event.target.closest('.tf-menu')) this.app.send([{ cmd: 'dismiss' }]);
       return;
     }
     const widget = widgetAt(event.target);
@@ -122,7 +122,7 @@ export class RunInput {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     const key = hostKey(event);
     if (key) {
-      this.app.send([event.shiftKey && key === 'Tab' ? { cmd: 'key', key, shift: 1 } : { cmd: 'key', key }]);
+      this.app.send([event.shiftKey && key === 'Tab' ? { cmd: 'key', key, shift: true } : { cmd: 'key', key }]);
     } else if (event.key.length === 1) {
       this.app.send([{ cmd: 'type', text: event.key }]);
     } else {

@@ -156,7 +156,7 @@ export class Overlays {
     } else if (event.key === 'Enter' && at >= 0) {
       this.answer({ cmd: 'menu', item: items[at].dataset.item });
     } else if (event.key === 'Escape') {
-      this.answer({ cmd: 'menu', item: null });
+      this.answer({ cmd: 'dismiss' });
     } else {
       const match = items.find((item) => item.querySelector('u')?.textContent.toLowerCase() === event.key.toLowerCase());
       if (!match) return;
