@@ -146,7 +146,7 @@ std::vector<FakeProperty> tavi_text_properties(ObjectRef font)
     };
 }
 
-std::vector<FakeProperty> font_properties()
+std::vector<FakeProperty> font_object_properties()
 {
     return {
         {u"Name", ValueType::Text, Variant(Text(u"MS Sans Serif"))},

@@ -58,7 +58,7 @@ private:
 // values of a new control; `font` is the Font object (may be null).
 std::vector<FakeProperty> tavi_text_properties(ObjectRef font = nullptr);
 // A Font object: Name, Size, Bold, Italic, Underline, Strikethrough.
-std::vector<FakeProperty> font_properties();
+std::vector<FakeProperty> font_object_properties();
 
 com::ComPtr<FakeControl> make_fake(std::vector<FakeProperty> properties, std::vector<com::CLSID> pages = {});
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pages/page_factories.h"
+#include "platform/com/activation.h"
 #include "platform/com/variant_bridge.h"
 #include "platform/container/page_frame/property_page_frame.h"
 #include "platform/ui/application.h"
@@ -49,7 +50,7 @@ public:
 
     FakeControl& add_control(std::vector<com::CLSID> pages = tavi_text_pages())
     {
-        font = make_fake(font_properties());
+        font = make_fake(font_object_properties());
         controls.push_back(make_fake(tavi_text_properties(com::object_ref(font->unknown())), std::move(pages)));
         return *controls.back().get();
     }
@@ -61,6 +62,16 @@ public:
             selection.emplace_back(control->unknown());
         frame = std::make_unique<PropertyPageFrame>(std::move(selection), test_page_factory);
         frame->open();
+    }
+
+    // One of the frame's own widgets (its buttons).
+    Widget* find_button(std::string_view name) const
+    {
+        for (Widget* child : frame->children()) {
+            if (child->name() == name)
+                return child;
+        }
+        throw std::logic_error("the frame has no " + std::string(name));
     }
 
     // A field of a page, with that page shown as a click on its tab shows it.

@@ -18,9 +18,11 @@ namespace {
 constexpr Twips page_width = 5925;
 constexpr Twips page_height = 3495;
 
-// True when a property type in the type information refers to the OLE_COLOR type.
-bool is_colour_type(ITypeInfo& info, const TYPEDESC& type)
+// True when a property type in the type information refers to the type with that GUID (an
+// object type through its pointer).
+bool is_of_type(ITypeInfo& info, const TYPEDESC& described, const GUID& type_guid)
 {
+    const TYPEDESC& type = described.vt == VT_PTR && described.lptdesc != nullptr ? *described.lptdesc : described;
     if (type.vt != VT_USERDEFINED)
         return false;
     ComPtr<ITypeInfo> referenced;
@@ -29,20 +31,20 @@ bool is_colour_type(ITypeInfo& info, const TYPEDESC& type)
     TYPEATTR* attr = nullptr;
     if (FAILED(referenced->GetTypeAttr(&attr)))
         return false;
-    const bool is_colour = attr->guid == GUID_OLE_COLOR;
+    const bool is_same = attr->guid == type_guid;
     referenced->ReleaseTypeAttr(attr);
-    return is_colour;
+    return is_same;
 }
 
-// The name of the property get at a function slot when its type is OLE_COLOR.
-std::optional<Text> colour_property_at(ITypeInfo& info, UINT index)
+// The name of the property get at a function slot when its type is that type.
+std::optional<Text> property_of_type_at(ITypeInfo& info, UINT index, const GUID& type_guid)
 {
     FUNCDESC* function = nullptr;
     if (FAILED(info.GetFuncDesc(index, &function)))
         return std::nullopt;
     std::optional<Text> name;
     if (function->invkind == INVOKE_PROPERTYGET && function->cParams == 0 &&
-        is_colour_type(info, function->elemdescFunc.tdesc)) {
+        is_of_type(info, function->elemdescFunc.tdesc, type_guid)) {
         BSTR found = nullptr;
         UINT count = 0;
         if (SUCCEEDED(info.GetNames(function->memid, &found, 1, &count)) && count == 1)
@@ -88,7 +90,7 @@ void place_check(CheckBox& box, Text caption, Twips left, Twips top)
 
 }  // namespace
 
-std::vector<Text> colour_properties(IDispatch& control)
+std::vector<Text> properties_of_type(IDispatch& control, const GUID& type_guid)
 {
     std::vector<Text> names;
     ComPtr<ITypeInfo> info;
@@ -100,10 +102,20 @@ std::vector<Text> colour_properties(IDispatch& control)
     const UINT functions = attr->cFuncs;
     info->ReleaseTypeAttr(attr);
     for (UINT i = 0; i < functions; ++i) {
-        if (auto name = colour_property_at(*info.get(), i))
+        if (auto name = property_of_type_at(*info.get(), i, type_guid))
             names.push_back(std::move(*name));
     }
     return names;
+}
+
+std::vector<Text> colour_properties(IDispatch& control)
+{
+    return properties_of_type(control, GUID_OLE_COLOR);
+}
+
+std::vector<Text> font_properties(IDispatch& control)
+{
+    return properties_of_type(control, IID_IFontDisp);
 }
 
 Text colour_text(Colour colour)
@@ -241,7 +253,7 @@ StockFontPage::StockFontPage() : PropertyPage("StandardFont", u"Font", page_widt
 
 ComPtr<IDispatch> StockFontPage::control_font() const
 {
-    const Variant font = get_property(first_control(), u"Font");
+    const Variant font = get_property(first_control(), m_property);
     ComPtr<IDispatch> object;
     if (font.type() == VarType::Object)
         object = interface_of(font.object()).query<IDispatch>();
@@ -252,6 +264,12 @@ ComPtr<IDispatch> StockFontPage::control_font() const
 
 void StockFontPage::PropertyPage_SelectionChanged()
 {
+    const std::vector<Text> fonts = font_properties(first_control());
+    m_property = fonts.empty() ? Text() : fonts.front();
+    for (Widget* field : children())
+        field->set_enabled(!m_property.empty());
+    if (m_property.empty())
+        return;
     const ComPtr<IDispatch> font = control_font();
     cboName.set_text(CStr(get_property(*font.get(), u"Name")));
     txtSize.set_text(CStr(get_property(*font.get(), u"Size")));
@@ -263,6 +281,8 @@ void StockFontPage::PropertyPage_SelectionChanged()
 
 void StockFontPage::PropertyPage_ApplyChanges()
 {
+    if (m_property.empty())
+        return;
     const ComPtr<IDispatch> font = control_font();
     put_property(*font.get(), u"Name", Variant(cboName.text()));
     put_property(*font.get(), u"Size", Variant(txtSize.text()));
@@ -270,7 +290,7 @@ void StockFontPage::PropertyPage_ApplyChanges()
     put_property(*font.get(), u"Italic", Variant(chkItalic.value() == 1));
     put_property(*font.get(), u"Underline", Variant(chkUnderline.value() == 1));
     put_property(*font.get(), u"Strikethrough", Variant(chkStrikethrough.value() == 1));
-    put_property(first_control(), u"Font", Variant(object_ref(font.get())));
+    put_property(first_control(), m_property, Variant(object_ref(font.get())));
 }
 
 }  // namespace taviform

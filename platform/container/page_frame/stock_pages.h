@@ -14,6 +14,8 @@ namespace taviform {
 // The names of the colour properties of a control: its readable properties whose type in its type
 // information is OLE_COLOR, in the order of the type information.
 std::vector<Text> colour_properties(com::IDispatch& control);
+// Likewise the properties whose type is the standard Font object.
+std::vector<Text> font_properties(com::IDispatch& control);
 
 // "&H80000005&": a colour as the colour field shows it; parse_colour_text reads that form or a
 // decimal number, and gives nullopt for anything else.
@@ -52,8 +54,9 @@ private:
     bool m_is_showing = false;
 };
 
-// The font page edits the Font object of the first selected control: name, size and styles.
-// Apply sets them on the font object and assigns it to the control's Font again.
+// The font page edits the Font object of the first selected control (its first property of the
+// Font type): name, size and styles. Apply sets them on the font object and assigns it to the
+// control's property again. A control without a font property leaves the fields disabled.
 class StockFontPage final : public PropertyPage {
 public:
     StockFontPage();
@@ -72,6 +75,7 @@ private:
     CheckBox chkItalic{this, "chkItalic"};
     CheckBox chkUnderline{this, "chkUnderline"};
     CheckBox chkStrikethrough{this, "chkStrikethrough"};
+    Text m_property;
 };
 
 }  // namespace taviform
