@@ -54,7 +54,7 @@ HRESULT PropertyObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
     for (UINT i = 0; i < count; ++i)
         ids[i] = DISPID_UNKNOWN;
     for (size_t i = 0; i < m_properties.size(); ++i)
-        if (TextEquals(m_properties[i].name, bstr_text(names[0])))
+        if (TextEquals(m_properties[i].name, TextView(names[0])))
             ids[0] = static_cast<DISPID>(i + 1);
     return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
 }

@@ -107,11 +107,17 @@ void HostedControl::activate_on(Form& form, const ControlPlace& place)
     }
 }
 
+// The property-changed notifications come through the standard IPropertyNotifySink point; every
+// other point the control lists is an event interface.
 void HostedControl::advise_all(const ControlReports& reports)
 {
     auto container = m_object.query<com::IConnectionPointContainer>();
     if (!container)
         return;
+    com::ComPtr<com::IConnectionPoint> notify_point;
+    if (com::SUCCEEDED(container->FindConnectionPoint(com::IPropertyNotifySink::iid, notify_point.put())) &&
+        notify_point)
+        advise(notify_point.get(), reports);
     com::ComPtr<com::IEnumConnectionPoints> points;
     if (com::FAILED(container->EnumConnectionPoints(points.put())) || !points)
         return;
@@ -120,7 +126,9 @@ void HostedControl::advise_all(const ControlReports& reports)
         com::ULONG fetched = 0;
         if (points->Next(1, point.put(), &fetched) != com::S_OK || fetched != 1)
             break;
-        advise(point.get(), reports);
+        com::IID events{};
+        if (com::SUCCEEDED(point->GetConnectionInterface(&events)) && events != com::IPropertyNotifySink::iid)
+            advise(point.get(), reports);
     }
 }
 

@@ -230,13 +230,13 @@ void Session::report_forms()
 
 void Session::report_dialogs()
 {
-    std::erase_if(m_reported_dialogs, [&](const Dialog* reported) {
-        return std::ranges::none_of(m_app.dialogs(), [&](const auto& open) { return open.get() == reported; });
+    std::erase_if(m_reported_dialogs, [&](WindowHandle reported) {
+        return std::ranges::none_of(m_app.dialogs(), [&](const auto& open) { return open->handle == reported; });
     });
     for (const auto& dialog : m_app.dialogs()) {
-        if (std::ranges::find(m_reported_dialogs, dialog.get()) != m_reported_dialogs.end())
+        if (std::ranges::find(m_reported_dialogs, dialog->handle) != m_reported_dialogs.end())
             continue;
-        m_reported_dialogs.push_back(dialog.get());
+        m_reported_dialogs.push_back(dialog->handle);
         if (dialog->kind == DialogKind::MessageBox)
             report({{"dialog", "msgbox"}, {"title", to_utf8(dialog->title)}, {"text", to_utf8(dialog->text)}});
         else

@@ -12,6 +12,7 @@
 
 #include "host/hosted_control.h"
 #include "platform/com/types.h"
+#include "platform/ui/types.h"
 
 namespace taviform {
 
@@ -20,7 +21,6 @@ class Form;
 class LineReader;
 class LineWriter;
 class Widget;
-struct Dialog;
 
 // The end of input reached while a modal window waits for the next command.
 class InputEnded : public std::runtime_error {
@@ -102,7 +102,7 @@ private:
     std::vector<Frame*> m_frames;               // the commands running, outermost first
     std::optional<nlohmann::ordered_json> m_pending;    // an answer that waits for the next quiet moment
     std::vector<std::string> m_shown;           // pop-up forms reported shown
-    std::vector<const Dialog*> m_reported_dialogs;
+    std::vector<WindowHandle> m_reported_dialogs;  // the boxes reported open
     bool m_is_registered = false;
     bool m_is_pump_queued = false;
 };

@@ -68,7 +68,7 @@ HRESULT HostSite::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPI
     for (UINT i = 0; i < count; ++i)
         ids[i] = DISPID_UNKNOWN;
     for (const AmbientName& ambient : ambient_names)
-        if (TextEquals(ambient.name, bstr_text(names[0])))
+        if (TextEquals(ambient.name, TextView(names[0])))
             ids[0] = ambient.id;
     return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
 }

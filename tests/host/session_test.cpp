@@ -1,0 +1,284 @@
+// The host protocol end to end over the sample module: answers and errors, members, events and
+// notifications in order, modal boxes, pop-up forms, modes, the extender and form files.
+#include <fstream>
+
+#include "host/protocol/request.h"
+#include "host_fixture.h"
+#include "platform/com/activation.h"
+#include "platform/ui/form.h"
+
+namespace taviform::testing {
+namespace {
+
+using HostProtocol = HostSessionTest;
+
+TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
+{
+    struct Case {
+        std::string line;
+        int number;
+        std::string description_part;
+    };
+    const Case cases[] = {
+        {R"({"cmd":"form")", host_error::MalformedJson, "malformed JSON"},
+        {R"([1,2])", host_error::BadField, "\"cmd\""},
+        {R"({"name":"x"})", host_error::BadField, "\"cmd\""},
+        {R"({"cmd":"fly"})", host_error::UnknownCommand, "unknown command \"fly\""},
+        {R"({"cmd":"get","target":"Sample1","member":"Nope"})", 438, "Sample1.Nope"},
+        {R"({"cmd":"get","target":"Ghost","member":"Text"})", host_error::UnknownTarget, "\"Ghost\""},
+        {R"~({"cmd":"get","target":"Sample1.Text1(x)","member":"Text"})~", host_error::UnknownTarget, "Text1(x)"},
+        {R"({"cmd":"put","target":"Sample1","member":"Text"})", host_error::BadField, "missing field \"value\""},
+        {R"({"cmd":"put","target":"Sample1","member":"Text","value":{"vt":"I8","v":1}})", host_error::BadField,
+         "value"},
+        {R"({"cmd":"focus","target":7})", host_error::BadField, "\"target\" must be a string"},
+        {R"({"cmd":"key","key":"F13"})", host_error::BadField, "unknown key \"F13\""},
+        {R"({"cmd":"answer"})", host_error::NotPossibleNow, "no message box"},
+        {R"({"cmd":"menu","item":"mnunextmonth"})", host_error::NotPossibleNow, "menu"},
+        {R"({"cmd":"advance","ms":-5})", host_error::BadField, "negative"},
+        {R"({"cmd":"create","progid":"No.Such","name":"X1"})", host_error::CreationFailed, "\"No.Such\""},
+        {R"({"cmd":"create","progid":"Sample.Control","name":"Sample1"})", host_error::CreationFailed,
+         "already"},
+        {R"({"cmd":"select","target":"Sample1.Text1","index":0})", host_error::BadField, "no list"},
+        {R"({"cmd":"open","path":"/nonexistent/form.json"})", host_error::FileFailed, "form.json"},
+    };
+    start_with_sample();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto lines = run({c.line, R"({"cmd":"get","target":"Sample1","member":"Caption"})"});
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_TRUE(lines[0].contains("error")) << lines[0].dump();
+        EXPECT_EQ(lines[0]["error"]["number"], c.number);
+        EXPECT_NE(lines[0]["error"]["description"].get<std::string>().find(c.description_part), std::string::npos)
+            << lines[0].dump();
+        EXPECT_EQ(lines[1], (Json{{"ok", bstr("Sample")}}));
+    }
+}
+
+TEST_F(HostProtocol, CommandsBeforeAnyFormAskForOne)
+{
+    const auto lines = run({R"({"cmd":"create","progid":"Sample.Control","name":"Sample1"})",
+                            R"({"cmd":"mode","run":true})"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["error"]["number"], host_error::NoForm);
+    EXPECT_EQ(lines[1]["error"]["number"], host_error::NoForm);
+}
+
+TEST_F(HostProtocol, AnUnresolvedProgIdRegistersTheModuleFirst)
+{
+    ASSERT_FALSE(std::filesystem::exists(registry()));
+    start_with_sample();
+    const auto stored = com::RegistryFile(registry()).read();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->has_key(com::progid_key("Sample.Control") + "\\CLSID"));
+    EXPECT_EQ(run({R"({"cmd":"get","target":"Sample1","member":"Caption"})"}),
+              (std::vector<Json>{Json{{"ok", bstr("Sample")}}}));
+}
+
+TEST_F(HostProtocol, APutReportsTheEventsAndNotificationsItCausedBeforeItsAnswer)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"put","target":"Sample1","member":"Text","value":"abc"})",
+                            R"({"cmd":"get","target":"sample1","member":"text"})"});
+    const std::vector<Json> expected{
+        event("Change", "Sample1"),
+        Json{{"changed", "Text"}, {"source", "Sample1"}},
+        ok_null(),
+        Json{{"ok", bstr("abc")}},
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(HostProtocol, ACallGivesBackItsByReferenceArguments)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"call","target":"Sample1","member":"Twice","args":[{"vt":"I2","v":21}]})",
+                            R"({"cmd":"call","target":"Sample1","member":"Twice","args":["x"]})"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (Json{{"ok", {{"vt", "I2"}, {"v", 21}}}, {"byref", {{{"vt", "R8"}, {"v", 42.0}}}}}));
+    EXPECT_EQ(lines[1]["error"]["number"], 13);
+}
+
+TEST_F(HostProtocol, TheModeIsTheAmbientUserModeOfTheFormsControls)
+{
+    run({R"({"cmd":"form","name":"Form1"})", R"({"cmd":"create","progid":"Sample.Control","name":"Sample1"})"});
+    const auto lines = run({
+        R"({"cmd":"get","target":"Sample1","member":"UserMode"})",
+        R"({"cmd":"put","target":"Sample1","member":"RunOnly","value":5})",
+        R"({"cmd":"mode","run":true})",
+        R"({"cmd":"get","target":"Sample1","member":"UserMode"})",
+        R"({"cmd":"put","target":"Sample1","member":"RunOnly","value":5})",
+        R"({"cmd":"get","target":"Sample1","member":"RunOnly"})",
+    });
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], (Json{{"ok", {{"vt", "BOOL"}, {"v", false}}}}));
+    EXPECT_EQ(lines[1]["error"]["number"], 382);
+    EXPECT_EQ(lines[3], (Json{{"ok", {{"vt", "BOOL"}, {"v", true}}}}));
+    EXPECT_EQ(lines[4], ok_null());
+    EXPECT_EQ(lines[5], (Json{{"ok", {{"vt", "I2"}, {"v", 5}}}}));
+}
+
+TEST_F(HostProtocol, TheSiteGivesTheExtenderDataFieldTheAmbientFontAndThePlace)
+{
+    start_with_sample(R"(,"datafield":"Amount","width":2400,"height":450)");
+    const auto lines = run({
+        R"({"cmd":"get","target":"Sample1","member":"BoundTo"})",
+        R"({"cmd":"get","target":"Sample1","member":"FontName"})",
+        R"({"cmd":"get","target":"Sample1","member":"Left"})",
+        R"({"cmd":"get","target":"Sample1","member":"Width"})",
+        R"({"cmd":"put","target":"Sample1","member":"DataField","value":"Total"})",
+        R"({"cmd":"get","target":"Sample1","member":"BoundTo"})",
+        R"({"cmd":"get","target":"Sample1.Text1","member":"width"})",
+    });
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], (Json{{"ok", bstr("Amount")}}));
+    EXPECT_EQ(lines[1], (Json{{"ok", bstr("MS Sans Serif")}}));
+    EXPECT_EQ(lines[2], (Json{{"ok", {{"vt", "R8"}, {"v", 120.0}}}}));
+    EXPECT_EQ(lines[3], (Json{{"ok", {{"vt", "R8"}, {"v", 2400.0}}}}));
+    EXPECT_EQ(lines[5], (Json{{"ok", bstr("Total")}}));
+    EXPECT_EQ(lines[6], (Json{{"ok", {{"vt", "R8"}, {"v", 1500.0}}}}));
+}
+
+TEST_F(HostProtocol, TypingReachesTheFocusedConstituentWithItsEventsInOrder)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"focus","target":"Sample1.Text1"})", R"({"cmd":"type","text":"ab"})",
+                            R"({"cmd":"get","target":"Sample1","member":"Text"})"});
+    const std::vector<Json> expected{
+        ok_null(),
+        event("KeyPress", "Sample1", Json::array({{{"vt", "I2"}, {"v", 97}}})),
+        event("Change", "Sample1"),
+        event("KeyPress", "Sample1", Json::array({{{"vt", "I2"}, {"v", 98}}})),
+        event("Change", "Sample1"),
+        ok_null(),
+        Json{{"ok", bstr("ab")}},
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+// The click answers once the message box waits; the commands after it run inside the box's loop,
+// and what follows the box's closing (the Click event) belongs to the answer that closed it.
+TEST_F(HostProtocol, AModalBoxAnswersTheCommandThatOpenedItAndTheNextCommandsActInsideIt)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"click","target":"Sample1.Command1"})",
+                            R"({"cmd":"get","target":"Sample1","member":"Caption"})",
+                            R"({"cmd":"click","target":"Sample1.Command1"})", R"({"cmd":"answer"})",
+                            R"({"cmd":"get","target":"Sample1","member":"Text"})"});
+    const std::vector<Json> expected{
+        Json{{"dialog", "msgbox"}, {"title", "Sample"}, {"text", "Clicked Sample"}},
+        ok_null(),
+        Json{{"ok", bstr("Sample")}},
+        Json{{"error", {{"number", host_error::NotPossibleNow},
+                        {"description", "the input cannot reach Sample1.Command1 (hidden, disabled or under a "
+                                        "modal window)"}}}},
+        event("Click", "Sample1"),
+        ok_null(),
+        Json{{"ok", bstr("")}},
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(app().modal_depth(), 0);
+}
+
+TEST_F(HostProtocol, AnInputBoxIsReportedAndAnsweredWithTextOrCancelled)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"call","target":"Sample1","member":"Ask"})",
+                            R"({"cmd":"answer","text":"Ann"})",
+                            R"({"cmd":"call","target":"Sample1","member":"Ask"})",
+                            R"({"cmd":"answer","cancel":true})"});
+    const Json opened{{"dialog", "inputbox"}, {"prompt", "Your name?"}, {"title", "Sample"}};
+    const std::vector<Json> expected{opened, ok_null(), ok_null(), opened, ok_null(), ok_null()};
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(app().dialogs().empty());
+}
+
+TEST_F(HostProtocol, APopUpFormIsReportedShownAndClosedAroundTheChangeItWrites)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"call","target":"Sample1","member":"ShowList"})",
+                            R"({"cmd":"select","target":"PopUpSample.List1","index":1})",
+                            R"({"cmd":"get","target":"Sample1","member":"Text"})"});
+    const std::vector<Json> expected{
+        Json{{"shown", "PopUpSample"}},
+        Json{{"ok", {{"vt", "EMPTY"}}}, {"byref", Json::array()}},
+        event("Change", "Sample1"),
+        Json{{"closed", "PopUpSample"}},
+        ok_null(),
+        Json{{"ok", bstr("beta")}},
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(HostProtocol, ASavedFormOpensWithItsControlsPropertiesAndExtender)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("taviform-host-form-" + std::to_string(::getpid()) + ".json");
+    start_with_sample(R"(,"datafield":"Amount")");
+    run({R"({"cmd":"put","target":"Sample1","member":"Caption","value":"Saved"})",
+         R"({"cmd":"put","target":"Sample1","member":"Text","value":"hello"})",
+         R"({"cmd":"save","path":")" + path.string() + R"("})"});
+    const auto lines = run({R"({"cmd":"form","name":"Other"})", R"({"cmd":"open","path":")" + path.string() + R"("})",
+                            R"({"cmd":"get","target":"Sample1","member":"Caption"})",
+                            R"({"cmd":"get","target":"Sample1","member":"Text"})",
+                            R"({"cmd":"get","target":"Sample1","member":"BoundTo"})",
+                            R"({"cmd":"get","target":"Sample1","member":"Top"})"});
+    std::filesystem::remove(path);
+    // The host advises the control's events after restoring it: the text set while loading is
+    // no event line.
+    const std::vector<Json> expected{
+        ok_null(),
+        ok_null(),
+        Json{{"ok", bstr("Saved")}},
+        Json{{"ok", bstr("hello")}},
+        Json{{"ok", bstr("Amount")}},
+        Json{{"ok", {{"vt", "R8"}, {"v", 240.0}}}},
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(HostProtocol, ADeletedControlLeavesTheForm)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"delete","name":"Sample1"})",
+                            R"({"cmd":"get","target":"Sample1.Text1","member":"text"})",
+                            R"({"cmd":"delete","name":"Sample1"})"});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], ok_null());
+    EXPECT_EQ(lines[1]["error"]["number"], host_error::UnknownTarget);
+    EXPECT_EQ(lines[2]["error"]["number"], host_error::UnknownTarget);
+    EXPECT_TRUE(run({R"({"cmd":"snapshot"})"})[0]["ok"]["forms"][0]["widgets"].empty());
+}
+
+TEST_F(HostProtocol, TheEndOfInputInsideAModalBoxEndsTheSession)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"click","target":"Sample1.Command1"})"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["dialog"], "msgbox");
+    EXPECT_EQ(lines[1], ok_null());
+    EXPECT_EQ(app().modal_depth(), 0);
+}
+
+TEST_F(HostProtocol, SettingsCommandsSetTheClockTheScreenAndTheCursor)
+{
+    run({R"({"cmd":"form","name":"Form1"})"});
+    const auto lines = run({
+        R"({"cmd":"today","date":35958.5})",
+        R"({"cmd":"service","fn":"Year","args":[{"vt":"DATE","v":35958.5}]})",
+        R"({"cmd":"screen","width":9600,"height":7200,"twips_per_pixel":12})",
+        R"({"cmd":"cursor","x":40,"y":30})",
+        R"({"cmd":"advance","ms":10})",
+        R"({"cmd":"today","date":1e9})",
+    });
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(Now().serial, 35958.5);
+    EXPECT_EQ(lines[1], (Json{{"ok", {{"vt", "I2"}, {"v", 1998}}}}));
+    const Screen& screen = app().screen();
+    EXPECT_EQ(screen.width, 9600);
+    EXPECT_EQ(screen.twips_per_pixel_y, 12);
+    EXPECT_EQ(screen.cursor_x, 40);
+    EXPECT_EQ(lines[4], ok_null());
+    EXPECT_EQ(lines[5]["error"]["number"], host_error::BadField);
+}
+
+}  // namespace
+}  // namespace taviform::testing
