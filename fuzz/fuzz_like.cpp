@@ -1,0 +1,24 @@
+// Fuzzes the pattern match: no crash, only error 93 for a bad pattern, and a pattern without
+// wildcards matches the text itself.
+#include <cstdlib>
+
+#include "common/automation_error.h"
+#include "common/like.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace taviform;
+    fuzz::Input input(data, size);
+    const Text text = input.text();
+    const Text pattern = input.text();
+    try {
+        (void)Like(text, pattern);
+    } catch (const AutomationError& e) {
+        if (e.number() != error::InvalidPatternString)
+            std::abort();
+    }
+    if (text.find_first_of(u"*?#[") == Text::npos && !Like(text, text))
+        std::abort();
+    return 0;
+}
