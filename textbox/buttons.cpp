@@ -1,10 +1,21 @@
-// TaviText's buttons: Set_Buttons, the special button's picture, and the row layout.
+// TaviText's buttons: Set_Buttons, the row layout, the drop-button mouse tracking and both clicks.
 #include "textbox/tavi_text.h"
 
 #include "common/automation_error.h"
+#include "common/clock.h"
+#include "common/date_parse.h"
+#include "common/variant_convert.h"
+#include "platform/ui/application.h"
+#include "platform/user32/user32.h"
+#include "popups/popup_context.h"
+#include "popups/popup_launcher.h"
 #include "textbox/entry_rules.h"
 
 namespace taviform {
+
+namespace {
+constexpr Twips value_list_height = 1815;
+}  // namespace
 
 void TaviText::Set_Buttons()
 {
@@ -44,6 +55,78 @@ void TaviText::layout()
     run_step([&] { m_TaviText.move(0, 0, w, inner_height()); });
     run_step([&] { m_Button.move(w, 0); });
     run_step([&] { m_Special.move(x, 0); });
+}
+
+// The special button tracks nothing of its own: its click uses these same offsets.
+void TaviText::Button_MouseMove(int16_t& /*Button*/, int16_t& /*Shift*/, float& X, float& Y)
+{
+    m_ButtonMouseX = Variant(X);
+    m_ButtonMouseY = Y;
+}
+
+// From the mouse cursor, not the control's place: cursor minus the offset inside the drop button
+// is the button's top-left corner, so the anchor is its left edge and the buttons' bottom edge.
+void TaviText::set_popup_anchor()
+{
+    PopUpContext& context = popup_context();
+    context.PopUpTarget = &m_TaviText;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    const Screen& screen = Application::current().screen();
+    context.PopUpLeft = cursor.x * screen.twips_per_pixel_x - CDbl(m_ButtonMouseX);
+    context.PopUpTop = cursor.y * screen.twips_per_pixel_y - m_ButtonMouseY + m_Button.height();
+}
+
+// An empty list opens nothing: the host hears ButtonClick and may fill the list for next time.
+void TaviText::Button_Click()
+{
+    set_popup_anchor();
+    if (m_List1.list_count() == 0) {
+        raise_event([](TaviTextEvents& sink) { sink.ButtonClick(); });
+        return;
+    }
+    PopUpContext& context = popup_context();
+    context.PopUpData = Variant(m_TaviText.text());
+    context.PopUpList = &m_List1;
+    context.PopUpWidth = width();
+    context.PopUpHeight = value_list_height;
+    context.PopUpOpen = true;
+    if (PopUpLauncher* launcher = popup_launcher())
+        launcher->show_value_list();
+}
+
+// The date pop-up for a Date box (on today when the text is no date), the calculator otherwise.
+void TaviText::Special_Click()
+{
+    set_popup_anchor();
+    PopUpContext& context = popup_context();
+    context.PopUpOpen = true;
+    context.PopUpData = Variant(m_TaviText.text());
+    if (m_Data_Type == data_type::DateType) {
+        if (!IsDateText(m_TaviText.text()))
+            context.PopUpData = Variant(Today());
+        context.PopUpShowTime = m_Show_Time;
+        if (PopUpLauncher* launcher = popup_launcher())
+            launcher->show_date();
+        return;
+    }
+    context.PopUpOpen = true;
+    run_calculator();
+}
+
+// Modal: after OK (PopUpData False) the display becomes the box's text, validated before the
+// click returns; after Cancel (True) nothing more happens.
+void TaviText::run_calculator()
+{
+    PopUpLauncher* launcher = popup_launcher();
+    if (launcher == nullptr)
+        return;
+    launcher->show_calculator();
+    const Variant& result = popup_context().PopUpData;
+    if (result.type() != VarType::Bool || result.boolean())
+        return;
+    change_inner_text(launcher->calculator_display());
+    launcher->unload_calculator();
 }
 
 }  // namespace taviform

@@ -1,7 +1,15 @@
-// The display format choice, c2asd's text and the pieces of the SQL texts.
+// The display format choice, c2asd's text and the SQL texts of an entry.
 #include "textbox/display_rules.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "common/automation_error.h"
+#include "common/date_parse.h"
 #include "common/format.h"
+#include "common/number_parse.h"
+#include "common/variant_convert.h"
 #include "textbox/entry_rules.h"
 
 namespace taviform {
@@ -24,47 +32,92 @@ Text c2asd_text(const Variant& dte)
            FormatText(dte, u"yyyy");
 }
 
-Text sql_delimiter(int16_t code)
+namespace {
+
+Text quoted_text(TextView text)
+{
+    Text quoted = u"\"";
+    for (char16_t c : text) {
+        quoted += c;
+        if (c == u'"')
+            quoted += c;
+    }
+    return quoted + u'"';
+}
+
+// A "]" inside the name would end the bracketed identifier early; doubled, it stays inside.
+Text bracketed_field(TextView field)
+{
+    Text bracketed = u"[";
+    for (char16_t c : field) {
+        bracketed += c;
+        if (c == u']')
+            bracketed += c;
+    }
+    return bracketed + u']';
+}
+
+// A Currency box's amount keeps its exact four decimals; any other number goes through a double.
+std::optional<Text> number_literal(int16_t code, TextView text)
+{
+    if (!IsNumericText(text))
+        return std::nullopt;
+    const Variant entry{Text(text)};
+    if (code == data_type::CurrencyType) {
+        try {
+            return CCur(entry).to_plain_text();
+        } catch (const AutomationError&) {
+            // Beyond a currency amount: still a number, written from its double below.
+        }
+    }
+    try {
+        return sql_number_text(CDbl(entry));
+    } catch (const AutomationError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Text> sql_number_text(double x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (x == 0)
+        return Text(u"0");  // also for -0
+    const double magnitude = std::fabs(x);
+    const std::chars_format form = (magnitude >= 1e21 || magnitude < 1e-7)
+                                       ? std::chars_format::scientific
+                                       : std::chars_format::fixed;
+    std::array<char, 400> digits{};
+    const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), x, form);
+    return to_text(std::string_view(digits.data(), written.ptr));
+}
+
+std::optional<Text> sql_literal(int16_t code, TextView text)
 {
     if (code == data_type::TextType)
-        return u"\"";
-    if (code == data_type::DateType)
-        return u"#";
-    return {};
-}
-
-Text sql_value_part(int16_t code, TextView text)
-{
-    if (code == data_type::DateType)
-        return c2asd_text(Variant(Text(text)));
-    if (code != data_type::TextType)
-        return Text(text);
-    Text doubled;
-    doubled.reserve(text.size());
-    for (char16_t c : text) {
-        doubled += c;
-        if (c == u'"')
-            doubled += c;
+        return quoted_text(text);
+    if (code == data_type::DateType) {
+        if (!IsDateText(text))
+            return std::nullopt;
+        return u"#" + c2asd_text(Variant(Text(text))) + u"#";
     }
-    return doubled;
+    return number_literal(code, text);
 }
 
-Text sql_value(TextView delimiter, TextView value_part)
+SqlTexts sql_texts(int16_t code, TextView text, TextView data_field)
 {
-    Text value(delimiter);
-    value += value_part;
-    value += delimiter;
-    return value;
-}
-
-Text sql_phrase(TextView data_field, TextView delimiter, TextView value_part)
-{
+    const std::optional<Text> literal = sql_literal(code, text);
+    SqlTexts sql;
+    sql.value = literal.value_or(u"NULL");
     if (data_field.empty())
-        return sql_value(delimiter, value_part);
-    Text phrase = u"[";
-    phrase += data_field;
-    phrase += u"] = ";
-    return phrase + sql_value(delimiter, value_part);
+        sql.phrase = sql.value;
+    else if (literal)
+        sql.phrase = bracketed_field(data_field) + u" = " + *literal;
+    else
+        sql.phrase = bracketed_field(data_field) + u" IS NULL";
+    return sql;
 }
 
 }  // namespace taviform

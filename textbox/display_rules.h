@@ -1,4 +1,4 @@
-// Stateless display and SQL rules: a type's display format, c2asd's text, the SQL pieces.
+// Stateless display and SQL rules: a type's display format, c2asd's text, the SQL texts.
 #pragma once
 
 #include <cstdint>
@@ -17,18 +17,27 @@ std::optional<Text> display_format_of(int16_t code, TextView display_format);
 // full year, for SQL: 31 January 1998 gives 01\31\1998. A time of day is dropped.
 Text c2asd_text(const Variant& dte);
 
-// What delimits the entry in SQL: a double quote for Text, "#" for Date, nothing for numbers.
-Text sql_delimiter(int16_t code);
+// The SQL texts that focus exit composes from the box's text, for the host to paste into its own
+// SQL. Whatever the text holds, each stays one literal and a data field name one identifier:
+// - Text: the text between double quotes, each double quote in it doubled;
+// - Date: "#" + c2asd + "#" when the text is a date, else the keyword NULL;
+// - every other code: the number the text denotes (IsNumericText) written as SQL writes numbers
+//   (sql_number_text), else NULL. "$1,234.50" gives 1234.5, "1 OR 1=1" gives NULL.
+// The phrase is "[field] = value", "[field] IS NULL" for NULL, or the value alone without a field.
+struct SqlTexts {
+    Text value;
+    Text phrase;
 
-// The entry's part between the delimiters: a Text entry with every double quote doubled, a Date
-// entry through c2asd_text, any other entry as it is displayed.
-Text sql_value_part(int16_t code, TextView text);
+    friend bool operator==(const SqlTexts&, const SqlTexts&) = default;
+};
+SqlTexts sql_texts(int16_t code, TextView text, TextView data_field);
 
-// SQL_Value: the value part between its delimiters.
-Text sql_value(TextView delimiter, TextView value_part);
+// The value part alone: nullopt when the entry makes no literal of its type (SQL NULL).
+std::optional<Text> sql_literal(int16_t code, TextView text);
 
-// SQL_Phrase: "[field] = " before the delimited value when the host names a data field, else the
-// delimited value alone.
-Text sql_phrase(TextView data_field, TextView delimiter, TextView value_part);
+// A number with the point as decimal separator, no grouping, the shortest digits that read back
+// as the same double, and an exponent only beyond 1E+21 or below 1E-7 in magnitude: 1234.5,
+// -0.25, 1e+300. Nullopt for NaN and infinities, which SQL cannot write.
+std::optional<Text> sql_number_text(double x);
 
 }  // namespace taviform

@@ -1,4 +1,4 @@
-// The type test of a number entry and the Min..Max range tests of the validation run.
+// The type test of a number entry, the range tests of the validation run and the key filter.
 #include "textbox/entry_rules.h"
 
 #include <cmath>
@@ -12,6 +12,8 @@
 namespace taviform {
 
 namespace {
+
+constexpr int16_t key_ascii_backspace = 8;
 
 // The type test of one code on an entry whose number is x. A conversion that fails (the number is
 // beyond the type's range) leaves the verdict alone and is reported through conversion_failed.
@@ -83,6 +85,16 @@ bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const
     if (conversion_failed)
         verdict = false;
     return apply_range(code, x, min, max, verdict);
+}
+
+int16_t filtered_key(int16_t code, int16_t key_ascii)
+{
+    if (code == data_type::TextType || code == data_type::DateType || code == 9)
+        return key_ascii;
+    const bool is_digit = key_ascii >= '0' && key_ascii <= '9';
+    if (is_digit || key_ascii == '.' || key_ascii == '-' || key_ascii == key_ascii_backspace)
+        return key_ascii;
+    return 0;
 }
 
 bool within_bounds(const Variant& value, const Variant& min, const Variant& max)

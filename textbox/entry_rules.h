@@ -1,4 +1,4 @@
-// Stateless rules of the validation run: type codes, the number type test, the range tests.
+// Stateless rules of the entry: type codes, the number type test, the range tests, the key filter.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +31,11 @@ bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const
 // The rule of Check_MinMax: false only when min and max differ and the value lies below min or
 // above max, all compared by VariantCompare (a Null anywhere makes the comparison false).
 bool within_bounds(const Variant& value, const Variant& min, const Variant& max);
+
+// The key filter of the inner box: every character passes in a Text or Date box (and code 9);
+// any other code lets through only the digits, the point, the minus sign and Backspace, and turns
+// every other character, Enter included, into 0 so that the box ignores it. Single characters
+// only, whatever the locale: where the points and signs go is the validation's business.
+int16_t filtered_key(int16_t code, int16_t key_ascii);
 
 }  // namespace taviform

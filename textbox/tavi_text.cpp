@@ -1,17 +1,17 @@
-// TaviText's construction, lifetime, event raising, new-control values and the nesting guard.
+// TaviText's construction, lifetime, event raising, painting and the nesting guard.
 #include "textbox/tavi_text.h"
 
 #include <algorithm>
 
 #include "common/automation_error.h"
 #include "popups/popup_context.h"
+#include "textbox/glyphs.h"
 
 namespace taviform {
 
 namespace {
 constexpr Twips designed_width = 5190;
 constexpr Twips designed_height = 930;
-constexpr Colour blue_mask = 0x00FF0000;
 }  // namespace
 
 TaviText::TaviText(std::string name, Widget* parent)
@@ -29,17 +29,20 @@ TaviText::TaviText(std::string name, Widget* parent)
 
     for (CommandButton* button : {&m_Button, &m_Special}) {
         button->set_style(ButtonStyle::Graphical);
-        button->set_mask_colour(blue_mask);
+        button->set_mask_colour(button_mask_colour);
         button->set_mask_colour_used(true);
         button->set_visible(false);
     }
     m_Button.move(0, 0, 225, 315);
     m_Special.move(0, 0, 300, 315);
+    m_Button.set_picture(drop_arrow_picture());
     m_List1.set_visible(false);
+    m_Image1.set_picture(calendar_picture());
     m_Image1.set_visible(false);
+    m_Image2.set_picture(calculator_picture());
     m_Image2.set_visible(false);
 
-    m_TaviText.on_change = [this] { TaviText_Change(); };
+    wire_events();
 }
 
 TaviText::~TaviText()
@@ -65,35 +68,6 @@ void TaviText::raise_event(const std::function<void(TaviTextEvents&)>& raise)
         if (std::find(m_sinks.begin(), m_sinks.end(), sink) != m_sinks.end())
             raise(*sink);
     }
-}
-
-// The values of a new control, set straight into the members: no notification, no validation.
-// The saved normal colours are taken from the inner box as it was designed, so that the first
-// valid result restores its real colours rather than black.
-void TaviText::UserControl_InitProperties()
-{
-    m_ValueToText = true;
-    m_Value = Text();
-    m_Data_Type = 4;
-    m_Max = int16_t{0};
-    m_Min = int16_t{0};
-    m_SQL_Phrase.clear();
-    m_SQL_Value.clear();
-    m_On_Entry = 2;
-    m_ErrBackColor = system_colour::WindowBackground;
-    m_ErrForeColor = 255;
-    m_DataOK = false;
-    m_DisplayFormat.clear();
-    m_AutoComplete = true;
-    run_step([this] { layout(); });
-    m_Show_Time = false;
-    m_MsgError.clear();
-    m_LimitToList = true;
-    m_ShowErrors = false;
-    m_Button_Style = 0;
-    m_Required = false;
-    m_SavedBackColor = m_TaviText.back_colour();
-    m_SavedForeColor = m_TaviText.fore_colour();
 }
 
 void TaviText::UserControl_Paint()

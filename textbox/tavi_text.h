@@ -126,6 +126,9 @@ public:
     // Members that have no property; the focus handling and persistence set them.
     bool is_complete_from_list() const { return m_CompleteFromList; }
     bool is_value_to_text() const { return m_ValueToText; }
+    // The mouse's place inside the drop button at its last move; Empty and 0 before the first.
+    Variant button_mouse_x() const { return m_ButtonMouseX; }
+    double button_mouse_y() const { return m_ButtonMouseY; }
 
     // The constituents, for the toolkit, the pop-ups and tests.
     TextBox& inner_box() { return m_TaviText; }
@@ -135,8 +138,12 @@ public:
 
 protected:
     void UserControl_InitProperties() override;
+    void UserControl_ReadProperties(const PropertyBag& bag) override;
+    void UserControl_WriteProperties(PropertyBag& bag) override;
     void UserControl_Paint() override;
     void UserControl_Resize() override;
+    void UserControl_EnterFocus() override;
+    void UserControl_ExitFocus() override;
 
 private:
     // The validation run, the inner box's change handler.
@@ -153,6 +160,33 @@ private:
     void check_validation_depth();
     void refuse_in_design_mode() const;
     void layout();
+
+    // Focus exit's last steps: the SQL texts of the formatted text, through their setters.
+    void compose_sql_texts();
+    void place_cursor_on_entry();
+
+    // The inner box's key filter and the events forwarded to the host as the control's own.
+    void TaviText_KeyPress(int16_t& KeyAscii);
+    void TaviText_Click();
+    void TaviText_DblClick();
+    void TaviText_MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void TaviText_MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void UserControl_MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void UserControl_KeyPress(int16_t& KeyAscii);
+    void UserControl_KeyUp(int16_t& KeyCode, int16_t& Shift);
+    void wire_events();
+
+    // The buttons: mouse tracking over the drop button, the two clicks and their common anchor.
+    void Button_MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Button_Click();
+    void Special_Click();
+    void set_popup_anchor();
+    void run_calculator();
+
+    // Reading saved properties, in the order they were written.
+    void read_inner_box(const PropertyBag& bag);
+    void read_members(const PropertyBag& bag);
 
     // Raises an event to every sink advised when it starts, skipping one unadvised meanwhile.
     void raise_event(const std::function<void(TaviTextEvents&)>& raise);

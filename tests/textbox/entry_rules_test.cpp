@@ -144,5 +144,27 @@ TEST(WithinBoundsTest, ComparesByVariantRules)
     }
 }
 
+TEST(KeyFilterTest, NumberBoxesTakeDigitsPointMinusAndBackspaceOnly)
+{
+    struct Case {
+        int16_t key_ascii;
+        bool passes_in_numbers;
+    };
+    const Case cases[] = {
+        {'0', true}, {'9', true}, {'.', true}, {'-', true}, {8, true},
+        {'a', false}, {',', false}, {'+', false}, {' ', false}, {'/', false}, {':', false},
+        {13, false}, {27, false}, {9, false}, {0xE9, false},
+    };
+    const int16_t number_codes[] = {1, 2, 3, 4, 5, 6, 7, 10, -1, 32767};
+    const int16_t free_codes[] = {data_type::TextType, data_type::DateType, 9};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.key_ascii));
+        for (int16_t code : number_codes)
+            EXPECT_EQ(filtered_key(code, c.key_ascii), c.passes_in_numbers ? c.key_ascii : 0) << "code " << code;
+        for (int16_t code : free_codes)
+            EXPECT_EQ(filtered_key(code, c.key_ascii), c.key_ascii) << "code " << code;
+    }
+}
+
 }  // namespace
 }  // namespace taviform

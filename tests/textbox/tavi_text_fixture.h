@@ -18,6 +18,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/simulate.h"
 #include "popups/popup_context.h"
+#include "popups/popup_launcher.h"
 #include "textbox/entry_rules.h"
 #include "textbox/tavi_text.h"
 
@@ -52,6 +53,15 @@ public:
             on_data_error();
     }
     void Paint() override { log.push_back("Paint"); }
+    void Click() override { log.push_back("Click"); }
+    void DblClick() override { log.push_back("DblClick"); }
+    void ButtonClick() override
+    {
+        log.push_back("ButtonClick");
+        if (on_button_click)
+            on_button_click();
+    }
+    std::function<void()> on_button_click;
 
     size_t count(const std::string& entry) const
     {
@@ -110,6 +120,54 @@ protected:
 class DesignModeTaviTextTest : public TaviTextTest {
 protected:
     DesignModeTaviTextTest() : TaviTextTest(false) {}
+};
+
+// The focus moves between the control and a second box on the same form, so that each move is a
+// focus entry or exit of the control as a whole. Showing the form gave the control the focus;
+// each test starts with it on the second box.
+class FocusTaviTextTest : public TaviTextTest {
+protected:
+    FocusTaviTextTest()
+    {
+        simulate::focus(other);
+        recorder.log.clear();
+    }
+
+    void enter() { ASSERT_TRUE(simulate::focus(box.inner_box())); }
+    void leave() { ASSERT_TRUE(simulate::focus(other)); }
+
+    TextBox other{&form, "Text2"};
+};
+
+// Stands in for the pop-up forms while installed: records what the control asked to show, and
+// plays the modal calculator by leaving `calculator_result` in PopUpData (True: Cancel, False: OK).
+class RecordingLauncher : public PopUpLauncher {
+public:
+    RecordingLauncher() : m_previous(set_popup_launcher(this)) {}
+    ~RecordingLauncher() override { set_popup_launcher(m_previous); }
+    RecordingLauncher(const RecordingLauncher&) = delete;
+    RecordingLauncher& operator=(const RecordingLauncher&) = delete;
+
+    std::vector<std::string> log;
+    Variant calculator_result{true};
+    Text display;
+
+    void show_value_list() override { log.push_back("PopUpValue"); }
+    void show_date() override { log.push_back("PopUpDate"); }
+    void show_calculator() override
+    {
+        log.push_back("Calculator");
+        popup_context().PopUpData = calculator_result;
+    }
+    Text calculator_display() override
+    {
+        log.push_back("display");
+        return display;
+    }
+    void unload_calculator() override { log.push_back("unload"); }
+
+private:
+    PopUpLauncher* m_previous;
 };
 
 }  // namespace taviform::testing
