@@ -122,13 +122,12 @@ private:
 
 void ConnectionPoint::fire(DISPID event, std::vector<Variant>& args)
 {
+    EventArguments passed(m_events ? find_member(m_events->desc(), event) : nullptr, args);
     // A sink may unadvise (or advise another) while it handles the event.
-    const std::vector<Sink> sinks = m_sinks;
-    EventArguments passed(find_member(m_events->desc(), event), args);
-    for (const Sink& sink : sinks) {
+    for_each_sink<IDispatch>([&](IDispatch& sink) {
         DISPPARAMS params = passed.params();
-        sink.dispatch->Invoke(event, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
-    }
+        sink.Invoke(event, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    });
     passed.read_back(args);
 }
 
@@ -153,12 +152,14 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie)
     if (sink == nullptr || cookie == nullptr)
         return E_POINTER;
     *cookie = 0;
-    ComPtr<IDispatch> dispatch;
-    if (FAILED(sink->QueryInterface(event_iid(), dispatch.put_void())) &&
-        FAILED(sink->QueryInterface(IDispatch::iid, dispatch.put_void())))
+    // Every interface derives from IUnknown alone, so the interface pointer is its IUnknown base.
+    void* answered = nullptr;
+    if (FAILED(sink->QueryInterface(m_iid, &answered)) &&
+        (!m_events || FAILED(sink->QueryInterface(IDispatch::iid, &answered))))
         return CONNECT_E_CANNOTCONNECT;
+    const auto held = ComPtr<IUnknown>::adopt(static_cast<IUnknown*>(answered));
     return guarded([&] {
-        m_sinks.push_back({m_next_cookie, std::move(dispatch)});
+        m_sinks.push_back({m_next_cookie, held});
         *cookie = m_next_cookie++;
         return S_OK;
     });
@@ -167,7 +168,7 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie)
 HRESULT ConnectionPoint::Unadvise(DWORD cookie)
 {
     const auto found = std::find_if(m_sinks.begin(), m_sinks.end(),
-                                    [cookie](const Sink& sink) { return sink.cookie == cookie; });
+                                    [cookie](const Connection& connection) { return connection.cookie == cookie; });
     if (found == m_sinks.end())
         return CONNECT_E_NOCONNECTION;
     m_sinks.erase(found);
@@ -180,8 +181,8 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections)
         return E_POINTER;
     return guarded([&] {
         std::vector<ConnectionEnumerator::Entry> items;
-        for (const Sink& sink : m_sinks)
-            items.emplace_back(ComPtr<IUnknown>(sink.dispatch.get()), sink.cookie);
+        for (const Connection& connection : m_sinks)
+            items.emplace_back(connection.sink, connection.cookie);
         *connections = make_com<ConnectionEnumerator>(std::move(items)).detach();
         return S_OK;
     });
@@ -196,6 +197,12 @@ ConnectionPointList::~ConnectionPointList()
 ConnectionPoint& ConnectionPointList::add(IConnectionPointContainer* owner, ComPtr<TypeInfo> events)
 {
     m_points.push_back(make_com<ConnectionPoint>(owner, std::move(events)));
+    return *m_points.back().get();
+}
+
+ConnectionPoint& ConnectionPointList::add(IConnectionPointContainer* owner, const IID& sink_iid)
+{
+    m_points.push_back(make_com<ConnectionPoint>(owner, sink_iid));
     return *m_points.back().get();
 }
 

@@ -8,18 +8,31 @@
 
 namespace taviform::com {
 
-// One outgoing (event) interface of an object. The object owns its points and detaches them when
-// it goes, so a sink that still holds a point gets E_UNEXPECTED instead of a dangling container.
+// One outgoing interface of an object: a dispatch event interface described by a type, or a plain
+// interface such as IPropertyNotifySink. The object owns its points and detaches them when it goes,
+// so a sink that still holds a point gets E_UNEXPECTED instead of a dangling container.
 class ConnectionPoint final : public ComObject<IConnectionPoint> {
 public:
+    // Event sinks answer the event interface or IDispatch.
     ConnectionPoint(IConnectionPointContainer* container, ComPtr<TypeInfo> events)
-        : m_container(container), m_events(std::move(events))
+        : m_container(container), m_iid(events->desc().guid), m_events(std::move(events))
     {
     }
+    // Sinks answer the interface `sink_iid`.
+    ConnectionPoint(IConnectionPointContainer* container, const IID& sink_iid) : m_container(container), m_iid(sink_iid) {}
 
-    const GUID& event_iid() const { return m_events->desc().guid; }
+    const GUID& event_iid() const { return m_iid; }
     size_t sink_count() const { return m_sinks.size(); }
     void detach() { m_container = nullptr; }
+
+    // Calls `call(sink)` for every sink advised when the call starts (sinks of a plain interface).
+    template<typename Sink, typename Call>
+    void for_each_sink(Call&& call)
+    {
+        const std::vector<Connection> sinks = m_sinks;
+        for (const Connection& connection : sinks)
+            call(*static_cast<Sink*>(connection.sink.get()));
+    }
 
     // Raises an event: every sink advised when the event starts is called in turn through
     // IDispatch::Invoke. Arguments that the event interface passes by reference reach the sinks by
@@ -33,14 +46,16 @@ public:
     HRESULT EnumConnections(IEnumConnections** connections) override;
 
 private:
-    struct Sink {
+    // The sink as the point's interface (or IDispatch for events), held by its IUnknown base.
+    struct Connection {
         DWORD cookie;
-        ComPtr<IDispatch> dispatch;
+        ComPtr<IUnknown> sink;
     };
 
     IConnectionPointContainer* m_container;  // not counted: the container owns this point
-    ComPtr<TypeInfo> m_events;
-    std::vector<Sink> m_sinks;
+    IID m_iid;
+    ComPtr<TypeInfo> m_events;  // null for a plain interface
+    std::vector<Connection> m_sinks;
     DWORD m_next_cookie = 1;
 };
 
@@ -53,6 +68,7 @@ public:
     ~ConnectionPointList();
 
     ConnectionPoint& add(IConnectionPointContainer* owner, ComPtr<TypeInfo> events);
+    ConnectionPoint& add(IConnectionPointContainer* owner, const IID& sink_iid);
     ConnectionPoint* find(REFIID riid) const;
 
     HRESULT find_connection_point(REFIID riid, IConnectionPoint** point) const;

@@ -132,6 +132,46 @@ TEST_F(ConnectionPoints, APointOutlivingItsObjectHasNoContainer)
     EXPECT_FALSE(container);
 }
 
+class NotifySink final : public ComObject<IPropertyNotifySink> {
+public:
+    std::vector<DISPID> changed;
+    HRESULT OnChanged(DISPID id) override
+    {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+TEST_F(ConnectionPoints, APlainInterfacePointCallsItsSinksDirectly)
+{
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(counter->FindConnectionPoint(IPropertyNotifySink::iid, point.put()), S_OK);
+    auto notified = make_com<NotifySink>();
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(notified.get(), &cookie), S_OK);
+    auto dispatch_only = make_com<RecordingSink>();
+    EXPECT_EQ(point->Advise(dispatch_only.get(), &cookie), CONNECT_E_CANNOTCONNECT)
+        << "IDispatch stands in only for event interfaces";
+    invoke(*counter.get(), 0x68030001, DISPATCH_PROPERTYPUT, {by_value(Variant(int16_t{9}))});
+    EXPECT_EQ(notified->changed, std::vector<DISPID>{0x68030001});
+
+    ComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(counter->EnumConnectionPoints(points.put()), S_OK);
+    IConnectionPoint* listed[3]{};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(3, listed, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    IID first{};
+    IID second{};
+    listed[0]->GetConnectionInterface(&first);
+    listed[1]->GetConnectionInterface(&second);
+    EXPECT_EQ(first, testing::iid_counter_events);
+    EXPECT_EQ(second, IPropertyNotifySink::iid);
+    listed[0]->Release();
+    listed[1]->Release();
+}
+
 TEST_F(ConnectionPoints, ASinkWithoutIDispatchIsRefused)
 {
     const ComPtr<IConnectionPoint> point = find_events();

@@ -77,6 +77,7 @@ public:
         : DispatchObject(library->type_info(0), binding_table())
     {
         m_events = &m_points.add(this, library->type_info(2));
+        m_notify = &m_points.add(this, IPropertyNotifySink::iid);
     }
 
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override
@@ -118,6 +119,7 @@ private:
 
     ConnectionPointList m_points;
     ConnectionPoint* m_events = nullptr;
+    ConnectionPoint* m_notify = nullptr;
 };
 
 inline std::span<const MemberBinding<Counter>> Counter::binding_table()
@@ -131,6 +133,7 @@ inline std::span<const MemberBinding<Counter>> Counter::binding_table()
              if (c.is_design_mode)
                  raise_error(error::NotInDesignMode);
              c.count = a[0].i2();
+             c.m_notify->for_each_sink<IPropertyNotifySink>([](IPropertyNotifySink& sink) { sink.OnChanged(0x68030001); });
              std::vector<Variant> none;
              c.m_events->fire(1, none);
              return Variant();
