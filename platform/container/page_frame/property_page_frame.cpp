@@ -134,7 +134,7 @@ PropertyPageFrame::PropertyPageFrame(std::vector<ComPtr<IUnknown>> controls, Pag
     m_ok.set_default(true);
     m_cancel.set_caption(u"Cancel");
     m_cancel.set_cancel(true);
-    m_apply.set_caption(u"&Apply");
+    m_apply.set_caption(u"Apply");
     m_apply.set_enabled(false);
     m_ok.on_click = [this] { ok(); };
     m_cancel.on_click = [this] { cancel(); };
