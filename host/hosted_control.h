@@ -46,6 +46,7 @@ public:
     const std::string& name() const { return m_name; }
     const std::string& progid() const { return m_progid; }
     com::IDispatch* dispatch() const { return m_dispatch.get(); }
+    const com::ComPtr<com::IUnknown>& object() const { return m_object; }
     com::PropertyObject& extender() const { return m_site->extender(); }
     // The control's window on the form, found by its name.
     Widget* widget() const;

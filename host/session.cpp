@@ -12,6 +12,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 #include "platform/container/form_file.h"
+#include "platform/container/page_frame/property_page_frame.h"
 #include "platform/container/typed_json.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -75,7 +76,8 @@ Session::Session(Application& app, LineWriter& out, HostOptions options)
 
 Session::~Session()
 {
-    // Controls go before their forms, and every form before the application.
+    // The frame and the controls go before their forms, and every form before the application.
+    m_page_frame.reset();
     for (auto& form : m_forms)
         form->controls.clear();
     m_forms.clear();
@@ -210,6 +212,8 @@ void Session::report(const nlohmann::ordered_json& line)
 
 bool Session::is_host_form(const Form& form) const
 {
+    if (m_page_frame && &form == m_page_frame.get())
+        return true;
     return std::ranges::any_of(m_forms, [&](const auto& host_form) { return host_form->form.get() == &form; });
 }
 
@@ -286,6 +290,21 @@ HostedControl& Session::control(const std::string& name)
     return *found;
 }
 
+PropertyPageFrame& Session::page_frame()
+{
+    if (!m_page_frame || !m_page_frame->is_open())
+        raise_host_error(host_error::NotPossibleNow, "no property-page frame is open");
+    return *m_page_frame;
+}
+
+void Session::open_page_frame(std::vector<com::ComPtr<com::IUnknown>> controls)
+{
+    m_page_frame.reset();
+    auto frame = std::make_unique<PropertyPageFrame>(std::move(controls));
+    frame->open(ShowMode::Modeless);
+    m_page_frame = std::move(frame);
+}
+
 com::CLSID Session::resolve_progid(const std::string& progid)
 {
     if (auto clsid = clsid_of(progid))
@@ -323,6 +342,8 @@ void Session::delete_control(HostForm& form, const std::string& name)
     });
     if (found == form.controls.end())
         raise_host_error(host_error::UnknownTarget, "no control \"" + name + "\" on the current form");
+    // A frame that edits the control goes with it.
+    m_page_frame.reset();
     form.controls.erase(found);
 }
 

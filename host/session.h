@@ -20,6 +20,7 @@ class Application;
 class Form;
 class LineReader;
 class LineWriter;
+class PropertyPageFrame;
 class Widget;
 
 // The end of input reached while a modal window waits for the next command.
@@ -74,6 +75,11 @@ public:
                                   const ControlPlace& place, const Text& data_field, const PropertyBag* saved);
     void delete_control(HostForm& form, const std::string& name);
 
+    // The property-page frame opened last on controls of the current form; the host's
+    // NotPossibleNow error when none is open.
+    PropertyPageFrame& page_frame();
+    void open_page_frame(std::vector<com::ComPtr<com::IUnknown>> controls);
+
     // Writes a line that reports what happened, after the pop-up forms shown or closed so far.
     void report(const nlohmann::ordered_json& line);
 
@@ -102,6 +108,7 @@ private:
     std::vector<Frame*> m_frames;               // the commands running, outermost first
     std::optional<nlohmann::ordered_json> m_pending;    // an answer that waits for the next quiet moment
     std::vector<std::string> m_shown;           // pop-up forms reported shown
+    std::unique_ptr<PropertyPageFrame> m_page_frame;
     std::vector<WindowHandle> m_reported_dialogs;  // the boxes reported open
     bool m_is_registered = false;
     bool m_is_pump_queued = false;

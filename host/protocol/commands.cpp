@@ -5,7 +5,7 @@ namespace taviform {
 
 const Command* find_command(std::string_view name)
 {
-    for (const auto table : {form_commands(), member_commands(), input_commands(), setting_commands()})
+    for (const auto table : {form_commands(), member_commands(), input_commands(), setting_commands(), page_commands()})
         for (const Command& command : table)
             if (command.name == name)
                 return &command;

@@ -25,6 +25,7 @@ std::span<const Command> form_commands();     // form, open, save, create, delet
 std::span<const Command> member_commands();   // get, put, putref, call
 std::span<const Command> input_commands();    // focus, type, paste, key, click, ..., answer
 std::span<const Command> setting_commands();  // snapshot, service, advance, today, locale, screen
+std::span<const Command> page_commands();     // pages, field, apply, ok, cancel
 
 // The command of a name, nullptr when there is none.
 const Command* find_command(std::string_view name);
