@@ -37,6 +37,7 @@ LibraryDesc sample_library()
             {.name = u"UserMode", .access = Access::Get, .type = ValueType::Bool, .dispid = 7},
             {.name = u"BoundTo", .access = Access::Get, .type = ValueType::Text, .dispid = 8},
             {.name = u"FontName", .access = Access::Get, .type = ValueType::Text, .dispid = 9},
+            {.name = u"Font", .access = Access::GetPutRef, .type = ValueType::Font, .dispid = DISPID_FONT},
         },
     });
     lib.types.push_back(TypeDesc{
@@ -136,7 +137,8 @@ public:
 };
 
 class SampleControl final
-    : public DispatchObject<SampleControl, IConnectionPointContainer, IOleObject, IOleControl, IPersistPropertyBag> {
+    : public DispatchObject<SampleControl, IConnectionPointContainer, IOleObject, IOleControl, IPersistPropertyBag,
+                            ISpecifyPropertyPages> {
 public:
     SampleControl() : DispatchObject(library()->type_info(0), bindings())
     {
@@ -234,6 +236,18 @@ public:
     HRESULT InitNew() override
     {
         m_caption = u"Sample";
+        const Variant font = ambient(DISPID_AMBIENT_FONT);
+        if (font.type() == VarType::Object)
+            m_font = font.object();
+        return S_OK;
+    }
+
+    // ISpecifyPropertyPages: the stock font page.
+    HRESULT GetPages(CAUUID* pages) override
+    {
+        pages->cElems = 1;
+        pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+        pages->pElems[0] = CLSID_StockFontPage;
         return S_OK;
     }
     HRESULT Load(IPropertyBag* bag, IErrorLog*) override
@@ -383,6 +397,12 @@ private:
             {7, INVOKE_PROPERTYGET, [](SampleControl& c, CallArgs&) { return Variant(c.user_mode()); }},
             {8, INVOKE_PROPERTYGET, [](SampleControl& c, CallArgs&) { return Variant(c.extender_data_field()); }},
             {9, INVOKE_PROPERTYGET, [](SampleControl& c, CallArgs&) { return Variant(c.font_name()); }},
+            {DISPID_FONT, INVOKE_PROPERTYGET, [](SampleControl& c, CallArgs&) { return Variant(c.m_font); }},
+            {DISPID_FONT, INVOKE_PROPERTYPUTREF,
+             [](SampleControl& c, CallArgs& a) {
+                 c.m_font = a[0].object();
+                 return Variant();
+             }},
         };
         return table;
     }
@@ -393,6 +413,7 @@ private:
     ComPtr<NotifyPoint> m_notify;
     ComPtr<IOleClientSite> m_site;
     Text m_caption;
+    ObjectRef m_font;
     int16_t m_run_only = 0;
     DISPID m_last_ambient_change = 0;
 };

@@ -235,6 +235,54 @@ TEST_F(HostProtocol, ASavedFormOpensWithItsControlsPropertiesAndExtender)
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(HostProtocol, AFontIsPutByReferenceAndReadBackAsItsProperties)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"get","target":"Sample1","member":"Font"})",
+                            R"({"cmd":"putref","target":"Sample1","member":"Font","value":{"Name":"Arial","Bold":true}})",
+                            R"({"cmd":"get","target":"Sample1","member":"Font"})",
+                            R"({"cmd":"putref","target":"Sample1","member":"Font","value":{"Colour":1}})"});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["ok"]["v"]["Name"], "MS Sans Serif");
+    EXPECT_EQ(lines[1], ok_null());
+    EXPECT_EQ(lines[2], (Json{{"ok",
+                               {{"vt", "DISPATCH"},
+                                {"v",
+                                 {{"Name", "Arial"},
+                                  {"Size", 8.25},
+                                  {"Bold", true},
+                                  {"Italic", false},
+                                  {"Underline", false},
+                                  {"Strikethrough", false}}}}}}));
+    EXPECT_EQ(lines[3]["error"]["number"], host_error::BadField);
+}
+
+TEST_F(HostProtocol, ThePageFrameEditsTheControlThroughItsPages)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"apply"})", R"({"cmd":"pages","targets":["Sample1"]})",
+                            R"({"cmd":"field","page":"Font","field":"chkBold","value":true})",
+                            R"({"cmd":"field","page":0,"field":"txtSize","value":"12"})",
+                            R"({"cmd":"field","page":"Colour","field":"chkBold","value":true})",
+                            R"({"cmd":"field","page":0,"field":"nothing","value":1})",
+                            R"({"cmd":"field","page":0,"field":"chkBold","value":"x"})",
+                            R"({"cmd":"apply"})", R"({"cmd":"get","target":"Sample1","member":"Font"})",
+                            R"({"cmd":"cancel"})", R"({"cmd":"ok"})"});
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0]["error"]["number"], host_error::NotPossibleNow);
+    EXPECT_EQ(lines[1], (Json{{"ok", {"Font"}}}));
+    EXPECT_EQ(lines[2], ok_null());
+    EXPECT_EQ(lines[3], ok_null());
+    EXPECT_EQ(lines[4]["error"]["number"], host_error::UnknownTarget);
+    EXPECT_EQ(lines[5]["error"]["number"], host_error::UnknownTarget);
+    EXPECT_EQ(lines[6]["error"]["number"], host_error::BadField);
+    EXPECT_EQ(lines[7], (Json{{"ok", {{"vt", "BOOL"}, {"v", true}}}}));
+    EXPECT_EQ(lines[8]["ok"]["v"]["Bold"], true);
+    EXPECT_EQ(lines[8]["ok"]["v"]["Size"], 12.0);
+    EXPECT_EQ(lines[9], ok_null());
+    EXPECT_EQ(lines[10]["error"]["number"], host_error::NotPossibleNow);
+}
+
 TEST_F(HostProtocol, ADeletedControlLeavesTheForm)
 {
     start_with_sample();
