@@ -43,7 +43,12 @@ TEST(FormatNamed, NumberFormatsPerLocale)
         {"de-DE", 0.1234, u"Percent", "12,34%"},          {"de-DE", 1234.5, u"Scientific", "1,23E+03"},
         {"fr-FR", 1234.5, u"Currency", "1\u202F234,50\u00A0€"}, {"fr-FR", 1234.5, u"Fixed", "1234,50"},
         {"fr-FR", 1234.5, u"Standard", "1\u202F234,50"},
+        {"fr-FR", -1234.5, u"Currency", "(1\u202F234,50\u00A0€)"}, {"fr-FR", 0.1234, u"Percent", "12,34%"},
+        {"fr-FR", 1234.5, u"Scientific", "1,23E+03"},     {"fr-FR", 0.0, u"Yes/No", "No"},
         {"en-GB", 1234.5, u"Currency", "£1,234.50"},      {"en-GB", -1234.5, u"Currency", "(£1,234.50)"},
+        {"en-GB", 1234.5, u"Standard", "1,234.50"},       {"en-GB", 1234.5, u"Fixed", "1234.50"},
+        {"en-GB", 1234.5, u"General Number", "1234.5"},   {"de-DE", 1234.5, u"Fixed", "1234,50"},
+        {"de-DE", 0.0, u"On/Off", "Off"},                 {"en-GB", 1.0, u"True/False", "True"},
     };
     check_all(std::begin(cases), std::end(cases));
 }
@@ -74,6 +79,14 @@ TEST(FormatNamed, DateFormatsPerLocale)
         {"en-GB", afternoon, u"General Date", "12/06/1998 14:30:05"},
         {"en-GB", afternoon, u"Long Date", "Friday, 12 June 1998"},
         {"en-GB", afternoon, u"Long Time", "14:30:05"},
+        {"de-DE", afternoon, u"Medium Date", "12-Juni-98"},
+        {"fr-FR", afternoon, u"Medium Date", "12-juin-98"},
+        {"en-GB", afternoon, u"Medium Date", "12-Jun-98"},
+        {"de-DE", afternoon, u"Medium Time", "02:30 PM"},
+        {"en-GB", afternoon, u"Medium Time", "02:30 pm"},
+        {"fr-FR", afternoon, u"Short Time", "14:30"},
+        {"en-GB", afternoon, u"Short Date", "12/06/1998"},
+        {"fr-FR", afternoon, u"Long Time", "14:30:05"},
     };
     check_all(std::begin(cases), std::end(cases));
 }
