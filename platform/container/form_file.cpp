@@ -210,6 +210,9 @@ FormDescription form_from_json(std::string_view text, const std::string& source)
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         throw FormFileError(source + ": not a complete JSON text (at byte " + std::to_string(e.byte) + ")");
+    } catch (const json::exception&) {
+        // A number beyond the range of a double is well-formed JSON that no form can hold.
+        throw FormFileError(source + ": not a JSON text a form can be read from (a number out of range)");
     }
     try {
         return form_from_object(root);

@@ -135,6 +135,10 @@ TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
         change(root);
         return root.dump(2);
     };
+    auto replaced_number = [](std::string text) {
+        const std::string width = R"("width": 4800.0)";
+        return text.replace(text.find(width), width.size(), R"("width": 1e999)");
+    };
     auto property = [](ordered_json& root, size_t i) -> ordered_json& {
         return root["form"]["controls"][0]["properties"][i];
     };
@@ -146,6 +150,7 @@ TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() / 2), "not a complete JSON text"},
         {"empty", "", "not a complete JSON text"},
+        {"number beyond a double", replaced_number(good), "a number out of range"},
         {"unknown type", changed([&](auto& r) { property(r, 1)["value"]["vt"] = "I8"; }),
          "form.controls[0].properties[1] (\"Min\").value: unknown value type \"I8\""},
         {"I2 out of range", changed([&](auto& r) { property(r, 1)["value"]["v"] = -32769; }),
