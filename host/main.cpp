@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "host/host_command.h"
+#include "host/serve_command.h"
 #include "host/services_command.h"
 
 int main(int argc, char** argv)
@@ -17,11 +18,16 @@ int main(int argc, char** argv)
     taviform::HostCommandOptions host_options;
     CLI::App* host = taviform::add_host_subcommand(app, host_options);
 
+    taviform::ServeOptions serve_options;
+    CLI::App* serve = taviform::add_serve_subcommand(app, serve_options);
+
     CLI11_PARSE(app, argc, argv);
     if (*services)
         return taviform::run_services(std::cin, std::cout);
     if (*host)
         return taviform::run_host(host_options, std::cin, std::cout);
+    if (*serve)
+        return taviform::run_serve(serve_options);
     std::cout << app.help();
     return 0;
 }

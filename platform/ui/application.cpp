@@ -102,6 +102,13 @@ void Application::run_until_idle()
     }
 }
 
+void Application::run_due_work()
+{
+    run_until_idle();
+    while (m_clock_mode == ClockMode::Monotonic && fire_due_timer(now_ms()))
+        run_until_idle();
+}
+
 void Application::run()
 {
     {

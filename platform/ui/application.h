@@ -78,6 +78,9 @@ public:
     void wait_until_idle();
     // Dispatches queued events (and what they queue) until the queue is empty.
     void run_until_idle();
+    // Dispatches queued events and fires the timers due now, without waiting: for a host whose
+    // UI thread waits for its own input in between and must keep the timers going meanwhile.
+    void run_due_work();
     // The main loop of a live host: dispatches events and timers until quit().
     void run();
     void quit();

@@ -1,0 +1,83 @@
+// The bridge between the web server's threads and the host session on the UI thread: command
+// lines in, the lines the session writes out, one batch of commands at a time.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <istream>
+#include <mutex>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace taviform {
+
+class Application;
+
+// The lines of one batch: those the session wrote while nothing was asked (timers closing a
+// pop-up), then per command its lines, the answer last.
+struct BatchAnswer {
+    std::vector<nlohmann::json> pending;
+    std::vector<std::vector<nlohmann::json>> results;
+    bool is_complete = false;  // false: the session did not answer every command in time
+};
+
+class SessionBridge {
+public:
+    explicit SessionBridge(Application& app);
+    SessionBridge(const SessionBridge&) = delete;
+    SessionBridge& operator=(const SessionBridge&) = delete;
+
+    // The streams the session reads its commands from and writes its lines to (UI thread).
+    std::istream& input() { return m_input; }
+    std::ostream& output() { return m_output; }
+
+    // Any thread: runs the command lines in order and waits for their answers. One batch runs at a
+    // time; the others wait their turn.
+    BatchAnswer run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout);
+    // Any thread: the end of input; the session ends once it has read everything before it.
+    void close();
+
+private:
+    class InputBuffer : public std::streambuf {
+    public:
+        explicit InputBuffer(SessionBridge& bridge) : m_bridge(bridge) {}
+    protected:
+        int_type underflow() override;
+    private:
+        SessionBridge& m_bridge;
+        std::string m_line;
+    };
+    class OutputBuffer : public std::streambuf {
+    public:
+        explicit OutputBuffer(SessionBridge& bridge) : m_bridge(bridge) {}
+    protected:
+        int_type overflow(int_type ch) override;
+    private:
+        SessionBridge& m_bridge;
+        std::string m_line;
+    };
+
+    // UI thread: the next command line, keeping events and timers going while none is there.
+    bool next_line(std::string& line);
+    void line_written(const std::string& line);
+
+    Application& m_app;
+    std::mutex m_batch_mutex;  // one batch at a time
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::string> m_lines;
+    bool m_is_closed = false;
+    std::vector<nlohmann::json> m_written;
+    size_t m_answers = 0;
+    InputBuffer m_input_buffer{*this};
+    OutputBuffer m_output_buffer{*this};
+    std::istream m_input{&m_input_buffer};
+    std::ostream m_output{&m_output_buffer};
+};
+
+}  // namespace taviform

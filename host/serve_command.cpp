@@ -1,0 +1,133 @@
+// `taviform serve`: the command line, the threads (UI, web, signals) and the start-up form.
+#include "host/serve_command.h"
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "common/locale.h"
+#include "host/protocol/line_io.h"
+#include "host/serve_bridge.h"
+#include "host/serve_http.h"
+#include "host/serve_sample.h"
+#include "host/serve_typeinfo.h"
+#include "host/session.h"
+#include "platform/com/activation.h"
+#include "platform/ui/application.h"
+
+namespace taviform {
+namespace {
+
+constexpr std::chrono::milliseconds StartTimeout{60000};
+
+std::vector<std::string> start_commands(const ServeOptions& options)
+{
+    if (options.form.empty())
+        return sample_form_commands();
+    nlohmann::json open{{"cmd", "open"}, {"path", options.form}};
+    return {open.dump(), R"({"cmd":"mode","run":true})"};
+}
+
+// Builds the start-up form, then serves until the server stops.
+void serve(httplib::Server& server, WebSettings& settings, SessionBridge& bridge, const ServeOptions& options)
+{
+    const BatchAnswer started = bridge.run(start_commands(options), StartTimeout);
+    std::set<std::string> failures;
+    for (const auto& lines : started.results)
+        if (!lines.empty() && lines.back().contains("error"))
+            failures.insert(lines.back()["error"].value("description", ""));
+    for (const std::string& failure : failures)
+        std::cerr << "taviform serve: start-up: " << failure << '\n';
+    std::cout << "Taviform is at http://127.0.0.1:" << settings.port << "/" << std::endl;
+    server.listen_after_bind();
+}
+
+int bind(httplib::Server& server, int port)
+{
+    if (port == 0)
+        return server.bind_to_any_port("127.0.0.1");
+    return server.bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+}  // namespace
+
+int run_serve(const ServeOptions& options)
+{
+    if (!options.registry.empty())
+        setenv("TAVIFORM_REGISTRY", options.registry.c_str(), 1);
+    if (!options.locale.empty())
+        set_user_locale(options.locale);
+    std::error_code error;
+    WebSettings settings;
+    settings.page_folder = options.page.empty() ? std::filesystem::path(TAVIFORM_WEB_DIR) : std::filesystem::path(options.page);
+    settings.form_folder = std::filesystem::canonical(options.folder, error);
+    if (error) {
+        std::cerr << "taviform serve: no folder " << options.folder << '\n';
+        return 2;
+    }
+    settings.token = make_token();
+    settings.form_name = options.form.empty() ? "Form1" : "";
+
+    // The signals go to one thread, which stops the server; the UI thread then ends the session.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    CoInitialize(nullptr);
+    int status = 0;
+    {
+        Application app(ClockMode::Monotonic);
+        SessionBridge bridge(app);
+        LineReader reader(bridge.input());
+        LineWriter writer(bridge.output());
+        Session session(app, writer, HostOptions{options.module});
+        settings.typeinfo = describe_type_library(session.options().module_path);
+        httplib::Server server;
+        install_routes(server, settings, bridge);
+        settings.port = bind(server, options.port);
+        if (settings.port < 0) {
+            std::cerr << "taviform serve: cannot listen on 127.0.0.1:" << options.port << '\n';
+            status = 2;
+        } else {
+            std::thread web([&] { serve(server, settings, bridge, options); });
+            std::thread stopper([&] {
+                int received = 0;
+                sigwait(&signals, &received);
+                server.stop();
+                bridge.close();
+            });
+            session.run(reader);
+            server.stop();
+            web.join();
+            pthread_kill(stopper.native_handle(), SIGTERM);
+            stopper.join();
+        }
+    }
+    CoUninitialize();
+    return status;
+}
+
+CLI::App* add_serve_subcommand(CLI::App& app, ServeOptions& options)
+{
+    CLI::App* serve = app.add_subcommand("serve", "Show the controls in a browser: a form designer and runner on 127.0.0.1");
+    serve->add_option("--port", options.port, "The port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
+    serve->add_option("--form", options.form, "A form file to open instead of the sample form")->check(CLI::ExistingFile);
+    serve->add_option("--folder", options.folder, "The folder where the page opens and saves form files")
+        ->check(CLI::ExistingDirectory);
+    serve->add_option("--page", options.page, "The folder of the page's files (default: the built-in page)");
+    serve->add_option("--locale", options.locale, "The user locale, such as en-US or de-DE");
+    serve->add_option("--registry", options.registry, "The registry file to register and look up the controls in");
+    serve->add_option("--module", options.module, "The module to register when the controls' ProgIDs do not resolve");
+    return serve;
+}
+
+}  // namespace taviform

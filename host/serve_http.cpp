@@ -1,0 +1,235 @@
+// The web server of `taviform serve`: static page files, the JSON API and its checks.
+#include "host/serve_http.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <iomanip>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "host/serve_bridge.h"
+
+namespace taviform {
+namespace {
+
+constexpr size_t MaxCommandsPerRequest = 200;
+constexpr std::chrono::milliseconds AnswerTimeout{15000};
+
+nlohmann::json error_line(int number, const std::string& description)
+{
+    return {{"error", {{"number", number}, {"description", description}}}};
+}
+
+void refuse(httplib::Response& response, int status, const std::string& why)
+{
+    response.status = status;
+    response.set_content(why + "\n", "text/plain");
+}
+
+bool read_file(const std::filesystem::path& path, std::string& content)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    content = buffer.str();
+    return true;
+}
+
+std::string content_type(const std::filesystem::path& path)
+{
+    const std::string extension = path.extension().string();
+    if (extension == ".html")
+        return "text/html; charset=utf-8";
+    if (extension == ".js")
+        return "text/javascript; charset=utf-8";
+    if (extension == ".css")
+        return "text/css; charset=utf-8";
+    if (extension == ".png")
+        return "image/png";
+    return "application/octet-stream";
+}
+
+// A static file: only plain relative names under the page folder, never a way out of it.
+void serve_page_file(const WebSettings& settings, const httplib::Request& request, httplib::Response& response)
+{
+    static const std::regex plain_path(R"(^/(?:[A-Za-z0-9_-]+/)*[A-Za-z0-9_-]+\.(?:html|js|css|png)$)");
+    const std::string wanted = request.path == "/" ? "/index.html" : request.path;
+    if (!std::regex_match(wanted, plain_path))
+        return refuse(response, 404, "not found");
+    const std::filesystem::path file = settings.page_folder / wanted.substr(1);
+    std::string content;
+    if (!read_file(file, content))
+        return refuse(response, 404, "not found");
+    if (wanted == "/index.html") {
+        const std::string marker = "{{TOKEN}}";
+        if (const size_t at = content.find(marker); at != std::string::npos)
+            content.replace(at, marker.size(), settings.token);
+    }
+    response.set_header("Cache-Control", "no-store");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
+    response.set_content(content, content_type(file));
+}
+
+bool constant_time_equal(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// Every request: the Host must be this server (no other name resolving here may reach it), and
+// an Origin, when sent, this server's page.
+bool is_own_request(const WebSettings& settings, const httplib::Request& request)
+{
+    if (!is_own_host(request.get_header_value("Host"), settings.port))
+        return false;
+    return !request.has_header("Origin") || is_own_origin(request.get_header_value("Origin"), settings.port);
+}
+
+bool has_token(const WebSettings& settings, const httplib::Request& request)
+{
+    return constant_time_equal(request.get_header_value("X-Taviform-Token"), settings.token);
+}
+
+std::vector<std::string> form_files(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".form" &&
+            is_form_file_name(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::string make_token()
+{
+    std::random_device random;
+    std::ostringstream out;
+    for (int i = 0; i < 4; ++i)
+        out << std::hex << std::setw(8) << std::setfill('0') << random();
+    return out.str();
+}
+
+bool is_form_file_name(const std::string& name)
+{
+    static const std::regex allowed(R"(^[A-Za-z0-9][A-Za-z0-9 _.-]{0,99}$)");
+    return std::regex_match(name, allowed) && name.find("..") == std::string::npos;
+}
+
+bool is_own_host(const std::string& host, int port)
+{
+    const std::string suffix = ":" + std::to_string(port);
+    return host == "127.0.0.1" + suffix || host == "localhost" + suffix;
+}
+
+bool is_own_origin(const std::string& origin, int port)
+{
+    const std::string prefix = "http://";
+    return origin.starts_with(prefix) && is_own_host(origin.substr(prefix.size()), port);
+}
+
+nlohmann::json checked_command(const nlohmann::json& command, const WebSettings& settings)
+{
+    if (!command.is_object())
+        return error_line(1001, "a command is an object with a string field \"cmd\"");
+    const std::string cmd = command.value("cmd", "");
+    if (cmd != "open" && cmd != "save")
+        return command;
+    const nlohmann::json& path = command.contains("path") ? command.at("path") : nlohmann::json();
+    if (!path.is_string() || !is_form_file_name(path.get<std::string>()))
+        return error_line(75, "a form file is a plain file name inside the form folder");
+    nlohmann::json inside = command;
+    inside["path"] = (settings.form_folder / path.get<std::string>()).string();
+    return inside;
+}
+
+namespace {
+
+// Runs the page's commands; commands the checks turn away get their error and are not run.
+nlohmann::json run_commands(const nlohmann::json& commands, WebSettings& settings, SessionBridge& bridge)
+{
+    std::vector<nlohmann::json> checked;
+    std::vector<std::string> lines;
+    for (const nlohmann::json& command : commands) {
+        checked.push_back(checked_command(command, settings));
+        if (!checked.back().contains("error"))
+            lines.push_back(checked.back().dump());
+    }
+    BatchAnswer answer = bridge.run(lines, AnswerTimeout);
+    nlohmann::json results = nlohmann::json::array();
+    size_t next = 0;
+    for (size_t i = 0; i < checked.size(); ++i) {
+        if (checked[i].contains("error")) {
+            results.push_back(nlohmann::json::array({checked[i]}));
+            continue;
+        }
+        const bool has_answer = next < answer.results.size();
+        results.push_back(has_answer ? nlohmann::json(answer.results[next++])
+                                     : nlohmann::json::array({error_line(1002, "the host did not answer in time")}));
+        const nlohmann::json& last = results.back().back();
+        if (commands[i].value("cmd", "") == "mode" && last.contains("ok"))
+            settings.is_run_mode = commands[i].value("run", true);
+    }
+    return {{"pending", answer.pending}, {"results", std::move(results)}};
+}
+
+void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib::Request& request,
+                    httplib::Response& response)
+{
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object() || !body.contains("commands") || !body.at("commands").is_array())
+        return refuse(response, 400, "the body is {\"commands\": [...]}");
+    if (body.at("commands").size() > MaxCommandsPerRequest)
+        return refuse(response, 413, "too many commands in one request");
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(run_commands(body.at("commands"), settings, bridge).dump(), "application/json");
+}
+
+// The API answers only the page of this run: its own address and the token.
+template<typename Handler>
+httplib::Server::Handler api(WebSettings& settings, Handler handler)
+{
+    return [&settings, handler](const httplib::Request& request, httplib::Response& response) {
+        if (!is_own_request(settings, request) || !has_token(settings, request))
+            return refuse(response, 403, "refused: not this server's page");
+        handler(request, response);
+    };
+}
+
+}  // namespace
+
+void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge)
+{
+    server.set_payload_max_length(256 * 1024);
+    server.Get("/api/session", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
+        nlohmann::json session{{"form", settings.form_name}, {"run", settings.is_run_mode.load()},
+                               {"files", form_files(settings.form_folder)}};
+        response.set_content(session.dump(), "application/json");
+    }));
+    server.Get("/api/typeinfo", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
+        response.set_content(settings.typeinfo.dump(), "application/json");
+    }));
+    server.Post("/api/command", api(settings, [&settings, &bridge](const httplib::Request& request, httplib::Response& response) {
+        handle_command(settings, bridge, request, response);
+    }));
+    server.Get(R"(/.*)", [&settings](const httplib::Request& request, httplib::Response& response) {
+        if (!is_own_request(settings, request))
+            return refuse(response, 403, "refused: not this server's address");
+        serve_page_file(settings, request, response);
+    });
+}
+
+}  // namespace taviform

@@ -1,0 +1,47 @@
+// The web server of `taviform serve`: the page's files and the JSON API, loopback only, with the
+// checks that keep other sites and other folders out.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class Server;
+}
+
+namespace taviform {
+
+class SessionBridge;
+
+struct WebSettings {
+    std::filesystem::path page_folder;  // the page's own files; nothing else is served
+    std::filesystem::path form_folder;  // form files are opened and saved only here
+    std::string token;                  // the run's secret, carried by the page in a header
+    int port = 0;                       // the port bound, for the Host and Origin checks
+    std::string form_name;              // the host form the page shows
+    std::atomic<bool> is_run_mode = true;
+    nlohmann::json typeinfo;            // the classes and their properties, for the property browser
+};
+
+// A random token of 32 hexadecimal digits.
+std::string make_token();
+
+// A form file name the page may use: letters, digits, blanks, "_", "-" and ".", not starting
+// with a point, no folders.
+bool is_form_file_name(const std::string& name);
+
+// Whether a request with these Host and Origin headers comes from the server's own page.
+bool is_own_host(const std::string& host, int port);
+bool is_own_origin(const std::string& origin, int port);
+
+// Checks one command of the page: open and save get their file inside the form folder; the
+// answer is the command to run, or an error line for the page.
+nlohmann::json checked_command(const nlohmann::json& command, const WebSettings& settings);
+
+// Routes the page and the API onto the server.
+void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge);
+
+}  // namespace taviform
