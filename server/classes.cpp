@@ -1,0 +1,91 @@
+// The class table, the class factory and the entry points DllGetClassObject and DllCanUnloadNow.
+#include "server/classes.h"
+
+#include "server/guids.h"
+#include "server/module_state.h"
+#include "server/page_objects.h"
+#include "server/resources.h"
+#include "server/tavitext_object.h"
+#include "server/tcalxt_object.h"
+
+namespace taviform::server {
+
+using namespace com;
+
+namespace {
+
+template<typename T, typename... Args>
+ComPtr<IUnknown> create(Args... args)
+{
+    return ComPtr<IUnknown>(make_com<T>(args...)->unknown());
+}
+
+// Creates instances of one class; the factory itself holds no module reference, LockServer does.
+class ClassFactory final : public ComObject<IClassFactory> {
+public:
+    explicit ClassFactory(const ServedClass& served) : m_served(served) {}
+
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override
+    {
+        if (object == nullptr)
+            return E_POINTER;
+        *object = nullptr;
+        if (outer != nullptr)
+            return CLASS_E_NOAGGREGATION;
+        return guarded([&] { return m_served.create()->QueryInterface(riid, object); });
+    }
+    HRESULT LockServer(BOOL lock) override
+    {
+        if (lock)
+            lock_module();
+        else
+            unlock_module();
+        return S_OK;
+    }
+
+private:
+    const ServedClass& m_served;
+};
+
+}  // namespace
+
+std::span<const ServedClass> served_classes()
+{
+    static const ServedClass classes[] = {
+        {CLSID_TCalXT, "TCalXT", true, toolbox_picture_TCalXT, [] { return create<TCalXTObject>(); }},
+        {CLSID_TaviText, "TaviText", true, toolbox_picture_TaviText, [] { return create<TaviTextObject>(); }},
+        {CLSID_Behaviour, "Behaviour", false, 0, [] { return create<PageObject>(type_index::_Behaviour); }},
+        {CLSID_Validation, "Validation", false, 0, [] { return create<PageObject>(type_index::_Validation); }},
+    };
+    return classes;
+}
+
+const ServedClass* find_served_class(const CLSID& clsid)
+{
+    for (const ServedClass& served : served_classes()) {
+        if (served.clsid == clsid)
+            return &served;
+    }
+    return nullptr;
+}
+
+}  // namespace taviform::server
+
+using namespace taviform;
+using namespace taviform::com;
+
+TAVIFORM_EXPORT HRESULT DllCanUnloadNow()
+{
+    return server::is_module_in_use() ? S_FALSE : S_OK;
+}
+
+TAVIFORM_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& riid, void** object)
+{
+    if (object == nullptr)
+        return E_POINTER;
+    *object = nullptr;
+    const server::ServedClass* served = server::find_served_class(clsid);
+    if (served == nullptr)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    return guarded([&] { return make_com<server::ClassFactory>(*served)->QueryInterface(riid, object); });
+}

@@ -1,0 +1,214 @@
+// ControlObject: what the module's two controls share as Automation objects: the dual interface
+// from the tables, connection points (events and property-changed notifications), saving and
+// restoring through a property bag, embedding in a host's site and form, and property pages.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/com/activation.h"
+#include "platform/com/connection_points.h"
+#include "platform/com/table_dispatch.h"
+#include "platform/ui/application.h"
+#include "server/module_state.h"
+#include "server/persistence.h"
+#include "server/site_adapter.h"
+#include "server/type_library.h"
+
+namespace taviform::server {
+
+inline constexpr com::LONG OLEIVERB_PRIMARY = 0;
+inline constexpr com::LONG OLEIVERB_SHOW = -1;
+inline constexpr com::LONG OLEIVERB_UIACTIVATE = -4;
+inline constexpr com::LONG OLEIVERB_INPLACEACTIVATE = -5;
+// The control status bits registered and reported for both controls: recompose on resize, no
+// linking inside, inside-out, active when visible, client site set first.
+inline constexpr com::DWORD control_misc_status = 0x20191;
+
+struct ControlClass {
+    com::CLSID clsid;
+    size_t dual_index;
+    size_t events_index;
+    std::span<const SavedKey> saved_keys;
+    std::vector<com::CLSID> pages;
+};
+
+template<typename Self, typename Control>
+class ControlObject
+    : public com::DispatchObject<Self, com::IConnectionPointContainer, com::IPersistPropertyBag, com::IOleObject,
+                                 com::IOleControl, com::ISpecifyPropertyPages> {
+    using Base = com::DispatchObject<Self, com::IConnectionPointContainer, com::IPersistPropertyBag,
+                                     com::IOleObject, com::IOleControl, com::ISpecifyPropertyPages>;
+
+public:
+    Control& control() { return *m_control; }
+
+    // IConnectionPointContainer
+    com::HRESULT EnumConnectionPoints(com::IEnumConnectionPoints** points) override
+    {
+        return m_points.enum_connection_points(points);
+    }
+    com::HRESULT FindConnectionPoint(com::REFIID riid, com::IConnectionPoint** point) override
+    {
+        return m_points.find_connection_point(riid, point);
+    }
+
+    // IPersistPropertyBag
+    com::HRESULT GetClassID(com::CLSID* clsid) override
+    {
+        if (clsid == nullptr)
+            return com::E_POINTER;
+        *clsid = m_class.clsid;
+        return com::S_OK;
+    }
+    com::HRESULT InitNew() override
+    {
+        return com::guarded([&] {
+            m_control->init_new();
+            return com::S_OK;
+        });
+    }
+    com::HRESULT Load(com::IPropertyBag* bag, com::IErrorLog*) override
+    {
+        if (bag == nullptr)
+            return com::E_POINTER;
+        return com::guarded([&] {
+            PropertyBag saved;
+            if (const com::HRESULT hr = load_from_host(*bag, m_class.saved_keys, saved); com::FAILED(hr))
+                return hr;
+            m_control->read_properties(saved);
+            return com::S_OK;
+        });
+    }
+    com::HRESULT Save(com::IPropertyBag* bag, com::BOOL, com::BOOL) override
+    {
+        if (bag == nullptr)
+            return com::E_POINTER;
+        return com::guarded([&] {
+            PropertyBag saved;
+            m_control->write_properties(saved);
+            return save_to_host(saved, *bag);
+        });
+    }
+
+    // IOleObject: the site, in-place activation on the host's form, the class and status.
+    com::HRESULT SetClientSite(com::IOleClientSite* site) override
+    {
+        m_site = SiteAdapter(com::ComPtr<com::IOleClientSite>(site), m_site_notify);
+        return com::S_OK;
+    }
+    com::HRESULT GetClientSite(com::IOleClientSite** site) override
+    {
+        if (site == nullptr)
+            return com::E_POINTER;
+        *site = com::ComPtr<com::IOleClientSite>(m_site.site()).detach();
+        return com::S_OK;
+    }
+    com::HRESULT SetHostNames(com::LPCOLESTR, com::LPCOLESTR) override { return com::S_OK; }
+    com::HRESULT Close(com::DWORD) override { return com::S_OK; }
+    com::HRESULT SetMoniker(com::DWORD, com::IMoniker*) override { return com::E_NOTIMPL; }
+    com::HRESULT GetMoniker(com::DWORD, com::DWORD, com::IMoniker**) override { return com::E_NOTIMPL; }
+    com::HRESULT InitFromData(com::IDataObject*, com::BOOL, com::DWORD) override { return com::E_NOTIMPL; }
+    com::HRESULT GetClipboardData(com::DWORD, com::IDataObject**) override { return com::E_NOTIMPL; }
+    com::HRESULT DoVerb(com::LONG verb, com::MSG*, com::IOleClientSite*, com::LONG, com::HWND parent,
+                        const com::RECT* rect) override
+    {
+        if (verb != OLEIVERB_INPLACEACTIVATE && verb != OLEIVERB_SHOW && verb != OLEIVERB_UIACTIVATE &&
+            verb != OLEIVERB_PRIMARY)
+            return com::E_NOTIMPL;
+        return com::guarded([&] { return place_on(parent, rect); });
+    }
+    com::HRESULT EnumVerbs(com::IEnumOLEVERB**) override { return com::E_NOTIMPL; }
+    com::HRESULT Update() override { return com::S_OK; }
+    com::HRESULT IsUpToDate() override { return com::S_OK; }
+    com::HRESULT GetUserClassID(com::CLSID* clsid) override { return GetClassID(clsid); }
+    com::HRESULT GetUserType(com::DWORD, com::LPOLESTR*) override { return com::E_NOTIMPL; }
+    com::HRESULT SetExtent(com::DWORD, com::SIZE*) override { return com::E_NOTIMPL; }
+    com::HRESULT GetExtent(com::DWORD, com::SIZE*) override { return com::E_NOTIMPL; }
+    com::HRESULT Advise(com::IAdviseSink*, com::DWORD*) override { return com::E_NOTIMPL; }
+    com::HRESULT Unadvise(com::DWORD) override { return com::E_NOTIMPL; }
+    com::HRESULT EnumAdvise(com::IEnumSTATDATA**) override { return com::E_NOTIMPL; }
+    com::HRESULT GetMiscStatus(com::DWORD, com::DWORD* status) override
+    {
+        if (status == nullptr)
+            return com::E_POINTER;
+        *status = control_misc_status;
+        return com::S_OK;
+    }
+    com::HRESULT SetColorScheme(com::LOGPALETTE*) override { return com::E_NOTIMPL; }
+
+    // IOleControl: ambient properties are read when the control needs them, so a change needs no work.
+    com::HRESULT GetControlInfo(com::CONTROLINFO*) override { return com::E_NOTIMPL; }
+    com::HRESULT OnMnemonic(com::MSG*) override { return com::E_NOTIMPL; }
+    com::HRESULT OnAmbientPropertyChange(com::DISPID) override { return com::S_OK; }
+    com::HRESULT FreezeEvents(com::BOOL) override { return com::S_OK; }
+
+    // ISpecifyPropertyPages
+    com::HRESULT GetPages(com::CAUUID* pages) override
+    {
+        if (pages == nullptr)
+            return com::E_POINTER;
+        *pages = com::CAUUID{0, nullptr};
+        if (m_class.pages.empty())
+            return com::S_OK;
+        const size_t bytes = m_class.pages.size() * sizeof(com::GUID);
+        auto* elements = static_cast<com::GUID*>(CoTaskMemAlloc(bytes));
+        if (elements == nullptr)
+            return com::E_OUTOFMEMORY;
+        std::copy(m_class.pages.begin(), m_class.pages.end(), elements);
+        *pages = com::CAUUID{static_cast<com::ULONG>(m_class.pages.size()), elements};
+        return com::S_OK;
+    }
+
+protected:
+    ControlObject(ControlClass control_class, std::span<const com::MemberBinding<Self>> bindings)
+        : Base(taviform_type_library()->type_info(control_class.dual_index), bindings),
+          m_class(std::move(control_class)), m_site_notify([this](TextView name) { notify_changed(name); }),
+          m_site(nullptr, m_site_notify), m_control(std::make_unique<Control>())
+    {
+        m_events = &m_points.add(this, taviform_type_library()->type_info(m_class.events_index));
+        m_notify = &m_points.add(this, com::IPropertyNotifySink::iid);
+        m_control->set_site(&m_site);
+    }
+
+    // Raises an event of the control's event interface with its arguments, by reference.
+    void fire(com::DISPID event, std::vector<Variant>& args) { m_events->fire(event, args); }
+
+private:
+    void notify_changed(TextView name)
+    {
+        const com::MemberDesc* member = com::find_member(this->type_info()->desc(), name);
+        if (member == nullptr)
+            return;
+        const com::DISPID id = member->dispid;
+        m_notify->for_each_sink<com::IPropertyNotifySink>([id](com::IPropertyNotifySink& sink) { sink.OnChanged(id); });
+    }
+
+    com::HRESULT place_on(com::HWND parent, const com::RECT* rect)
+    {
+        if (parent == nullptr)
+            return com::S_OK;
+        const auto handle = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(parent));
+        Widget* form = Application::current().find_widget(handle);
+        if (form == nullptr)
+            return com::E_INVALIDARG;
+        m_control->set_parent(form);
+        if (rect != nullptr)
+            m_control->move(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        return com::S_OK;
+    }
+
+    // The control goes first, while its site and connection points still exist.
+    ModuleReference m_module;
+    ControlClass m_class;
+    std::function<void(TextView)> m_site_notify;
+    SiteAdapter m_site;
+    com::ConnectionPointList m_points;
+    com::ConnectionPoint* m_events = nullptr;
+    com::ConnectionPoint* m_notify = nullptr;
+    std::unique_ptr<Control> m_control;
+};
+
+}  // namespace taviform::server

@@ -1,0 +1,36 @@
+// TaviTextObject: the TaviText entry box as an Automation object of the module.
+#pragma once
+
+#include "server/control_object.h"
+#include "textbox/tavi_text.h"
+
+namespace taviform::server {
+
+class TaviTextObject final : public ControlObject<TaviTextObject, TaviText>, public TaviTextEvents {
+public:
+    TaviTextObject();
+    ~TaviTextObject() override;
+
+    // The events of __TaviText. Every argument goes to the sinks by reference; what the last sink
+    // leaves in it goes back to the control.
+    void Change() override;
+    void Click() override;
+    void DblClick() override;
+    void KeyDown(int16_t& KeyCode, int16_t& Shift) override;
+    void KeyPress(int16_t& KeyAscii) override;
+    void KeyUp(int16_t& KeyCode, int16_t& Shift) override;
+    void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y) override;
+    void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y) override;
+    void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y) override;
+    void Paint() override;
+    void DataError() override;
+    void ButtonClick() override;
+
+private:
+    static std::span<const com::MemberBinding<TaviTextObject>> binding_table();
+    void fire_plain(com::DISPID event);
+    void fire_key(com::DISPID event, int16_t& KeyCode, int16_t& Shift);
+    void fire_mouse(com::DISPID event, int16_t& Button, int16_t& Shift, float& X, float& Y);
+};
+
+}  // namespace taviform::server
