@@ -61,6 +61,25 @@ TEST_F(FocusTaviTextTest, EntryPlacesTheCursorByOnEntry)
     }
 }
 
+// A Value that has no general number form fails the text step; the cursor and the completion
+// flag are still set.
+TEST_F(FocusTaviTextTest, EntryGoesOnWhenTheValueCannotBeFormatted)
+{
+    make_type(data_type::LongType);
+    box.put_Text(u"12");
+    EXPECT_THROW(box.put_Value(Variant::error(7)), AutomationError);
+    box.put_DataOK(true);
+    box.put_On_Entry(1);
+    box.put_SelStart(0);
+    popup_context().PopUpOpen = true;
+    enter();
+    EXPECT_EQ(box.get_Text(), u"12");
+    EXPECT_EQ(box.get_SelStart(), 2);
+    EXPECT_EQ(box.get_SelLength(), 0);
+    EXPECT_FALSE(box.is_complete_from_list());
+    EXPECT_FALSE(popup_context().PopUpOpen);
+}
+
 TEST_F(FocusTaviTextTest, EntryClearsPopUpOpenAndCompletionWhileEditing)
 {
     popup_context().PopUpOpen = true;

@@ -165,8 +165,10 @@ TEST_F(PersistenceTest, StoredStateWinsOverTheRestoresValidation)
         fresh.set_site(&site);
         fresh.advise(&site);
         PropertyBag bag;
+        bag.put(u"BackColor", static_cast<int32_t>(rgb(255, 255, 0)));
         bag.put(u"Text", Variant(u"abc"));
         bag.put(u"Value", Variant(u"12"));
+        bag.put(u"ForeColor", static_cast<int32_t>(rgb(0, 0, 128)));
         if (c.data_ok)
             bag.put(u"DataOK", *c.data_ok);
         bool seen_ok = false;
@@ -182,8 +184,15 @@ TEST_F(PersistenceTest, StoredStateWinsOverTheRestoresValidation)
         EXPECT_EQ(fresh.get_DataOK(), c.expected);
         EXPECT_EQ(fresh.get_Value(), Variant(u"12"));
         EXPECT_EQ(fresh.get_Data_Type(), 4);
-        EXPECT_EQ(fresh.get_ForeColor(), system_colour::WindowText)
+        EXPECT_EQ(fresh.get_ForeColor(), rgb(0, 0, 128))
             << "the validation restored the still unread normal colour (black) before";
+        EXPECT_EQ(fresh.get_BackColor(), rgb(255, 255, 0));
+
+        fresh.put_ShowErrors(true);
+        fresh.put_Text(u"x");  // invalid for a Long box: the error colours
+        fresh.put_Text(u"12");
+        EXPECT_EQ(fresh.get_ForeColor(), rgb(0, 0, 128)) << "the restored colours are the normal ones";
+        EXPECT_EQ(fresh.get_BackColor(), rgb(255, 255, 0));
     }
 }
 
