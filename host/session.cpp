@@ -109,8 +109,11 @@ void Session::execute(const std::string& line)
         Pop pop{m_frames};
         if (m_frames.size() == 1 && !m_is_pump_queued)
             queue_pump();
+        // With the system clock, the timers that fell due while the host waited for this line
+        // fire first: the user-interface thread does nothing else while it reads.
+        m_app.run_due_work();
         answer = run_command(line);
-        m_app.run_until_idle();
+        m_app.run_due_work();
     }
     finish(frame, std::move(answer));
 }
