@@ -115,6 +115,12 @@ void Form::activate()
     Application::current().activate(*this);
 }
 
+void Form::raise_deactivation()
+{
+    raise(on_deactivate);
+    raise(on_lost_focus);
+}
+
 bool Form::is_active() const { return Application::current().active_form() == this; }
 
 Twips Form::inner_width() const { return std::max<Twips>(0, width() - 2 * side_border(*this)); }

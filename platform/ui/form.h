@@ -46,6 +46,8 @@ public:
     Handler on_load;
     Handler on_resize;
     Handler on_activate;
+    // Deactivate, then the form's LostFocus: raised when another window becomes active or the form
+    // closes while active.
     Handler on_deactivate;
     std::function<void(int16_t& cancel)> on_unload;
 
@@ -56,6 +58,7 @@ protected:
 
 private:
     friend class Application;
+    void raise_deactivation();
 
     Text m_caption;
     bool m_is_loaded = false;

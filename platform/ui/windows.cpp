@@ -110,8 +110,7 @@ void Application::form_hidden(Form& form)
         activate(*next);
     } else {
         set_focus(nullptr);
-        if (form.on_deactivate)
-            form.on_deactivate();
+        form.raise_deactivation();
     }
 }
 
@@ -168,8 +167,8 @@ void Application::activate_with_focus(Form& form, Widget* focus)
     if (m_active_form != &form) {
         Form* old = m_active_form;
         m_active_form = &form;
-        if (old && old->on_deactivate)
-            old->on_deactivate();
+        if (old)
+            old->raise_deactivation();
         if (form.on_activate)
             form.on_activate();
     }

@@ -18,6 +18,8 @@ TEST(FormTest, LifecycleEventsInOrder)
     };
     form.on_resize = [&] { log.push_back("resize " + std::to_string(int(form.width()))); };
     form.on_activate = [&] { log.push_back("activate"); };
+    form.on_deactivate = [&] { log.push_back("deactivate"); };
+    form.on_lost_focus = [&] { log.push_back("lost focus"); };
     form.on_unload = [&](int16_t&) { log.push_back("unload"); };
     form.show();
     form.show();  // shown already: nothing new
@@ -26,7 +28,12 @@ TEST(FormTest, LifecycleEventsInOrder)
     EXPECT_FALSE(form.is_visible());
     form.show();  // loads again
     EXPECT_EQ(log, (std::vector<std::string>{"load", "resize 2000", "resize 2000", "activate", "unload",
-                                             "load", "resize 2000", "activate"}));
+                                             "deactivate", "lost focus", "load", "resize 2000",
+                                             "activate"}));
+    Form other{"Host"};
+    log.clear();
+    other.show();
+    EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "lost focus"}));
 }
 
 TEST(FormTest, UnloadCanBeCancelledAndModalShowOfAShownFormFails)
