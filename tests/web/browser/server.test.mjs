@@ -1,0 +1,125 @@
+// The page on the real `taviform serve`: it loads and draws the host's screen, saves and opens
+// form files in the folder, and the server turns away requests that are not its own page's.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { launch } from './harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const program = process.env.TAVIFORM_BIN || path.resolve(here, '../../../build/host/taviform');
+
+// Starts the server on a free loopback port; resolves once it prints its address.
+function startServer(folder) {
+  const child = spawn(program, ['serve', '--port', '0', '--folder', folder, '--registry', path.join(folder, 'registry.json')],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let output = '';
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(output);
+      if (found) resolve({ child, port: Number(found[1]), url: found[0] });
+    });
+    child.on('exit', (code) => reject(new Error(`the server ended (${code}) before listening: ${output}`)));
+  });
+}
+
+// A raw request, so that the tests choose every header (Host included) and the path as sent.
+function request(port, { method = 'GET', target = '/', headers = {}, body = null }) {
+  return new Promise((resolve, reject) => {
+    const sent = http.request({ host: '127.0.0.1', port, method, path: target, headers }, (response) => {
+      let text = '';
+      response.on('data', (chunk) => { text += chunk; });
+      response.on('end', () => resolve({ status: response.statusCode, text }));
+    });
+    sent.on('error', reject);
+    if (body !== null) sent.write(body);
+    sent.end();
+  });
+}
+
+describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, () => {
+  let browser;
+  let server;
+  let folder;
+  let token;
+
+  before(async () => {
+    folder = mkdtempSync(path.join(tmpdir(), 'taviform-serve-'));
+    server = await startServer(folder);
+    const page = await request(server.port, { headers: { Host: `127.0.0.1:${server.port}` } });
+    token = /name="taviform-token" content="([0-9a-f]{32})"/.exec(page.text)[1];
+    browser = await launch();
+  });
+
+  after(async () => {
+    await browser?.close();
+    if (server) {
+      const ended = new Promise((resolve) => server.child.on('exit', (code, signal) => resolve({ code, signal })));
+      server.child.kill('SIGTERM');
+      assert.deepEqual(await ended, { code: 0, signal: null });
+    }
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  const own = () => ({ Host: `127.0.0.1:${server.port}`, 'X-Taviform-Token': token, 'Content-Type': 'application/json' });
+  const commands = (list, headers = own()) =>
+    request(server.port, { method: 'POST', target: '/api/command', headers, body: JSON.stringify({ commands: list }) });
+
+  test('the page loads, draws the host form and sends its commands', async () => {
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(server.url);
+    await page.waitForSelector('#w-Form1');
+    assert.equal(await page.getAttribute('#w-Form1', 'aria-label'), 'Form1');
+    await page.fill('#form-file', 'roundtrip.form');
+    await page.click('#save');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Saved roundtrip.form');
+    assert.ok(existsSync(path.join(folder, 'roundtrip.form')));
+    await page.click('#open');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Opened roundtrip.form');
+    await page.waitForSelector('#w-Form1');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('a request from another origin, host or without the token is refused', async () => {
+    const cases = [
+      { name: 'foreign Origin', headers: { ...own(), Origin: 'http://evil.example' } },
+      { name: 'foreign Host', headers: { ...own(), Host: `evil.example:${server.port}` } },
+      { name: 'no token', headers: { Host: `127.0.0.1:${server.port}` } },
+      { name: 'wrong token', headers: { ...own(), 'X-Taviform-Token': '0'.repeat(32) } },
+    ];
+    for (const item of cases) {
+      const answer = await commands([{ cmd: 'form', name: 'Evil' }], item.headers);
+      assert.equal(answer.status, 403, item.name);
+    }
+    const page = await request(server.port, { headers: { Host: `evil.example:${server.port}` } });
+    assert.equal(page.status, 403);
+    const allowed = await commands([{ cmd: 'snapshot' }], { ...own(), Origin: `http://127.0.0.1:${server.port}` });
+    assert.equal(allowed.status, 200);
+    assert.deepEqual(JSON.parse(allowed.text).results[0].at(-1).ok.forms.map((form) => form.name), ['Form1']);
+  });
+
+  test('only the page folder is served, form files stay in the form folder, sizes are bounded', async () => {
+    for (const target of ['/../../etc/passwd', '/%2e%2e/%2e%2e/etc/passwd', '/js/../../CMakeLists.txt', '/serve_http.cpp', '/.git/config']) {
+      const answer = await request(server.port, { target, headers: own() });
+      assert.equal(answer.status, 404, target);
+    }
+    const answer = await commands([{ cmd: 'save', path: '../outside.form' }, { cmd: 'open', path: '/etc/passwd' }]);
+    const results = JSON.parse(answer.text).results;
+    assert.deepEqual(results.map((lines) => lines.at(-1).error?.number), [75, 75]);
+    assert.equal(existsSync(path.join(folder, '..', 'outside.form')), false);
+    const body = 'x'.repeat(300 * 1024);
+    const big = await request(server.port, { method: 'POST', target: '/api/command', headers: { ...own(), 'Content-Length': body.length }, body });
+    assert.equal(big.status, 413);
+    // Sent in chunks, with no length announced, the body is cut off all the same.
+    const chunked = await request(server.port, { method: 'POST', target: '/api/command', headers: own(), body });
+    assert.ok(chunked.status >= 400 && chunked.status < 500, `chunked: ${chunked.status}`);
+  });
+});

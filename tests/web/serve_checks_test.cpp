@@ -1,0 +1,68 @@
+// The checks of the web server: form file names, the Host and Origin of a request, and the
+// commands whose files must stay in the form folder.
+#include <gtest/gtest.h>
+
+#include "host/serve_http.h"
+
+namespace taviform {
+namespace {
+
+TEST(ServeChecks, FormFileNames)
+{
+    struct Case {
+        const char* name;
+        bool is_allowed;
+    };
+    const Case cases[] = {
+        {"orders.form", true},       {"Orders 2 - copy.form", true}, {"a", true},
+        {"", false},                 {".hidden.form", false},        {"../orders.form", false},
+        {"sub/orders.form", false},  {"/etc/passwd", false},         {"orders..form", false},
+        {"a\\b.form", false},        {"orders.form\n", false},       {std::string(101, 'a').c_str(), false},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(is_form_file_name(item.name), item.is_allowed);
+    }
+}
+
+TEST(ServeChecks, HostAndOrigin)
+{
+    EXPECT_TRUE(is_own_host("127.0.0.1:8080", 8080));
+    EXPECT_TRUE(is_own_host("localhost:8080", 8080));
+    EXPECT_FALSE(is_own_host("127.0.0.1:8081", 8080));
+    EXPECT_FALSE(is_own_host("127.0.0.1", 8080));
+    EXPECT_FALSE(is_own_host("evil.example:8080", 8080));
+    EXPECT_FALSE(is_own_host("127.0.0.1:8080.evil.example", 8080));
+    EXPECT_TRUE(is_own_origin("http://127.0.0.1:8080", 8080));
+    EXPECT_FALSE(is_own_origin("https://127.0.0.1:8080", 8080));
+    EXPECT_FALSE(is_own_origin("http://evil.example", 8080));
+    EXPECT_FALSE(is_own_origin("null", 8080));
+}
+
+TEST(ServeChecks, FilesOfOpenAndSaveStayInTheFolder)
+{
+    WebSettings settings;
+    settings.form_folder = "/srv/forms";
+    const nlohmann::json save = checked_command({{"cmd", "save"}, {"path", "orders.form"}}, settings);
+    EXPECT_EQ(save.at("path"), "/srv/forms/orders.form");
+    for (const char* path : {"../x.form", "/etc/passwd", "sub/x.form", ""}) {
+        SCOPED_TRACE(path);
+        const nlohmann::json open = checked_command({{"cmd", "open"}, {"path", path}}, settings);
+        EXPECT_EQ(open.at("error").at("number"), 75);
+    }
+    EXPECT_EQ(checked_command({{"cmd", "open"}}, settings).at("error").at("number"), 75);
+    EXPECT_EQ(checked_command({{"cmd", "open"}, {"path", 7}}, settings).at("error").at("number"), 75);
+    const nlohmann::json other = {{"cmd", "type"}, {"text", "../x"}};
+    EXPECT_EQ(checked_command(other, settings), other);
+}
+
+TEST(ServeChecks, TokensAreRandomAndLongEnough)
+{
+    const std::string first = make_token();
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(first, make_token());
+}
+
+}  // namespace
+}  // namespace taviform
