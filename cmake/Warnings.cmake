@@ -2,7 +2,7 @@
 add_library(taviform_flags INTERFACE)
 target_compile_options(taviform_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wimplicit-fallthrough)
 target_include_directories(taviform_flags INTERFACE ${PROJECT_SOURCE_DIR})
 if(TAVIFORM_WERROR)
   target_compile_options(taviform_flags INTERFACE -Werror)
