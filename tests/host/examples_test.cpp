@@ -27,26 +27,40 @@ std::vector<std::filesystem::path> scenarios()
     return found;
 }
 
-class Example : public HostSessionTest {};
-
-TEST_F(Example, SampleScenariosWriteTheirExpectedLines)
-{
-    const auto found = scenarios();
-    ASSERT_FALSE(found.empty());
-    for (const auto& script : found) {
-        if (!script.filename().string().starts_with("sample-"))
-            continue;
-        SCOPED_TRACE(script.filename().string());
-        auto expected_path = script;
-        expected_path.replace_extension(".expected.jsonl");
-        const auto expected = lines_of(expected_path);
-        ASSERT_FALSE(expected.empty()) << "no expected output " << expected_path;
-        const auto written = run(lines_of(script));
-        ASSERT_EQ(written.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(written[i], Json::parse(expected[i])) << "line " << i + 1;
-        run({R"({"cmd":"form","name":"Form1"})"});
+class Example : public HostSessionTest {
+protected:
+    // Runs, each in a fresh session on the module, every scenario whose file name does (or does
+    // not) start with "sample-".
+    void run_scenarios(const std::string& module_path, bool on_sample_module)
+    {
+        const auto found = scenarios();
+        ASSERT_FALSE(found.empty());
+        for (const auto& script : found) {
+            if (script.filename().string().starts_with("sample-") != on_sample_module)
+                continue;
+            SCOPED_TRACE(script.filename().string());
+            restart_with_module(module_path);
+            check(script);
+        }
     }
+    void check(const std::filesystem::path& script);
+};
+
+TEST_F(Example, SampleScenariosWriteTheirExpectedLines) { run_scenarios(SAMPLE_MODULE_PATH, true); }
+
+// The other scenarios drive the controls of the Taviform module itself.
+TEST_F(Example, ModuleScenariosWriteTheirExpectedLines) { run_scenarios(TAVIFORM_MODULE_PATH, false); }
+
+void Example::check(const std::filesystem::path& script)
+{
+    auto expected_path = script;
+    expected_path.replace_extension(".expected.jsonl");
+    const auto expected = lines_of(expected_path);
+    ASSERT_FALSE(expected.empty()) << "no expected output " << expected_path;
+    const auto written = run(lines_of(script));
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(written[i], Json::parse(expected[i])) << "line " << i + 1;
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ protected:
         std::filesystem::remove(m_registry);
     }
 
+    // Starts again with a fresh session that registers this module when a ProgID does not resolve.
+    void restart_with_module(const std::string& module_path)
+    {
+        m_session.reset();
+        m_session = std::make_unique<Session>(m_app, m_writer, HostOptions{module_path});
+        take_output();
+    }
+
     // Runs the lines as a script and returns every line written since the last call.
     std::vector<Json> run(const std::vector<std::string>& lines)
     {
