@@ -185,6 +185,32 @@ TEST(ApplicationTest, OtherThreadsPostAndWaitUntilIdle)
     EXPECT_EQ(seen, (std::vector<Text>{u"a", u"b", u"c"}));
 }
 
+TEST(ApplicationTest, ALiveHostAnswersABoxFromAnotherThread)
+{
+    Application app(ClockMode::Monotonic);
+    Form form{"Form1"};
+    CommandButton button{&form, "Command1"};
+    Text answer;
+    button.on_click = [&] { answer = app.input_box(u"Please enter the date you want to jump to"); };
+    form.show();
+    nlohmann::json while_open;
+    std::thread network([&] {
+        app.post([&] { simulate::click(button); });
+        app.wait_until_idle();  // idle inside the box's loop, waiting for the person
+        app.post([&] { while_open = snapshot(app); });
+        app.wait_until_idle();
+        app.post([] { simulate::answer_input_box(u"12/6/1998"); });
+        app.wait_until_idle();
+        app.quit();
+    });
+    app.run();
+    network.join();
+    ASSERT_EQ(while_open.at("dialogs").size(), 1u);
+    EXPECT_EQ(while_open.at("dialogs")[0].at("kind"), "InputBox");
+    EXPECT_EQ(answer, u"12/6/1998");
+    EXPECT_TRUE(app.dialogs().empty());
+}
+
 TEST(ApplicationTest, InputDoesNotReachWindowsUnderAModalForm)
 {
     Application app;
