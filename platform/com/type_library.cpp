@@ -120,7 +120,18 @@ const LibraryDesc& standard_ole_library()
         lib.types.push_back({.name = u"IDispatch", .kind = TKIND_INTERFACE, .guid = IDispatch::iid});
         lib.types.push_back({.name = u"OLE_COLOR", .kind = TKIND_ALIAS, .guid = GUID_OLE_COLOR,
                              .alias_of = VT_UI4});
-        lib.types.push_back({.name = u"Font", .kind = TKIND_DISPATCH, .guid = IID_IFontDisp});
+        lib.types.push_back({.name = u"Font", .kind = TKIND_DISPATCH, .guid = IID_IFontDisp,
+                             .members = {
+                                 {.name = u"Name", .access = Access::GetPut, .type = ValueType::Text, .dispid = 0},
+                                 {.name = u"Size", .access = Access::GetPut, .type = ValueType::Currency, .dispid = 2},
+                                 {.name = u"Bold", .access = Access::GetPut, .type = ValueType::Bool, .dispid = 3},
+                                 {.name = u"Italic", .access = Access::GetPut, .type = ValueType::Bool, .dispid = 4},
+                                 {.name = u"Underline", .access = Access::GetPut, .type = ValueType::Bool, .dispid = 5},
+                                 {.name = u"Strikethrough", .access = Access::GetPut, .type = ValueType::Bool,
+                                  .dispid = 6},
+                                 {.name = u"Weight", .access = Access::GetPut, .type = ValueType::I2, .dispid = 7},
+                                 {.name = u"Charset", .access = Access::GetPut, .type = ValueType::I2, .dispid = 8},
+                             }});
         return lib;
     }();
     return library;

@@ -120,7 +120,9 @@ VARTYPE variant_type_of(ValueType type);
 // interfaces, DISPIDs of distinct members differ); otherwise a description of the first fault.
 std::string check_library(const LibraryDesc& library);
 
-// The standard OLE library that the tables refer to for IDispatch, OLE_COLOR and Font.
+// The standard OLE library that the tables refer to for IDispatch, OLE_COLOR and Font (with the
+// standard font properties Name 0, Size 2, Bold 3, Italic 4, Underline 5, Strikethrough 6,
+// Weight 7 and Charset 8).
 const LibraryDesc& standard_ole_library();
 inline constexpr size_t stdole_IDispatch = 0;
 inline constexpr size_t stdole_OLE_COLOR = 1;

@@ -44,14 +44,16 @@ std::string interface_key(const GUID& iid)
 
 HRESULT load_type_library(const std::string& path, ComPtr<TypeLibrary>& library)
 {
-    auto bytes = read_file(path);
+    // Only a binary type library is read whole; a module is asked for its resource instead.
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return TYPE_E_CANTLOADLIBRARY;
+    std::vector<uint8_t> head(typelib_magic.size());
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    in.close();
+    auto bytes = starts_with_magic(head) ? read_file(path) : read_module_resource(path, "TYPELIB", 1);
     if (!bytes)
         return TYPE_E_CANTLOADLIBRARY;
-    if (!starts_with_magic(*bytes)) {
-        bytes = read_module_resource(path, "TYPELIB", 1);
-        if (!bytes)
-            return TYPE_E_CANTLOADLIBRARY;
-    }
     auto desc = parse_library(*bytes);
     if (!desc)
         return TYPE_E_INVDATAREAD;

@@ -8,15 +8,15 @@
 
 namespace taviform::com {
 
-namespace {
-
-// The standard OLE library, created once and kept for the life of the process.
-ComPtr<TypeLibrary> standard_library()
+// Created once and kept for the life of the process.
+ComPtr<TypeLibrary> standard_ole_type_library()
 {
     static const ComPtr<TypeLibrary> library = make_type_library(
         std::shared_ptr<const LibraryDesc>(&standard_ole_library(), [](const LibraryDesc*) {}));
     return library;
 }
+
+namespace {
 
 // Fills the optional out-parameters of a GetDocumentation.
 void set_documentation(TextView name_text, TextView doc_text, TextView help_file_text, BSTR* name,
@@ -384,7 +384,7 @@ HRESULT TypeInfo::GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info)
     if (info == nullptr)
         return E_INVALIDARG;
     if ((ref & stdole_reference) != 0) {
-        const ComPtr<TypeLibrary> standard = standard_library();
+        const ComPtr<TypeLibrary> standard = standard_ole_type_library();
         return standard->GetTypeInfo(ref & ~stdole_reference, info);
     }
     return m_library->GetTypeInfo(ref, info);

@@ -74,5 +74,7 @@ private:
 
 // The type library of tables that the caller no longer changes.
 ComPtr<TypeLibrary> make_type_library(std::shared_ptr<const LibraryDesc> desc);
+// The standard OLE library (standard_ole_library()), one for the process.
+ComPtr<TypeLibrary> standard_ole_type_library();
 
 }  // namespace taviform::com

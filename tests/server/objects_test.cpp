@@ -1,0 +1,180 @@
+// The module's objects through their interfaces: names, read-only members, pages, design mode,
+// events and saving and restoring.
+#include <gtest/gtest.h>
+
+#include "module_fixture.h"
+#include <algorithm>
+
+#include "platform/com/connection_points.h"
+
+namespace taviform::server {
+namespace {
+
+using namespace com;
+using com::testing::by_value;
+using com::testing::invoke;
+using testing::create;
+using testing::dispid_of;
+
+TEST(ModuleObjects, NamesGiveTheirDispidsWithoutRegardToCase)
+{
+    const auto tavitext = create(CLSID_TaviText);
+    const auto calendar = create(CLSID_TCalXT);
+    ASSERT_TRUE(tavitext && calendar);
+    EXPECT_EQ(dispid_of(*tavitext.get(), u"Value"), 0x68030019);
+    EXPECT_EQ(dispid_of(*tavitext.get(), u"value"), 0x68030019);
+    EXPECT_EQ(dispid_of(*tavitext.get(), u"Font"), -512);
+    EXPECT_EQ(dispid_of(*calendar.get(), u"SelDate"), 0x68030001);
+    EXPECT_EQ(dispid_of(*calendar.get(), u"Value"), DISPID_UNKNOWN);
+}
+
+TEST(ModuleObjects, ReadOnlyMembersRefuseAPut)
+{
+    const auto tavitext = create(CLSID_TaviText);
+    for (const char16_t* name : {u"Alignment", u"Appearance", u"ScrollBars", u"MultiLine", u"ListCount", u"NewIndex"}) {
+        SCOPED_TRACE(to_utf8(name));
+        const DISPID id = dispid_of(*tavitext.get(), name);
+        auto get = invoke(*tavitext.get(), id, DISPATCH_PROPERTYGET);
+        EXPECT_EQ(get->hr, S_OK);
+        auto put = invoke(*tavitext.get(), id, DISPATCH_PROPERTYPUT, {by_value(Variant(int16_t{0}))});
+        EXPECT_EQ(put->hr, DISP_E_MEMBERNOTFOUND);
+    }
+}
+
+TEST(ModuleObjects, TaviTextNamesFourPagesAndTheCalendarNone)
+{
+    auto pages_of = [](const CLSID& clsid) {
+        const auto object = create<ISpecifyPropertyPages>(clsid);
+        CAUUID pages{};
+        EXPECT_EQ(object->GetPages(&pages), S_OK);
+        std::vector<GUID> result(pages.pElems, pages.pElems + pages.cElems);
+        CoTaskMemFree(pages.pElems);
+        return result;
+    };
+    EXPECT_EQ(pages_of(CLSID_TaviText),
+              (std::vector<GUID>{CLSID_Behaviour, CLSID_Validation, CLSID_StockColorPage, CLSID_StockFontPage}));
+    EXPECT_TRUE(pages_of(CLSID_TCalXT).empty());
+}
+
+TEST(ModuleObjects, ClassObjectsExistForTheFourClassesOnly)
+{
+    for (const CLSID& clsid : {CLSID_TaviText, CLSID_TCalXT, CLSID_Behaviour, CLSID_Validation}) {
+        ComPtr<IClassFactory> factory;
+        EXPECT_EQ(get_module_class_object(TAVIFORM_MODULE_PATH, clsid, IClassFactory::iid, factory.put_void()), S_OK);
+        EXPECT_TRUE(factory);
+    }
+    ComPtr<IClassFactory> none;
+    EXPECT_EQ(get_module_class_object(TAVIFORM_MODULE_PATH, IID__TaviText, IClassFactory::iid, none.put_void()),
+              CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_FALSE(none);
+    const auto page = create(CLSID_Behaviour);
+    ComPtr<IUnknown> dual;
+    EXPECT_EQ(page->QueryInterface(IID__Behaviour, dual.put_void()), S_OK);
+}
+
+TEST(ModuleObjects, RunModeOnlySettersRaise382InDesignMode)
+{
+    const auto tavitext = create(CLSID_TaviText);
+    auto site = make_com<testing::TestSite>();
+    site->user_mode = false;
+    ASSERT_EQ(tavitext.query<IOleObject>()->SetClientSite(site.get()), S_OK);
+    ScopedVariant text(Variant(Text(u"x")));
+    auto refused = invoke(*tavitext.get(), dispid_of(*tavitext.get(), u"SQL_Value"), DISPATCH_PROPERTYPUT, {*text});
+    EXPECT_EQ(refused->hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(static_cast<uint32_t>(refused->exception.scode), 0x800A017Eu);
+    EXPECT_FALSE(bstr_text(refused->exception.bstrDescription).empty());
+
+    site->user_mode = true;
+    EXPECT_EQ(invoke(*tavitext.get(), dispid_of(*tavitext.get(), u"SQL_Value"), DISPATCH_PROPERTYPUT, {*text})->hr, S_OK);
+    tavitext.query<IOleObject>()->SetClientSite(nullptr);
+    EXPECT_EQ(invoke(*tavitext.get(), dispid_of(*tavitext.get(), u"SQL_Value"), DISPATCH_PROPERTYPUT, {*text})->hr, S_OK)
+        << "without a site the control is in run mode";
+}
+
+// Records the events it hears.
+class EventRecorder final : public ComObject<IDispatch> {
+public:
+    std::vector<DISPID> events;
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        events.push_back(id);
+        return S_OK;
+    }
+};
+
+class NotifyRecorder final : public ComObject<IPropertyNotifySink> {
+public:
+    std::vector<DISPID> changed;
+    HRESULT OnChanged(DISPID id) override
+    {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+TEST(ModuleObjects, EventsAndPropertyChangesReachTheirSinks)
+{
+    const auto tavitext = create(CLSID_TaviText);
+    auto container = tavitext.query<IConnectionPointContainer>();
+    ASSERT_TRUE(container);
+    ComPtr<IConnectionPoint> events;
+    ComPtr<IConnectionPoint> notify;
+    ASSERT_EQ(container->FindConnectionPoint(DIID___TaviText, events.put()), S_OK);
+    ASSERT_EQ(container->FindConnectionPoint(IPropertyNotifySink::iid, notify.put()), S_OK);
+    auto first = make_com<EventRecorder>();
+    auto second = make_com<EventRecorder>();
+    auto changes = make_com<NotifyRecorder>();
+    DWORD cookie = 0;
+    ASSERT_EQ(events->Advise(first.get(), &cookie), S_OK);
+    ASSERT_EQ(events->Advise(second.get(), &cookie), S_OK);
+    ASSERT_EQ(notify->Advise(changes.get(), &cookie), S_OK);
+
+    ScopedVariant text(Variant(Text(u"12")));
+    ASSERT_EQ(invoke(*tavitext.get(), 0x6803001A, DISPATCH_PROPERTYPUT, {*text})->hr, S_OK);
+    EXPECT_NE(std::find(first->events.begin(), first->events.end(), 1), first->events.end()) << "Change";
+    EXPECT_EQ(first->events, second->events);
+    auto msg_error = invoke(*tavitext.get(), 0x6803000A, DISPATCH_PROPERTYPUT, {*text});
+    ASSERT_EQ(msg_error->hr, S_OK);
+    EXPECT_NE(std::find(changes->changed.begin(), changes->changed.end(), 0x6803000A), changes->changed.end())
+        << "the property-changed notification carries the member's DISPID";
+}
+
+TEST(ModuleObjects, SavedPropertiesRestoreIntoANewControl)
+{
+    const auto original = create(CLSID_TaviText);
+    ASSERT_EQ(original.query<IPersistPropertyBag>()->InitNew(), S_OK);
+    // The data type first: with a message set, the validation that a new type runs would show it.
+    ASSERT_EQ(invoke(*original.get(), 0x68030018, DISPATCH_PROPERTYPUT, {by_value(Variant(int16_t{3}))})->hr, S_OK);
+    ScopedVariant message(Variant(Text(u"Enter a number")));
+    ASSERT_EQ(invoke(*original.get(), 0x6803000A, DISPATCH_PROPERTYPUT, {*message})->hr, S_OK);
+    auto font = invoke(*original.get(), DISPID_FONT, DISPATCH_PROPERTYGET);
+    ASSERT_EQ(font->result->vt, VT_DISPATCH);
+    IDispatch& font_object = *font->result->pdispVal;
+    ASSERT_EQ(invoke(font_object, dispid_of(font_object, u"Bold"), DISPATCH_PROPERTYPUT, {by_value(Variant(true))})->hr, S_OK);
+    ASSERT_EQ(invoke(*original.get(), DISPID_FONT, DISPATCH_PROPERTYPUTREF, {*font->result})->hr, S_OK);
+
+    auto bag = make_com<testing::MemoryBag>();
+    ASSERT_EQ(original.query<IPersistPropertyBag>()->Save(bag.get(), 1, 0), S_OK);
+    EXPECT_TRUE(bag->values.contains(u"MsgError"));
+    EXPECT_TRUE(bag->values.contains(u"Font"));
+
+    const auto restored = create(CLSID_TaviText);
+    ASSERT_EQ(restored.query<IPersistPropertyBag>()->Load(bag.get(), nullptr), S_OK);
+    auto read_message = invoke(*restored.get(), 0x6803000A, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(bstr_text(read_message->result->bstrVal), u"Enter a number");
+    EXPECT_EQ(invoke(*restored.get(), 0x68030018, DISPATCH_PROPERTYGET)->result->iVal, 3);
+    auto restored_font = invoke(*restored.get(), DISPID_FONT, DISPATCH_PROPERTYGET);
+    IDispatch& restored_font_object = *restored_font->result->pdispVal;
+    auto bold = invoke(restored_font_object, dispid_of(restored_font_object, u"Bold"), DISPATCH_PROPERTYGET);
+    EXPECT_EQ(bold->result->boolVal, VARIANT_TRUE);
+    CLSID clsid{};
+    EXPECT_EQ(restored.query<IPersistPropertyBag>()->GetClassID(&clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_TaviText);
+}
+
+}  // namespace
+}  // namespace taviform::server
