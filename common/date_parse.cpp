@@ -1,160 +1,106 @@
 // Reading dates from text under a locale, as the Automation conversion does.
 #include "common/date_parse.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <vector>
 
 #include "common/clock.h"
+#include "common/date_lex.h"
 #include "common/scan.h"
 
 namespace taviform {
 
 namespace {
 
-using detail::is_blank;
-using detail::is_digit;
-
-enum class TokenKind { Number, Month, DayName, Am, Pm, DateSep, TimeSep, Dot, Comma };
-
-struct DateToken {
-    TokenKind kind;
-    int value = 0;   // the number, or the month 1..12
-    int digits = 0;  // how many digits the number was written with
-};
+using detail::DateToken;
+using detail::DotRoles;
+using Kind = detail::DateTokenKind;
+using Tokens = std::vector<DateToken>;
 
 struct TimeOfDay {
     int hour = 0;
     int minute = 0;
     int second = 0;
+
+    bool is_valid() const { return hour <= 23 && minute <= 59 && second <= 59; }
 };
 
-bool equals_name(TextView word, TextView name)
-{
-    while (!name.empty() && name.back() == u'.')
-        name.remove_suffix(1);
-    return !name.empty() && word.size() == name.size() && detail::matches_at(word, 0, name);
-}
+// A time found among the tokens: where it stands and what it says.
+struct TimeMatch {
+    size_t start;
+    size_t end;
+    TimeOfDay time;
+    bool is_valid = true;
+    bool uses_dot = false;
+};
 
-template<size_t N>
-int index_of_name(TextView word, const std::array<Text, N>& full, const std::array<Text, N>& abbreviated)
+bool is_kind(const Tokens& t, size_t i, Kind kind) { return i < t.size() && t[i].kind == kind; }
+bool is_designator(const Tokens& t, size_t i) { return is_kind(t, i, Kind::Am) || is_kind(t, i, Kind::Pm); }
+
+// An AM/PM designator after the time, or before it as East Asian times write it, turns the hour
+// into a twelve-hour one.
+void apply_designator(const Tokens& t, TimeMatch& m)
 {
-    for (size_t i = 0; i < N; ++i) {
-        if (equals_name(word, full[i]) || equals_name(word, abbreviated[i]))
-            return static_cast<int>(i);
+    bool is_pm = false;
+    if (is_designator(t, m.end)) {
+        is_pm = t[m.end++].kind == Kind::Pm;
+    } else if (m.start > 0 && is_designator(t, m.start - 1)) {
+        is_pm = t[--m.start].kind == Kind::Pm;
+    } else {
+        m.is_valid = m.time.is_valid();
+        return;
     }
-    return -1;
+    m.is_valid = m.time.hour <= 12 && m.time.is_valid();
+    m.time.hour = m.time.hour % 12 + (is_pm ? 12 : 0);
 }
 
-std::optional<DateToken> classify_word(TextView word, const Locale& locale)
+// Hour, separator, minute [, separator, second] starting at token i.
+std::optional<TimeMatch> separated_time_at(const Tokens& t, size_t i, DotRoles dots)
 {
-    if (const int month = index_of_name(word, locale.month_names, locale.month_abbreviations); month >= 0)
-        return DateToken{TokenKind::Month, month + 1};
-    if (index_of_name(word, locale.day_names, locale.day_abbreviations) >= 0)
-        return DateToken{TokenKind::DayName};
-    if (equals_name(word, locale.am_designator) || equals_name(word, u"AM"))
-        return DateToken{TokenKind::Am};
-    if (equals_name(word, locale.pm_designator) || equals_name(word, u"PM"))
-        return DateToken{TokenKind::Pm};
-    return std::nullopt;
+    if (!is_kind(t, i, Kind::Number))
+        return std::nullopt;
+    std::array<int, 3> parts{t[i].value, 0, 0};
+    size_t count = 1;
+    TimeMatch m{i, i + 1, {}};
+    for (; count < 3 && is_kind(t, m.end + 1, Kind::Number); m.end += 2) {
+        const bool is_dot = is_kind(t, m.end, Kind::Dot) && dots.is_time_separator;
+        if (!is_kind(t, m.end, Kind::TimeSep) && !is_dot)
+            break;
+        m.uses_dot = m.uses_dot || is_dot;
+        parts[count++] = t[m.end + 1].value;
+    }
+    if (count == 1)
+        return std::nullopt;
+    if (is_kind(t, m.end, Kind::TimeSep) && t[m.end].value == 1)
+        ++m.end;  // the unit word after the last part ("05 s")
+    m.time = {parts[0], parts[1], parts[2]};
+    apply_designator(t, m);
+    return m;
 }
 
-std::optional<DateToken> separator_token(char16_t c, const Locale& locale)
+// A time is cut out of the tokens; what remains must be the date. nullopt: a time that is no
+// time of day (25:00, 13:00 PM), so the text is no date.
+std::optional<std::optional<TimeOfDay>> take_time(Tokens& t, DotRoles dots)
 {
-    const char16_t date_sep = locale.date_separator.size() == 1 ? locale.date_separator[0] : u'/';
-    const char16_t time_sep = locale.time_separator.size() == 1 ? locale.time_separator[0] : u':';
-    if (c == u'.')
-        return DateToken{date_sep == u'.' ? TokenKind::DateSep : TokenKind::Dot};
-    if (c == u'/' || c == u'-' || c == date_sep)
-        return DateToken{TokenKind::DateSep};
-    if (c == u':' || c == time_sep)
-        return DateToken{TokenKind::TimeSep};
-    if (c == u',')
-        return DateToken{TokenKind::Comma};
-    return std::nullopt;
-}
-
-bool is_word_char(char16_t c) { return u_isalpha(c) || c == u'\''; }
-
-// Year, month and day signs that East Asian dates write after each number ("1998年6月12日").
-bool is_unit_marker(char16_t c)
-{
-    return c == u'\u5E74' || c == u'\u6708' || c == u'\u65E5' || c == u'\uB144' || c == u'\uC6D4' || c == u'\uC77C';
-}
-
-std::optional<std::vector<DateToken>> lex(TextView text, const Locale& locale)
-{
-    std::vector<DateToken> tokens;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char16_t c = text[i];
-        if (is_blank(c)) {
-            ++i;
-        } else if (is_digit(c)) {
-            DateToken number{TokenKind::Number};
-            for (; i < text.size() && is_digit(text[i]); ++i, ++number.digits)
-                number.value = number.digits < 6 ? number.value * 10 + (text[i] - u'0') : number.value;
-            tokens.push_back(number);
-        } else if (is_unit_marker(c) && !tokens.empty() && tokens.back().kind == TokenKind::Number) {
-            // The month sign makes its number the month; the year and day signs only separate.
-            if (c == u'\u6708' || c == u'\uC6D4')
-                tokens.back().kind = TokenKind::Month;
-            else
-                tokens.push_back(DateToken{TokenKind::DateSep});
-            ++i;
-        } else if (is_word_char(c)) {
-            const size_t start = i;
-            while (i < text.size() && is_word_char(text[i]))
-                ++i;
-            const auto word = classify_word(text.substr(start, i - start), locale);
-            if (!word)
-                return std::nullopt;
-            tokens.push_back(*word);
-        } else if (const auto sep = separator_token(c, locale)) {
-            tokens.push_back(*sep);
-            ++i;
-        } else {
-            return std::nullopt;
+    std::optional<TimeMatch> found;
+    for (size_t i = 0; i < t.size() && !found; ++i) {
+        const auto m = separated_time_at(t, i, dots);
+        // Where "." also separates the date, "12.06.1998" is the date and not a time.
+        if (m && (m->is_valid || !m->uses_dot || !dots.is_date_separator))
+            found = m;
+    }
+    for (size_t i = 0; i < t.size() && !found; ++i) {
+        if (is_kind(t, i, Kind::Number) && is_designator(t, i + 1)) {
+            found = TimeMatch{i, i + 1, {t[i].value, 0, 0}};
+            apply_designator(t, *found);
         }
     }
-    return tokens;
-}
-
-bool is_kind(const std::vector<DateToken>& t, size_t i, TokenKind kind) { return i < t.size() && t[i].kind == kind; }
-
-// A time is hour, separator, minute [, separator, second] [AM/PM], or an hour with AM/PM alone.
-// It is cut out of the tokens; what remains must be the date.
-std::optional<std::optional<TimeOfDay>> take_time(std::vector<DateToken>& t)
-{
-    auto is_time_sep = [&](size_t i) { return is_kind(t, i, TokenKind::TimeSep) || is_kind(t, i, TokenKind::Dot); };
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].kind != TokenKind::Number)
-            continue;
-        size_t end = i + 1;
-        std::array<int, 3> parts{t[i].value, 0, 0};
-        int count = 1;
-        while (count < 3 && is_time_sep(end) && is_kind(t, end + 1, TokenKind::Number)) {
-            parts[static_cast<size_t>(count++)] = t[end + 1].value;
-            end += 2;
-        }
-        const bool has_am = is_kind(t, end, TokenKind::Am);
-        const bool has_pm = is_kind(t, end, TokenKind::Pm);
-        if (count == 1 && !has_am && !has_pm)
-            continue;
-        TimeOfDay time{parts[0], parts[1], parts[2]};
-        if (has_am || has_pm) {
-            if (time.hour > 12)
-                return std::nullopt;
-            time.hour = time.hour % 12 + (has_pm ? 12 : 0);
-            ++end;
-        }
-        if (time.hour > 23 || time.minute > 59 || time.second > 59)
-            return std::nullopt;
-        t.erase(t.begin() + static_cast<long>(i), t.begin() + static_cast<long>(end));
-        return std::optional<TimeOfDay>(time);
-    }
-    return std::optional<TimeOfDay>();
+    if (!found)
+        return std::optional<TimeOfDay>();
+    if (!found->is_valid)
+        return std::nullopt;
+    t.erase(t.begin() + static_cast<long>(found->start), t.begin() + static_cast<long>(found->end));
+    return std::optional<TimeOfDay>(found->time);
 }
 
 struct Written {
@@ -229,19 +175,20 @@ std::optional<Ymd> named_month_date(const std::vector<Written>& n, int month, in
     return ymd.is_valid() ? std::optional<Ymd>(ymd) : std::nullopt;
 }
 
-std::optional<Ymd> take_date(const std::vector<DateToken>& t, const Locale& locale, int this_year)
+std::optional<Ymd> take_date(const Tokens& t, const Locale& locale, int this_year)
 {
     std::vector<Written> numbers;
     int month = 0;
     int day_names = 0;
     for (const DateToken& token : t) {
-        if (token.kind == TokenKind::Number)
+        if (token.kind == Kind::Number)
             numbers.push_back({token.value, token.digits});
-        else if (token.kind == TokenKind::Month && month == 0)
+        else if (token.kind == Kind::Month && month == 0)
             month = token.value;
-        else if (token.kind == TokenKind::DayName)
+        else if (token.kind == Kind::DayName)
             ++day_names;
-        else if (token.kind != TokenKind::DateSep && token.kind != TokenKind::Dot && token.kind != TokenKind::Comma)
+        else if (token.kind != Kind::DateSep && token.kind != Kind::Dot && token.kind != Kind::Comma &&
+                 token.kind != Kind::Filler)
             return std::nullopt;
     }
     for (const Written& w : numbers) {
@@ -257,10 +204,10 @@ std::optional<Ymd> take_date(const std::vector<DateToken>& t, const Locale& loca
     return numeric_date(numbers, locale.date_order, this_year);
 }
 
-bool has_meaning(const std::vector<DateToken>& t)
+bool has_meaning(const Tokens& t)
 {
     for (const DateToken& token : t) {
-        if (token.kind == TokenKind::Number || token.kind == TokenKind::Month)
+        if (token.kind == Kind::Number || token.kind == Kind::Month)
             return true;
     }
     return false;
@@ -270,10 +217,10 @@ bool has_meaning(const std::vector<DateToken>& t)
 
 std::optional<Date> parse_date(TextView text, const Locale& locale, Date today)
 {
-    auto tokens = lex(text, locale);
+    auto tokens = detail::lex_date(text, locale);
     if (!tokens)
         return std::nullopt;
-    const auto time = take_time(*tokens);
+    const auto time = take_time(*tokens, detail::dot_roles(locale));
     if (!time)
         return std::nullopt;
     const double fraction = *time ? time_fraction((*time)->hour, (*time)->minute, (*time)->second) : 0.0;
@@ -286,10 +233,8 @@ std::optional<Date> parse_date(TextView text, const Locale& locale, Date today)
     if (!ymd)
         return std::nullopt;
     const Date day{static_cast<double>(day_number(ymd->year, ymd->month, ymd->day))};
-    const Date result = date_with_time(day, fraction);
-    if (!is_valid_date_serial(result.serial))
-        return std::nullopt;
-    return result;
+    // The day lies in the valid range (its year does), whatever the time of day adds to it.
+    return date_with_time(day, fraction);
 }
 
 bool IsDateText(TextView text) { return parse_date(text, user_locale(), Today()).has_value(); }

@@ -1,5 +1,6 @@
 // The date formatter: day, week, month, quarter, year and time tokens under a locale.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/automation_error.h"
@@ -164,7 +165,8 @@ Text general_date(Date date, const Locale& locale)
 
 Date date_of_serial(double serial)
 {
-    if (!is_valid_date_serial(serial))
+    // The day decides: 1 January 100 at 06:00 is -657434.25, below the first day's serial.
+    if (!(std::trunc(serial) >= min_date_serial && serial < 2958466.0))
         raise_error(error::Overflow);
     return Date{serial};
 }

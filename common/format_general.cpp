@@ -74,8 +74,10 @@ Text currency_text(Decimal value, const Locale& locale)
         } else if (is_amount_char(c)) {
             if (!std::exchange(is_amount_written, true))
                 out += amount;
+        } else if (c == u'-') {
+            out += locale.minus_sign.empty() ? Text(u"-") : locale.minus_sign;
         } else if (c != u'\'') {
-            out.push_back(c == u'-' ? locale.minus_sign.empty() ? u'-' : locale.minus_sign[0] : c);
+            out.push_back(c);
         }
     }
     return out;

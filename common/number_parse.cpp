@@ -89,11 +89,15 @@ private:
         if (m_sign != 0)
             return false;
         const char16_t c = peek();
-        const bool is_minus = c == u'-' || (m_locale.minus_sign.size() == 1 && c == m_locale.minus_sign[0]);
-        if (c != u'+' && !is_minus)
+        if (c == u'+' || c == u'-') {
+            m_sign = c == u'-' ? -1 : 1;
+            ++m_pos;
+            return true;
+        }
+        if (!detail::matches_at(m_text, m_pos, m_locale.minus_sign))
             return false;
-        m_sign = is_minus ? -1 : 1;
-        ++m_pos;
+        m_sign = -1;
+        m_pos += m_locale.minus_sign.size();
         return true;
     }
 

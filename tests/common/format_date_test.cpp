@@ -92,6 +92,7 @@ TEST(FormatDate, NumbersAndTextsReadAsDates)
 {
     const Locale en = locale_named("en-US");
     EXPECT_EQ(to_utf8(FormatText(35958.0, u"dd/mm/yyyy", en)), "12/06/1998");
+    EXPECT_EQ(to_utf8(FormatText(-657434.25, u"d/m/yyyy h:nn", en)), "1/1/100 6:00");
     EXPECT_EQ(to_utf8(FormatText(int32_t{35958}, u"mmmm", en)), "June");
     EXPECT_EQ(to_utf8(FormatText(u"6/12/1998", u"mm", en)), "06");
     EXPECT_EQ(to_utf8(FormatText(u"31 January 1998", u"mm\\\\dd\\\\yyyy", en)), "01\\31\\1998");

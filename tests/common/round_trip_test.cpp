@@ -13,7 +13,8 @@
 namespace taviform {
 namespace {
 
-const char* const locales[] = {"en-US", "de-DE", "fr-FR", "en-GB", "ja-JP"};
+const char* const locales[] = {"en-US", "de-DE", "fr-FR", "en-GB", "ja-JP", "es-ES", "pt-BR", "ru-RU",
+                               "ko-KR", "da-DK", "fi-FI", "fr-CA", "ar-SA", "hi-IN"};
 constexpr Date today{45000.0};
 
 // Numbers across many magnitudes, both signs, with up to six decimals: at most 15 significant
@@ -51,7 +52,7 @@ TEST(RoundTrip, NamedNumberFormatsReadBackToTheDigitsShown)
     std::mt19937_64 random(20240601);
     for (const char* name : locales) {
         const Locale locale = locale_named(name);
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 200; ++i) {
             const double value = generated_number(random);
             for (const Named& f : formats) {
                 const Text shown = FormatText(value, f.format, locale);
@@ -75,7 +76,7 @@ TEST(RoundTrip, DatesReadBackWithinASecond)
     std::mt19937_64 random(19980612);
     for (const char* name : locales) {
         const Locale locale = locale_named(name);
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 200; ++i) {
             const Date date = generated_date(random);
             const DateParts parts = date_parts(date);
             for (const char16_t* format : {u"", u"General Date", u"Long Date", u"Short Date", u"Medium Date"}) {
