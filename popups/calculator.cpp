@@ -1,0 +1,239 @@
+// The Calculator form: its keys and places, the load, the display rule and the key handlers.
+#include "popups/calculator.h"
+
+#include <array>
+#include <optional>
+
+#include "common/automation_error.h"
+#include "common/number_parse.h"
+#include "common/variant_convert.h"
+#include "platform/ui/application.h"
+#include "popups/calculator_rules.h"
+#include "popups/popup_context.h"
+
+namespace taviform {
+
+namespace {
+
+struct KeyPlace {
+    Twips left;
+    Twips top;
+};
+
+// ButVal(0) to ButVal(9) and ButVal(10), the point; each 420 x 390.
+constexpr std::array<KeyPlace, 11> digit_places{{
+    {75, 1650}, {75, 1260}, {495, 1260}, {915, 1260}, {75, 870}, {495, 870},
+    {915, 870}, {75, 480}, {495, 480}, {915, 480}, {915, 1650},
+}};
+
+struct OperatorKeyDesign {
+    const char16_t* caption;
+    Twips left;
+    Twips top;
+    Twips width;
+    Twips height;
+};
+
+// Act(0) to Act(9), told apart by their captions.
+constexpr std::array<OperatorKeyDesign, 10> operator_keys{{
+    {u"+", 1515, 480, 420, 570},
+    {u"/", 1935, 480, 420, 570},
+    {u"-", 1515, 1050, 420, 570},
+    {u"*", 1935, 1050, 420, 570},
+    {u"=", 1515, 1650, 840, 390},
+    {u"x^2", 135, 2100, 420, 390},
+    {u"x^y", 555, 2100, 420, 390},
+    {u"Sqr", 975, 2100, 420, 390},
+    {u"1/x", 1410, 2100, 420, 390},
+    {u"%", 1830, 2100, 420, 390},
+}};
+
+}  // namespace
+
+CalculatorMemory& calculator_memory()
+{
+    static CalculatorMemory memory;
+    return memory;
+}
+
+Calculator::Calculator()
+    : Form("Calculator"),
+      m_Combo1(this, "Combo1", ComboStyle::DropDownCombo),
+      m_ButVal(this, "ButVal", 11),
+      m_Command6(this, "Command6"),
+      m_Act(this, "Act", 10),
+      m_Frame1(this, "Frame1"),
+      m_Command1(this, "Command1"),
+      m_Command2(this, "Command2"),
+      m_Shape1(this, "Shape1"),
+      m_PendingOp(calculator::no_pending_op)
+{
+    set_caption(u"Calculator");
+    set_border_style(border_style::None);
+    move(0, 0, designed_width, designed_height);
+    build_display_and_keys();
+    build_buttons();
+    set_tab_order();
+
+    on_load = [this] { Form_Load(); };
+    on_resize = [this] { Form_Resize(); };
+    on_unload = [this](int16_t&) { Form_Unload(); };
+    m_Combo1.on_change = [this] { Combo1_Change(); };
+    m_Combo1.on_key_press = [this](int16_t& key_ascii) { Combo1_KeyPress(key_ascii); };
+    m_ButVal.on_click([this](int16_t index) { ButVal_Click(index); });
+    m_Act.on_click([this](int16_t index) { Act_Click(index); });
+    m_Command6.on_click = [this] { Command6_Click(); };
+    m_Command1.on_click = [this] { Command1_Click(); };
+    m_Command2.on_click = [this] { Command2_Click(); };
+}
+
+void Calculator::build_display_and_keys()
+{
+    m_Combo1.move(60, 75, 2370, 315);
+    for (int16_t i = 0; i < 11; ++i) {
+        CommandButton& key = m_ButVal(i);
+        key.set_caption(i == 10 ? Text(u".") : Text(1, static_cast<char16_t>(u'0' + i)));
+        key.move(digit_places[static_cast<size_t>(i)].left, digit_places[static_cast<size_t>(i)].top, 420, 390);
+    }
+    m_Command6.set_caption(u"+/-");
+    m_Command6.move(495, 1650, 420, 390);
+    for (int16_t i = 0; i < 10; ++i) {
+        const OperatorKeyDesign& design = operator_keys[static_cast<size_t>(i)];
+        m_Act(i).set_caption(design.caption);
+        m_Act(i).move(design.left, design.top, design.width, design.height);
+    }
+}
+
+void Calculator::build_buttons()
+{
+    m_Frame1.move(-1530, 2595, 4365, 45);
+    m_Command1.set_caption(u"&OK");
+    m_Command1.move(720, 2715, 795, 345);
+    m_Command2.set_caption(u"&Cancel");
+    m_Command2.move(1575, 2715, 795, 345);
+}
+
+// OK comes first, so it holds the focus when the window opens; typed keys reach the display only
+// once the user gives it the focus.
+void Calculator::set_tab_order()
+{
+    int next = 0;
+    const auto place = [&next](Widget& widget) { widget.set_tab_index(next++); };
+    place(m_Command1);
+    place(m_Command2);
+    place(m_Combo1);
+    for (int16_t i = 0; i < 10; ++i)
+        place(m_ButVal(i));
+    place(m_Act(2));
+    place(m_ButVal(10));
+    place(m_Act(3));
+    place(m_Command6);
+    for (const int16_t i : {5, 7, 8, 9, 4, 0, 1, 6})
+        place(m_Act(i));
+}
+
+void Calculator::Form_Load()
+{
+    PopUpContext& context = popup_context();
+    run_step([&] { set_display(CStr(context.PopUpData)); });
+    run_step([&] { context.PopUpData = Variant(true); });
+    run_step([&] { m_PendingOp = calculator::no_pending_op; });
+    run_step([&] { place_window(); });
+}
+
+// The right edge lines up with the anchor; a window that would pass the bottom of the screen
+// moves up by its own height. No edge is clamped to the screen.
+void Calculator::place_window()
+{
+    PopUpContext& context = popup_context();
+    if (height() + context.PopUpTop > Application::current().screen().height)
+        context.PopUpTop = context.PopUpTop - height();
+    move(context.PopUpLeft - width(), context.PopUpTop);
+}
+
+void Calculator::Form_Resize()
+{
+    run_step([this] { m_Shape1.move(0, 0, inner_width(), inner_height()); });
+}
+
+void Calculator::Form_Unload()
+{
+    m_Combo1.clear();
+}
+
+void Calculator::set_display(TextView text)
+{
+    if (text == m_Combo1.text())
+        Combo1_Change();
+    else
+        m_Combo1.set_text(text);
+    m_Combo1.set_sel_start(static_cast<int32_t>(m_Combo1.text().size()));
+}
+
+void Calculator::Combo1_Change()
+{
+    if (std::optional<Text> replacement = calculator::display_replacement(m_Combo1.text()))
+        set_display(*replacement);
+}
+
+void Calculator::Combo1_KeyPress(int16_t& /*KeyAscii*/)
+{
+    CalculatorMemory& memory = calculator_memory();
+    if (memory.NewEntry) {
+        set_display(u"");
+        memory.NewEntry = false;
+    }
+}
+
+// After an operator key the display restarts from "0", so the new number reads 05, not 5.
+void Calculator::ButVal_Click(int16_t index)
+{
+    CalculatorMemory& memory = calculator_memory();
+    if (memory.NewEntry) {
+        set_display(u"");
+        memory.NewEntry = false;
+    }
+    if (LeadingNumber(m_Combo1.text()) == 0)
+        set_display(u"");
+    set_display(m_Combo1.text() + m_ButVal(index).caption());
+}
+
+void Calculator::Act_Click(int16_t index)
+{
+    CalculatorMemory& memory = calculator_memory();
+    const double a0 = memory.Accumulator;
+    const double x = calculator::display_value(m_Combo1.text());
+    Variant evaluation;
+    run_step([&] { evaluation = calculator::Do_Calc(a0, x, m_PendingOp); });
+    m_PendingOp = calculator::no_pending_op;
+    memory.NewEntry = true;
+    const std::optional<calculator::OperatorOutcome> outcome =
+        calculator::operator_key(m_Act(index).caption(), a0, x, evaluation);
+    if (!outcome)
+        return;
+    memory.Accumulator = outcome->Accumulator;
+    m_PendingOp = outcome->PendingOp;
+    if (memory.Accumulator != a0)
+        run_step([&] { m_Combo1.add_item(double_to_text(memory.Accumulator)); });
+    run_step([&] { set_display(calculator::result_text(outcome->shown)); });
+}
+
+void Calculator::Command6_Click()
+{
+    if (const std::optional<double> value = calculator::display_number(m_Combo1.text()))
+        run_step([&] { set_display(double_to_text(*value * -1)); });
+}
+
+void Calculator::Command1_Click()
+{
+    popup_context().PopUpData = Variant(false);
+    hide();
+}
+
+void Calculator::Command2_Click()
+{
+    popup_context().PopUpData = Variant(true);
+    unload();
+}
+
+}  // namespace taviform

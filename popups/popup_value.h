@@ -1,0 +1,44 @@
+// PopUpValue: the borderless value list that a TaviText's drop button opens under the control.
+#pragma once
+
+#include "platform/ui/form.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/timer.h"
+
+namespace taviform {
+
+// Reads and writes only PopUpContext and its own controls. A choice (a click or an arrow key in
+// the list) writes the item's text into PopUpTarget and unloads the window; a loss of the focus or
+// of the activation unloads it without a result. The list is rebuilt at every load.
+class PopUpValue : public Form {
+public:
+    static constexpr Twips designed_width = 3210;
+    static constexpr Twips designed_height = 1815;
+    // The width of a TaviText's drop button: the window's right edge lies this far right of it.
+    static constexpr Twips drop_button_width = 315;
+
+    PopUpValue();
+
+    bool is_loading() const { return m_Loading; }
+
+    // The constituents, for the launcher and tests.
+    ListBox& list() { return m_List1; }
+    Timer& timer() { return m_Timer1; }
+
+private:
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void List1_Click();
+    void List1_LostFocus();
+    void Timer1_Timer();
+
+    void copy_value_list();
+    void place_window();
+
+    ListBox m_List1;
+    Timer m_Timer1;
+    bool m_Loading = false;
+};
+
+}  // namespace taviform
