@@ -1,6 +1,8 @@
 // Request and answer values of the host protocol.
 #include "host/value_json.h"
 
+#include <algorithm>
+
 #include "host/com_objects.h"
 #include "host/protocol/request.h"
 #include "platform/com/variant_bridge.h"
@@ -12,16 +14,20 @@ namespace {
 Font font_from_json(const nlohmann::ordered_json& json, const std::string& place)
 {
     Font font;
+    const std::pair<const char*, bool*> flags[] = {
+        {"Bold", &font.bold},
+        {"Italic", &font.italic},
+        {"Underline", &font.underline},
+        {"Strikethrough", &font.strikethrough},
+    };
     for (const auto& [key, field] : json.items()) {
-        const bool is_flag = key == "Bold" || key == "Italic" || key == "Underline" || key == "Strikethrough";
+        const auto flag = std::ranges::find(flags, key, &std::pair<const char*, bool*>::first);
         if (key == "Name" && field.is_string())
             font.name = to_text(field.get<std::string>());
-        else if (key == "Size" && field.is_number())
+        else if (key == "Size" && field.is_number() && field.get<double>() > 0)
             font.size = field.get<double>();
-        else if (is_flag && field.is_boolean())
-            (key == "Bold" ? font.bold : key == "Italic" ? font.italic : key == "Underline" ? font.underline
-                                                                                            : font.strikethrough) =
-                field.get<bool>();
+        else if (flag != std::end(flags) && field.is_boolean())
+            *flag->second = field.get<bool>();
         else
             raise_host_error(host_error::BadField, place + ": a font has no field \"" + key + "\" of that type");
     }

@@ -97,21 +97,23 @@ nlohmann::ordered_json mousemove_command(Session& session, const Request& reques
 nlohmann::ordered_json cursor_command(Session& session, const Request& request)
 {
     Screen& screen = session.app().screen();
-    screen.cursor_x = static_cast<int32_t>(request.integer("x"));
-    screen.cursor_y = static_cast<int32_t>(request.integer("y"));
+    screen.cursor_x = request.int32("x");
+    screen.cursor_y = request.int32("y");
     return ok();
 }
 
 nlohmann::ordered_json select_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
-    const auto index = static_cast<int16_t>(request.integer("index"));
+    const std::string quoted = "\"" + target + "\"";
     Widget& widget = session.target(target);
     if (auto* list = dynamic_cast<ListBox*>(&widget)) {
+        const int16_t index = item_index(request.integer("index"), list->list_count(), quoted);
         require_reached(simulate::click_item(*list, index), target);
         return ok();
     }
     if (auto* combo = dynamic_cast<ComboBox*>(&widget)) {
+        const int16_t index = item_index(request.integer("index"), combo->list_count(), quoted);
         require_reached(simulate::choose_item(*combo, index), target);
         return ok();
     }

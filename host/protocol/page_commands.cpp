@@ -63,6 +63,14 @@ void set_check(CheckBox& box, const std::string& field, int16_t state)
                                                    std::to_string(state));
 }
 
+int16_t check_state(int64_t state, const std::string& field)
+{
+    if (state < 0 || state > 2)
+        raise_host_error(host_error::BadField,
+                         "a check state is 0, 1 or 2, not " + std::to_string(state) + " for " + field);
+    return static_cast<int16_t>(state);
+}
+
 nlohmann::ordered_json field_command(Session& session, const Request& request)
 {
     PropertyPageFrame& frame = session.page_frame();
@@ -74,12 +82,12 @@ nlohmann::ordered_json field_command(Session& session, const Request& request)
         raise_host_error(host_error::UnknownTarget, "the page has no field \"" + name + "\"");
     const nlohmann::ordered_json& value = request.value("value");
     if (auto* list = dynamic_cast<ListBox*>(field); list && value.is_number_integer())
-        require(simulate::click_item(*list, static_cast<int16_t>(value.get<int64_t>())), name);
+        require(simulate::click_item(*list, item_index(value.get<int64_t>(), list->list_count(), name)), name);
     else if (auto* combo = dynamic_cast<ComboBox*>(field); combo && value.is_number_integer())
-        require(simulate::choose_item(*combo, static_cast<int16_t>(value.get<int64_t>())), name);
+        require(simulate::choose_item(*combo, item_index(value.get<int64_t>(), combo->list_count(), name)), name);
     else if (auto* check = dynamic_cast<CheckBox*>(field); check && (value.is_boolean() || value.is_number_integer()))
-        set_check(*check, name, value.is_boolean() ? static_cast<int16_t>(value.get<bool>() ? 1 : 0)
-                                                   : static_cast<int16_t>(value.get<int64_t>()));
+        set_check(*check, name,
+                  value.is_boolean() ? int16_t{value.get<bool>()} : check_state(value.get<int64_t>(), name));
     else if (auto* box = dynamic_cast<TextBox*>(field); box && value.is_string())
         enter_text(*box, name, to_text(value.get<std::string>()));
     else

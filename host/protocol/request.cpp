@@ -1,6 +1,7 @@
 // Reading the fields of a command, with an error that names the field and the type it needs.
 #include "host/protocol/request.h"
 
+#include <climits>
 #include <cmath>
 
 namespace taviform {
@@ -10,14 +11,21 @@ void raise_host_error(int32_t number, const std::string& description)
     throw AutomationError(number, to_text(description));
 }
 
+int16_t item_index(int64_t index, int16_t count, const std::string& what)
+{
+    if (index < 0 || index >= count)
+        raise_host_error(host_error::BadField, what + " has no item " + std::to_string(index) + " (it has " +
+                                                   std::to_string(count) + ")");
+    return static_cast<int16_t>(index);
+}
+
 bool Request::has(std::string_view field) const
 {
     return m_command.contains(field) && !m_command.at(field).is_null();
 }
 
-const nlohmann::ordered_json& Request::field_of_type(std::string_view field,
-                                             bool (nlohmann::ordered_json::*is_type)() const noexcept,
-                                             const char* type_name) const
+const nlohmann::ordered_json& Request::field_of_type(std::string_view field, TypeTest is_type,
+                                                     const char* type_name) const
 {
     if (!m_command.contains(field))
         raise_host_error(host_error::BadField, "missing field \"" + std::string(field) + "\"");
@@ -44,6 +52,14 @@ int64_t Request::integer(std::string_view field) const
     if (std::trunc(found) != found || std::abs(found) > 9.0e15)
         raise_host_error(host_error::BadField, "field \"" + std::string(field) + "\" must be a whole number");
     return static_cast<int64_t>(found);
+}
+
+int32_t Request::int32(std::string_view field) const
+{
+    const int64_t found = integer(field);
+    if (found < INT32_MIN || found > INT32_MAX)
+        raise_host_error(host_error::BadField, "field \"" + std::string(field) + "\" is out of range");
+    return static_cast<int32_t>(found);
 }
 
 bool Request::boolean(std::string_view field) const

@@ -26,6 +26,10 @@ inline constexpr int32_t FileFailed = 1007;
 
 [[noreturn]] void raise_host_error(int32_t number, const std::string& description);
 
+// An item index of a list of `count` items; the host's BadField error naming `what` when the list
+// has no such item.
+int16_t item_index(int64_t index, int16_t count, const std::string& what);
+
 // The fields of one command object.
 class Request {
 public:
@@ -37,6 +41,8 @@ public:
     std::string string(std::string_view field) const;
     double number(std::string_view field) const;
     int64_t integer(std::string_view field) const;
+    // A whole number that fits 32 bits.
+    int32_t int32(std::string_view field) const;
     bool boolean(std::string_view field) const;
     const nlohmann::ordered_json& value(std::string_view field) const;
     // An optional array field; an empty array when absent.
@@ -45,8 +51,8 @@ public:
     std::optional<double> optional_number(std::string_view field) const;
 
 private:
-    const nlohmann::ordered_json& field_of_type(std::string_view field, bool (nlohmann::ordered_json::*is_type)() const noexcept,
-                                        const char* type_name) const;
+    using TypeTest = bool (nlohmann::ordered_json::*)() const noexcept;
+    const nlohmann::ordered_json& field_of_type(std::string_view field, TypeTest is_type, const char* type_name) const;
     nlohmann::ordered_json m_command;
 };
 

@@ -40,6 +40,10 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
          "already"},
         {R"({"cmd":"select","target":"Sample1.Text1","index":0})", host_error::BadField, "no list"},
         {R"({"cmd":"open","path":"/nonexistent/form.json"})", host_error::FileFailed, "form.json"},
+        {R"({"cmd":"cursor","x":1e12,"y":0})", host_error::BadField, "\"x\" is out of range"},
+        {R"({"cmd":"cursor","x":1.5,"y":0})", host_error::BadField, "whole number"},
+        {R"({"cmd":"putref","target":"Sample1","member":"Font","value":{"Size":-1}})", host_error::BadField,
+         "\"Size\""},
     };
     start_with_sample();
     for (const Case& c : cases) {
@@ -196,11 +200,14 @@ TEST_F(HostProtocol, APopUpFormIsReportedShownAndClosedAroundTheChangeItWrites)
 {
     start_with_sample();
     const auto lines = run({R"({"cmd":"call","target":"Sample1","member":"ShowList"})",
+                            R"({"cmd":"select","target":"PopUpSample.List1","index":3})",
                             R"({"cmd":"select","target":"PopUpSample.List1","index":1})",
                             R"({"cmd":"get","target":"Sample1","member":"Text"})"});
     const std::vector<Json> expected{
         Json{{"shown", "PopUpSample"}},
         Json{{"ok", {{"vt", "EMPTY"}}}, {"byref", Json::array()}},
+        Json{{"error", {{"number", host_error::BadField},
+                        {"description", "\"PopUpSample.List1\" has no item 3 (it has 3)"}}}},
         event("Change", "Sample1"),
         Json{{"closed", "PopUpSample"}},
         ok_null(),
@@ -211,7 +218,8 @@ TEST_F(HostProtocol, APopUpFormIsReportedShownAndClosedAroundTheChangeItWrites)
 
 TEST_F(HostProtocol, ASavedFormOpensWithItsControlsPropertiesAndExtender)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("taviform-host-form-" + std::to_string(::getpid()) + ".json");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("taviform-host-form-" + std::to_string(::getpid()) + ".json");
     start_with_sample(R"(,"datafield":"Amount")");
     run({R"({"cmd":"put","target":"Sample1","member":"Caption","value":"Saved"})",
          R"({"cmd":"put","target":"Sample1","member":"Text","value":"hello"})",
@@ -239,7 +247,8 @@ TEST_F(HostProtocol, AFontIsPutByReferenceAndReadBackAsItsProperties)
 {
     start_with_sample();
     const auto lines = run({R"({"cmd":"get","target":"Sample1","member":"Font"})",
-                            R"({"cmd":"putref","target":"Sample1","member":"Font","value":{"Name":"Arial","Bold":true}})",
+                            R"({"cmd":"putref","target":"Sample1","member":"Font",)"
+                            R"("value":{"Name":"Arial","Bold":true}})",
                             R"({"cmd":"get","target":"Sample1","member":"Font"})",
                             R"({"cmd":"putref","target":"Sample1","member":"Font","value":{"Colour":1}})"});
     ASSERT_EQ(lines.size(), 4u);
