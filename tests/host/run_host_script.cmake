@@ -1,0 +1,18 @@
+# Runs `taviform host` on a scenario file, from --script or from standard input, and compares what
+# it writes with the scenario's expected lines, text for text.
+set(registry ${WORK_DIR}/host-cli-${MODE}.reg)
+file(REMOVE ${registry})
+set(command ${TAVIFORM} host --clock manual --locale en-US --registry ${registry} --module ${MODULE})
+if(MODE STREQUAL "script")
+  execute_process(COMMAND ${command} --script ${SCRIPT} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+else()
+  execute_process(COMMAND ${command} INPUT_FILE ${SCRIPT} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+endif()
+file(REMOVE ${registry})
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "taviform host ended with status ${status}")
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "taviform host wrote:\n${output}\nexpected:\n${expected}")
+endif()
