@@ -2,6 +2,8 @@
 // commands whose files must stay in the form folder.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/serve_http.h"
 
 namespace taviform {
@@ -10,14 +12,14 @@ namespace {
 TEST(ServeChecks, FormFileNames)
 {
     struct Case {
-        const char* name;
+        std::string name;
         bool is_allowed;
     };
     const Case cases[] = {
         {"orders.form", true},       {"Orders 2 - copy.form", true}, {"a", true},
         {"", false},                 {".hidden.form", false},        {"../orders.form", false},
         {"sub/orders.form", false},  {"/etc/passwd", false},         {"orders..form", false},
-        {"a\\b.form", false},        {"orders.form\n", false},       {std::string(101, 'a').c_str(), false},
+        {"a\\b.form", false},        {"orders.form\n", false},       {std::string(101, 'a'), false},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
