@@ -260,6 +260,7 @@ HostForm& Session::current_form()
 
 HostForm& Session::new_form(const std::string& name)
 {
+    require_no_modal_window("a new form");
     std::erase_if(m_forms, [&](const auto& form) {
         if (!TextEquals(to_text(form->form->name()), to_text(name)))
             return false;
@@ -285,6 +286,12 @@ Widget& Session::target(const std::string& name)
     return *found;
 }
 
+void Session::require_no_modal_window(const std::string& command) const
+{
+    if (m_app.modal_depth() > 0)
+        raise_host_error(host_error::NotPossibleNow, command + " cannot run while a modal window is open");
+}
+
 HostedControl& Session::control(const std::string& name)
 {
     HostedControl* found = current_form().find(name);
@@ -302,6 +309,7 @@ PropertyPageFrame& Session::page_frame()
 
 void Session::open_page_frame(std::vector<com::ComPtr<com::IUnknown>> controls)
 {
+    require_no_modal_window("opening the property pages");
     m_page_frame.reset();
     auto frame = std::make_unique<PropertyPageFrame>(std::move(controls));
     frame->open(ShowMode::Modeless);
@@ -340,6 +348,7 @@ HostedControl& Session::create_control(HostForm& form, const std::string& progid
 
 void Session::delete_control(HostForm& form, const std::string& name)
 {
+    require_no_modal_window("deleting a control");
     auto found = std::ranges::find_if(form.controls, [&](const auto& control) {
         return TextEquals(to_text(control->name()), to_text(name));
     });

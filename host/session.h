@@ -68,6 +68,9 @@ public:
 
     // A widget by target name; the host's UnknownTarget error when none has that name.
     Widget& target(const std::string& name);
+    // Commands that destroy controls, forms or the frame may not run while a modal window waits:
+    // the code that opened it is still running on them. The host's NotPossibleNow error then.
+    void require_no_modal_window(const std::string& command) const;
     // A control of the current form by name; UnknownTarget when there is none.
     HostedControl& control(const std::string& name);
     // Creates a control on a form (initialised as new when `saved` is null).

@@ -183,6 +183,22 @@ TEST_F(HostProtocol, AModalBoxAnswersTheCommandThatOpenedItAndTheNextCommandsAct
     EXPECT_EQ(app().modal_depth(), 0);
 }
 
+// The control's click handler is still running under the box: nothing may destroy it meanwhile.
+TEST_F(HostProtocol, NothingThatDestroysAControlRunsWhileAModalBoxWaits)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"click","target":"Sample1.Command1"})", R"({"cmd":"delete","name":"Sample1"})",
+                            R"({"cmd":"form","name":"Form1"})", R"({"cmd":"pages","targets":["Sample1"]})",
+                            R"({"cmd":"answer"})", R"({"cmd":"delete","name":"Sample1"})"});
+    ASSERT_EQ(lines.size(), 8u);
+    for (size_t i : {2u, 3u, 4u}) {
+        EXPECT_EQ(lines[i]["error"]["number"], host_error::NotPossibleNow) << lines[i].dump();
+        EXPECT_NE(lines[i].dump().find("while a modal window is open"), std::string::npos);
+    }
+    EXPECT_EQ(lines[5], event("Click", "Sample1"));
+    EXPECT_EQ(lines[7], ok_null());
+}
+
 TEST_F(HostProtocol, AnInputBoxIsReportedAndAnsweredWithTextOrCancelled)
 {
     start_with_sample();
