@@ -129,30 +129,27 @@ struct Ymd {
 
 // Numeric dates in the locale's order; an order that gives no date is tried with day and month
 // exchanged, as the platform's conversion does ("13/12/1998" is 13 December under en-US).
+Ymd first_valid(Ymd written)
+{
+    return written.is_valid() ? written : Ymd{written.year, written.day, written.month};
+}
+
 std::optional<Ymd> numeric_date(const std::vector<Written>& n, DateOrder order, int this_year)
 {
-    std::vector<Ymd> tries;
-    if (n.size() == 2) {
-        if (n[1].is_year_like() || (n[0].is_year_like() && n[1].value <= 12)) {
-            const bool is_year_first = n[0].is_year_like();
-            const Written year = is_year_first ? n[0] : n[1];
-            tries.push_back({full_year(year), is_year_first ? n[1].value : n[0].value, 1});
-        } else {
-            const bool is_day_first = order == DateOrder::DayMonthYear;
-            tries.push_back({this_year, n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
-        }
+    const bool is_day_first = order == DateOrder::DayMonthYear;
+    Ymd ymd{};
+    if (n.size() == 2 && (n[1].is_year_like() || (n[0].is_year_like() && n[1].value <= 12))) {
+        // A month and a year: the first of the month.
+        const bool is_year_first = n[0].is_year_like();
+        ymd = {full_year(is_year_first ? n[0] : n[1]), (is_year_first ? n[1] : n[0]).value, 1};
+    } else if (n.size() == 2) {
+        ymd = first_valid({this_year, n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
     } else if (n[0].is_year_like() || order == DateOrder::YearMonthDay) {
-        tries.push_back({full_year(n[0]), n[1].value, n[2].value});
+        ymd = first_valid({full_year(n[0]), n[1].value, n[2].value});
     } else {
-        const bool is_day_first = order == DateOrder::DayMonthYear;
-        tries.push_back({full_year(n[2]), n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
+        ymd = first_valid({full_year(n[2]), n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
     }
-    tries.push_back({tries[0].year, tries[0].day, tries[0].month});
-    for (const Ymd& ymd : tries) {
-        if (ymd.is_valid())
-            return ymd;
-    }
-    return std::nullopt;
+    return ymd.is_valid() ? std::optional<Ymd>(ymd) : std::nullopt;
 }
 
 // A date with a month name: the numbers are the day and the year, in their written order unless
