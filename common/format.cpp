@@ -86,7 +86,11 @@ Text format_sections(const Variant& value, TextView format, const Locale& locale
 {
     const auto sections = tokenize_format(format);
     switch (value.type()) {
-    case VarType::Null: return sections.size() >= 4 ? literal_text(sections[3]) : Text();
+    case VarType::Null:
+        // A string format's second section also stands for Null; a number format's fourth.
+        if (sections.front().kind() == SectionKind::String && sections.size() >= 2)
+            return format_as_text(Text(), sections, locale);
+        return sections.size() >= 4 ? literal_text(sections[3]) : Text();
     case VarType::Date: return format_as_date(value.date(), sections, locale);
     case VarType::Text: return format_as_text(value.text(), sections, locale);
     default: return format_as_number(decimal_of_value(value), sections, locale);

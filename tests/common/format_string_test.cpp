@@ -34,6 +34,13 @@ TEST(FormatString, PlaceholdersFillDirectionAndCase)
     }
 }
 
+TEST(FormatString, NullTakesTheSecondSectionOfAStringFormat)
+{
+    const Locale en = locale_named("en-US");
+    EXPECT_EQ(to_utf8(FormatText(Variant::null(), u"@;\"none\"", en)), "none");
+    EXPECT_EQ(to_utf8(FormatText(Variant::null(), u"@@", en)), "");
+}
+
 TEST(FormatString, NumbersAndDatesThroughAStringFormatUseTheirPlainText)
 {
     const Locale en = locale_named("en-US");
