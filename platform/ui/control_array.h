@@ -1,7 +1,7 @@
 // ControlArray: a row of like widgets sharing a name, told apart by their index.
 #pragma once
 
-#include <cassert>
+#include "common/automation_error.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +16,9 @@ namespace taviform {
 template<typename W>
 class ControlArray {
 public:
+    // "Control array element doesn't exist".
+    static constexpr int32_t missing_element_error = 340;
+
     ControlArray(Widget* parent, const std::string& name, int16_t count, int16_t first = 0)
     {
         for (int16_t i = 0; i < count; ++i)
@@ -28,8 +31,7 @@ public:
         for (auto& element : m_elements)
             if (element->index() == index)
                 return *element;
-        assert(false && "no element with this index in the control array");
-        return *m_elements.front();
+        raise_error(missing_element_error);
     }
     const W& operator()(int16_t index) const { return const_cast<ControlArray&>(*this)(index); }
     size_t size() const { return m_elements.size(); }

@@ -12,6 +12,9 @@ void ItemList::add(TextView text, std::optional<int16_t> index)
     int16_t position = index.value_or(count());
     if (position < 0 || position > count())
         raise_error(error::InvalidProcedureCall);
+    // Counts and indexes are 16-bit: the list holds at most 32,767 items.
+    if (count() == INT16_MAX)
+        raise_error(error::Overflow);
     m_items.insert(m_items.begin() + position, ListItem{Text(text), 0});
     m_new_index = position;
     // The current item stays current when an item goes in before it.

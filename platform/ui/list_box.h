@@ -23,7 +23,8 @@ public:
     int16_t current() const { return m_current; }
     int16_t new_index() const { return m_new_index; }
 
-    // At the end when no index is given, else at 0..count; error 5 for any other index.
+    // At the end when no index is given, else at 0..count; error 5 for any other index, error 6
+    // when the list already holds 32,767 items.
     void add(TextView text, std::optional<int16_t> index);
     // Error 5 outside 0..count-1; the current item removed leaves none current.
     void remove(int16_t index);

@@ -97,7 +97,7 @@ void Widget::move(Twips left, Twips top) { move(left, top, m_width, m_height); }
 
 void Widget::move(Twips left, Twips top, Twips width, Twips height)
 {
-    if (width < 0 || height < 0)
+    if (!(width >= 0) || !(height >= 0))  // also refuses NaN
         raise_error(error::InvalidPropertyValue);
     bool size_changed = width != m_width || height != m_height;
     bool place_moved = left != m_left || top != m_top;

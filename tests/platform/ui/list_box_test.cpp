@@ -146,6 +146,33 @@ TEST_F(ListBoxTest, TheUserSelectsByClickAndByArrowKeys)
     EXPECT_TRUE(list.has_focus());
 }
 
+TEST_F(ListBoxTest, TheListStopsAtTheLargest16BitCount)
+{
+    for (int i = 0; i < INT16_MAX; ++i)
+        list.add_item(u"x");
+    EXPECT_EQ(list.list_count(), INT16_MAX);
+    EXPECT_EQ(error_of([&] { list.add_item(u"one more"); }), error::Overflow);
+    EXPECT_EQ(list.list_count(), INT16_MAX);
+    EXPECT_EQ(list.new_index(), INT16_MAX - 1);
+}
+
+TEST(ControlArrayTest, ElementsCarryTheirIndexAndHandlersReceiveIt)
+{
+    Application app;
+    Form form{"Form1"};
+    ControlArray<Label> cells{&form, "CdateC", 42};
+    std::vector<int16_t> clicked;
+    cells.on_click([&](int16_t index) { clicked.push_back(index); });
+    form.show();
+    EXPECT_EQ(cells(41).path(), "Form1.CdateC(41)");
+    simulate::click(cells(18));
+    cells(3).set_enabled(false);
+    simulate::click(cells(3));  // a disabled cell takes no click
+    simulate::dbl_click(cells(0));
+    EXPECT_EQ(clicked, (std::vector<int16_t>{18, 0}));
+    EXPECT_EQ(error_of([&] { (void)cells(42); }), 340);
+}
+
 TEST(ComboBoxTest, DropDownListTakesOnlyItsItems)
 {
     Application app;
