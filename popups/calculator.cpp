@@ -185,7 +185,8 @@ void Calculator::Combo1_KeyPress(int16_t& /*KeyAscii*/)
     }
 }
 
-// After an operator key the display restarts from "0", so the new number reads 05, not 5.
+// After an operator key the display restarts from "0", so the new number reads 05, not 5. A zero
+// that already has its point is the start of a fraction: it stays, so 0 . 5 keys 0.5.
 void Calculator::ButVal_Click(int16_t index)
 {
     CalculatorMemory& memory = calculator_memory();
@@ -193,7 +194,8 @@ void Calculator::ButVal_Click(int16_t index)
         set_display(u"");
         memory.NewEntry = false;
     }
-    if (LeadingNumber(m_Combo1.text()) == 0)
+    const bool is_fraction_started = m_Combo1.text().find(u'.') != Text::npos;
+    if (LeadingNumber(m_Combo1.text()) == 0 && !is_fraction_started)
         set_display(u"");
     set_display(m_Combo1.text() + m_ButVal(index).caption());
 }
