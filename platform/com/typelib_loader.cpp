@@ -67,6 +67,34 @@ std::string typelib_key(const GUID& libid, WORD major, WORD minor)
            hex(minor);
 }
 
+namespace {
+
+// The Interface key of one dispatch interface of the library, naming the library.
+void register_interface(RegistryTree& registry, ITypeLib& library, UINT index, const TLIBATTR& lib)
+{
+    ComPtr<ITypeInfo> info;
+    TYPEATTR* type = nullptr;
+    if (FAILED(library.GetTypeInfo(index, info.put())) || FAILED(info->GetTypeAttr(&type)))
+        return;
+    const TYPEATTR attrs = *type;
+    info->ReleaseTypeAttr(type);
+    if (attrs.typekind != TKIND_DISPATCH)
+        return;
+    BSTR type_name = nullptr;
+    library.GetDocumentation(static_cast<INT>(index), &type_name, nullptr, nullptr, nullptr);
+    const UniqueBstr owned_type_name(type_name);
+    const std::string interface = interface_key(attrs.guid);
+    const bool is_dual = (attrs.wTypeFlags & TYPEFLAG_FDUAL) != 0;
+    registry.set_value(interface, "", RegistryValue::string(to_utf8(bstr_text(type_name))));
+    registry.set_value(interface + "\\ProxyStubClsid32", "",
+                       RegistryValue::string(guid_to_string(is_dual ? CLSID_PSOAInterface : CLSID_PSDispatch)));
+    registry.set_value(interface + "\\TypeLib", "", RegistryValue::string(guid_to_string(lib.guid)));
+    registry.set_value(interface + "\\TypeLib", "Version",
+                       RegistryValue::string(hex(lib.wMajorVerNum) + "." + hex(lib.wMinorVerNum)));
+}
+
+}  // namespace
+
 void register_type_library(RegistryTree& registry, ITypeLib& library, const std::string& path,
                            const std::string& help_dir)
 {
@@ -86,27 +114,8 @@ void register_type_library(RegistryTree& registry, ITypeLib& library, const std:
     registry.set_value(key + "\\FLAGS", "", RegistryValue::string(std::to_string(lib.wLibFlags)));
     registry.set_value(key + "\\" + hex(lib.lcid) + "\\win64", "", RegistryValue::string(path));
     registry.set_value(key + "\\HELPDIR", "", RegistryValue::string(help_dir));
-    for (UINT i = 0; i < library.GetTypeInfoCount(); ++i) {
-        ComPtr<ITypeInfo> info;
-        TYPEATTR* type = nullptr;
-        if (FAILED(library.GetTypeInfo(i, info.put())) || FAILED(info->GetTypeAttr(&type)))
-            continue;
-        const TYPEATTR attrs = *type;
-        info->ReleaseTypeAttr(type);
-        if (attrs.typekind != TKIND_DISPATCH)
-            continue;
-        BSTR type_name = nullptr;
-        library.GetDocumentation(static_cast<INT>(i), &type_name, nullptr, nullptr, nullptr);
-        const UniqueBstr owned_type_name(type_name);
-        const std::string interface = interface_key(attrs.guid);
-        const bool is_dual = (attrs.wTypeFlags & TYPEFLAG_FDUAL) != 0;
-        registry.set_value(interface, "", RegistryValue::string(to_utf8(bstr_text(type_name))));
-        registry.set_value(interface + "\\ProxyStubClsid32", "",
-                           RegistryValue::string(guid_to_string(is_dual ? CLSID_PSOAInterface : CLSID_PSDispatch)));
-        registry.set_value(interface + "\\TypeLib", "", RegistryValue::string(guid_to_string(lib.guid)));
-        registry.set_value(interface + "\\TypeLib", "Version",
-                           RegistryValue::string(hex(lib.wMajorVerNum) + "." + hex(lib.wMinorVerNum)));
-    }
+    for (UINT i = 0; i < library.GetTypeInfoCount(); ++i)
+        register_interface(registry, library, i, lib);
 }
 
 void unregister_type_library(RegistryTree& registry, const GUID& libid, WORD major, WORD minor)
