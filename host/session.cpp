@@ -178,9 +178,12 @@ void Session::flush_pending()
 void Session::queue_pump()
 {
     m_is_pump_queued = true;
-    m_app.script([this] {
-        m_is_pump_queued = false;
-        pump();
+    // The application may outlive the session with the pump still queued: then it does nothing.
+    m_app.script([alive = std::weak_ptr<Session*>(m_self)] {
+        if (const auto self = alive.lock()) {
+            (*self)->m_is_pump_queued = false;
+            (*self)->pump();
+        }
     });
 }
 

@@ -115,6 +115,7 @@ private:
     std::vector<WindowHandle> m_reported_dialogs;  // the boxes reported open
     bool m_is_registered = false;
     bool m_is_pump_queued = false;
+    std::shared_ptr<Session*> m_self = std::make_shared<Session*>(this);
 };
 
 }  // namespace taviform
