@@ -84,6 +84,13 @@ std::optional<RegistryValue> read_data(std::string_view data)
     return std::nullopt;
 }
 
+// A key path names at least one key and has no empty component ("A\\B", not "\\A", "A\\" or "A\\\\B").
+bool is_key_path(std::string_view path)
+{
+    return !path.empty() && path.front() != '\\' && path.back() != '\\' &&
+           path.find("\\\\") == std::string_view::npos;
+}
+
 std::string_view strip(std::string_view line)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
@@ -229,10 +236,10 @@ std::optional<RegistryTree> RegistryTree::parse(std::string_view text)
             if (line != header_line && line != "REGEDIT4")
                 return std::nullopt;
             has_header = true;
-        } else if (line.starts_with("[-") && line.ends_with(']')) {
+        } else if (line.starts_with("[-") && line.ends_with(']') && is_key_path(line.substr(2, line.size() - 3))) {
             tree.remove_key(line.substr(2, line.size() - 3));
             key.reset();
-        } else if (line.starts_with('[') && line.ends_with(']') && line.size() > 2) {
+        } else if (line.starts_with('[') && line.ends_with(']') && is_key_path(line.substr(1, line.size() - 2))) {
             key = std::string(line.substr(1, line.size() - 2));
             tree.create_key(*key);
         } else if (!key || !apply_value_line(tree, *key, line)) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "module_fixture.h"
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "platform/com/connection_points.h"
@@ -72,6 +74,27 @@ TEST(ModuleObjects, ClassObjectsExistForTheFourClassesOnly)
     EXPECT_EQ(page->QueryInterface(IID__Behaviour, dual.put_void()), S_OK);
 }
 
+TEST(ModuleObjects, TheModuleCanUnloadOnlyWithoutObjectsAndLocks)
+{
+    void* module = ::dlopen(TAVIFORM_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr);
+    const auto can_unload = reinterpret_cast<HRESULT (*)()>(::dlsym(module, "DllCanUnloadNow"));
+    ASSERT_NE(can_unload, nullptr);
+    EXPECT_EQ(can_unload(), S_OK);
+    {
+        const auto calendar = create(CLSID_TCalXT);
+        EXPECT_EQ(can_unload(), S_FALSE) << "an object lives";
+    }
+    EXPECT_EQ(can_unload(), S_OK);
+    const auto factory = testing::class_factory(CLSID_Validation);
+    EXPECT_EQ(can_unload(), S_OK) << "a class object alone holds nothing";
+    factory->LockServer(1);
+    EXPECT_EQ(can_unload(), S_FALSE);
+    factory->LockServer(0);
+    EXPECT_EQ(can_unload(), S_OK);
+    ::dlclose(module);
+}
+
 TEST(ModuleObjects, RunModeOnlySettersRaise382InDesignMode)
 {
     const auto tavitext = create(CLSID_TaviText);
@@ -83,6 +106,16 @@ TEST(ModuleObjects, RunModeOnlySettersRaise382InDesignMode)
     EXPECT_EQ(refused->hr, DISP_E_EXCEPTION);
     EXPECT_EQ(static_cast<uint32_t>(refused->exception.scode), 0x800A017Eu);
     EXPECT_FALSE(bstr_text(refused->exception.bstrDescription).empty());
+
+    const auto calendar = create(CLSID_TCalXT);
+    ASSERT_EQ(calendar.query<IOleObject>()->SetClientSite(site.get()), S_OK);
+    VARIANT day{};
+    day.vt = VT_DATE;
+    day.date = 36000;
+    auto sel_date = invoke(*calendar.get(), 0x68030001, DISPATCH_PROPERTYPUT, {day});
+    EXPECT_EQ(sel_date->hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(static_cast<uint32_t>(sel_date->exception.scode), 0x800A017Eu);
+    calendar.query<IOleObject>()->SetClientSite(nullptr);
 
     site->user_mode = true;
     EXPECT_EQ(invoke(*tavitext.get(), dispid_of(*tavitext.get(), u"SQL_Value"), DISPATCH_PROPERTYPUT, {*text})->hr, S_OK);

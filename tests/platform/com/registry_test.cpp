@@ -88,9 +88,38 @@ TEST(RegistryTree, ParsingAppliesDeletionsAndRefusesOtherText)
     EXPECT_TRUE(RegistryTree::parse("").has_value()) << "an empty file is an empty registry";
     for (const char* bad : {"not a registry", "Windows Registry Editor Version 5.00\n@=\"value before any key\"",
                             "Windows Registry Editor Version 5.00\n[K]\n\"open=\"x\"",
-                            "Windows Registry Editor Version 5.00\n[K]\n\"n\"=dword:12"}) {
+                            "Windows Registry Editor Version 5.00\n[K]\n\"n\"=dword:12",
+                            "Windows Registry Editor Version 5.00\n[\\Lead]", "Windows Registry Editor Version 5.00\n[A\\\\B]",
+                            "Windows Registry Editor Version 5.00\n[]"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(RegistryTree::parse(bad).has_value());
+    }
+}
+
+TEST(RegistryTree, WhatParsesWritesBackToTheSameTree)
+{
+    RegistryTree tree;
+    tree.set_value(R"(HKEY_CLASSES_ROOT\A\B)", "", RegistryValue::string("x\\\"y"));
+    tree.set_value(R"(HKEY_CLASSES_ROOT\A\B)", "n", RegistryValue::dword(7));
+    tree.set_value(R"(HKEY_CLASSES_ROOT\C)", "m", RegistryValue::string(""));
+    const std::string good = tree.to_text();
+    uint32_t state = 777;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    const char alphabet[] = "[]\"\\=@-;:\n dword0123456789abcdefK";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        for (int edits = 1 + static_cast<int>(next() % 3); edits > 0; --edits)
+            text[next() % text.size()] = alphabet[next() % (sizeof alphabet - 1)];
+        const auto parsed = RegistryTree::parse(text);
+        if (!parsed)
+            continue;
+        SCOPED_TRACE(text);
+        const auto again = RegistryTree::parse(parsed->to_text());
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(*again, *parsed);
     }
 }
 

@@ -244,6 +244,27 @@ TEST(TypeLibraryBinary, DamagedBytesAreRefused)
     EXPECT_NE(check_library(dangling), "");
 }
 
+TEST(TypeLibraryBinary, MutatedBytesEitherFailOrReadAsAConsistentLibrary)
+{
+    const std::vector<uint8_t> good = serialize_library(testing::counter_library());
+    uint32_t state = 12345;  // a fixed sequence, so a failure repeats
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = good;
+        for (int flips = 1 + static_cast<int>(next() % 4); flips > 0; --flips)
+            bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+        const auto parsed = parse_library(bytes);
+        if (!parsed)
+            continue;
+        SCOPED_TRACE(round);
+        EXPECT_EQ(check_library(*parsed), "");
+        EXPECT_EQ(serialize_library(*parsed), bytes) << "what reads back writes the same bytes";
+    }
+}
+
 TEST(TypeLibraryBinary, LoadTypeLibReadsABinaryFileAndRefusesOthers)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("tf-typelib-" + std::to_string(::getpid()));
