@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/automation_error.h"
+
 namespace taviform::com {
 
 namespace {
@@ -130,6 +132,9 @@ bool apply_value_line(RegistryTree& tree, const std::string& key, std::string_vi
 
 void RegistryTree::create_key(std::string_view key)
 {
+    // A key the file could not name again would leave a registry that no longer reads back.
+    if (!is_key_path(key))
+        throw AutomationError(error::InvalidProcedureCall);
     // Every parent exists when a key exists, as in the registry.
     for (size_t at = key.find('\\'); at != std::string_view::npos; at = key.find('\\', at + 1))
         m_keys.try_emplace(fold(key.substr(0, at)), Key{std::string(key.substr(0, at)), {}});

@@ -30,7 +30,8 @@ struct RegistryValue {
 
 // Keys are backslash-separated paths ("HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32"), compared
 // and value names looked up without regard to ASCII case, as the registry does. The value named ""
-// is the key's default value, written "@" in the file.
+// is the key's default value, written "@" in the file. Creating a key with an empty path part
+// ("\\A", "A\\", "A\\\\B") fails with error 5.
 class RegistryTree {
 public:
     void create_key(std::string_view key);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/automation_error.h"
 #include "platform/com/registry.h"
 
 namespace taviform::com {
@@ -74,6 +75,10 @@ TEST(RegistryTree, RemovingAKeyRemovesExactlyItsSubtree)
     EXPECT_TRUE(tree.has_key(R"(R\A\OneMore)")) << "a key that only shares a prefix stays";
     EXPECT_EQ(tree.subkeys(R"(R\A)"), (std::vector<std::string>{"OneMore", "Two"}));
     EXPECT_FALSE(tree.remove_key(R"(R\A\One)"));
+    for (const char* bad : {R"(\R)", R"(R\)", R"(R\\A)", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(tree.create_key(bad), AutomationError);
+    }
 }
 
 TEST(RegistryTree, ParsingAppliesDeletionsAndRefusesOtherText)
