@@ -129,7 +129,7 @@ class App {
     if (!this.isRunMode()) this.browser.show(name, info);
     const hasValues = info ? VALUE_MEMBERS.every((member) => info.properties.some((p) => p.name === member)) : false;
     if (!name || !hasValues) {
-      this.values.show(name, []);
+      this.values.show(name, null);
       return;
     }
     const answers = await this.send(VALUE_MEMBERS.map((member) => ({ cmd: 'get', target: name, member })));

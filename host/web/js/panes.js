@@ -45,11 +45,16 @@ export class ValuesPane {
     this.table = table;
   }
 
-  // answers: one line list per member, in VALUE_MEMBERS order; null when nothing is selected.
+  // answers: one line list per member, in VALUE_MEMBERS order; null for a control that has none
+  // of these members (a calendar).
   show(name, answers) {
     this.title.textContent = name ? `Values of ${name}` : 'Values';
     this.table.replaceChildren();
     if (!name) return;
+    if (!answers) {
+      this.table.insertRow().insertCell().textContent = 'not an entry box';
+      return;
+    }
     VALUE_MEMBERS.forEach((member, i) => {
       const answer = answers[i]?.at(-1);
       const row = this.table.insertRow();

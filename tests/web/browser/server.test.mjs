@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launch } from './harness.mjs';
+import { launch, screenshotPath } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const program = process.env.TAVIFORM_BIN || path.resolve(here, '../../../build/host/taviform');
@@ -85,6 +85,34 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     await page.waitForFunction(() => document.getElementById('status').textContent === 'Opened roundtrip.form');
     await page.waitForSelector('#w-Form1');
     assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('screenshots of the start-up form in run and in design mode', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('#w-Form1');
+    await page.waitForFunction(() => !window.taviform.queue.isBusy);
+    const quantity = await page.$('#w-Form1_Quantity_TaviText');
+    if (quantity) {
+      await quantity.click();
+      await page.keyboard.type('12.5');
+      await page.waitForTimeout(200);
+      await page.waitForFunction(() => !window.taviform.queue.isBusy);
+    }
+    await page.screenshot({ path: screenshotPath('server-run-mode') });
+    if (await page.$('dialog.tf-box')) await page.click('dialog .tf-box-button');
+    await page.click('#mode');
+    await page.waitForSelector('body.design');
+    const calendar = await page.$('#w-Form1_Calendar1');
+    if (calendar) {
+      const box = await calendar.boundingBox();
+      await page.mouse.click(box.x + 40, box.y + 60);
+      await page.waitForSelector('#properties tr');
+    }
+    await page.screenshot({ path: screenshotPath('server-design-mode') });
+    await page.click('#mode');
+    await page.waitForSelector('body:not(.design)');
     await page.close();
   });
 
