@@ -11,10 +11,10 @@ namespace {
 
 constexpr int64_t seconds_per_day = 86'400;
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // Days since 1 March of year 0 in the proleptic Gregorian calendar, by 400-year eras.
-int64_t days_from_civil(int64_t year, int month, int day)
+constexpr int64_t days_from_civil(int64_t year, int month, int day)
 {
     year -= month <= 2;
     const int64_t era = floor_div(year, 400);
@@ -24,7 +24,8 @@ int64_t days_from_civil(int64_t year, int month, int day)
     return era * 146'097 + day_of_era;
 }
 
-const int64_t epoch_days = days_from_civil(1899, 12, 30);
+// Constant-initialised, so dates built by other files' static initialisers see it.
+constexpr int64_t epoch_days = days_from_civil(1899, 12, 30);
 
 // A serial as the calendar day it names and the second of that day, rounded to the nearest
 // second; rounding up to midnight moves to the following day. Error 6 for a serial that is not

@@ -37,9 +37,11 @@ struct DateParts {
 inline constexpr double min_date_serial = -657434.0;
 inline constexpr double max_date_serial = 2958465.99998842592;
 
+// The day decides, not the serial: 1 January 100 at 06:00 is -657434.25, below the first day's
+// serial, and still valid. NaN is not valid.
 constexpr bool is_valid_date_serial(double serial)
 {
-    return serial >= min_date_serial && serial < 2958466.0;
+    return serial > min_date_serial - 1.0 && serial < 2958466.0;
 }
 
 // Day count of a proleptic Gregorian date, relative to 30 December 1899; no range check.

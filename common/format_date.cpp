@@ -165,8 +165,7 @@ Text general_date(Date date, const Locale& locale)
 
 Date date_of_serial(double serial)
 {
-    // The day decides: 1 January 100 at 06:00 is -657434.25, below the first day's serial.
-    if (!(std::trunc(serial) >= min_date_serial && serial < 2958466.0))
+    if (!is_valid_date_serial(serial))
         raise_error(error::Overflow);
     return Date{serial};
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto date = parse_date(input.text(), locale, today);
     if (!date)
         return 0;
-    if (std::trunc(date->serial) < min_date_serial || date->serial >= 2958466.0)
+    if (!is_valid_date_serial(date->serial))
         std::abort();
     const auto back = parse_date(DateToText(*date, locale), locale, today);
     if (!back || std::fabs(back->serial - date->serial) > 1.0 / 86400)

@@ -130,6 +130,25 @@ TEST(DateFromParts, OutsideTheRangeFailsWithError5)
     }
 }
 
+TEST(DateRange, TheDayDecidesValidity)
+{
+    const struct {
+        double serial;
+        bool is_valid;
+    } cases[] = {
+        {min_date_serial, true},
+        {min_date_serial - 0.25, true},  // 1 January 100 at 06:00
+        {min_date_serial - 1.0, false},  // 31 December 99
+        {2958465.999, true},             // 31 December 9999, late
+        {2958466.0, false},
+        {std::nan(""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        EXPECT_EQ(is_valid_date_serial(c.serial), c.is_valid);
+    }
+}
+
 TEST(DateTime, DateAndTimeCombineOnBothSidesOfZero)
 {
     EXPECT_DOUBLE_EQ(date_with_time(Date{35958.0}, time_fraction(6, 0, 0)).serial, 35958.25);
