@@ -10,8 +10,9 @@ bool has_lost_activation(const Form& popup)
 {
     if (GetActiveWindow() == popup.handle())
         return false;
-    const bool is_box_over_popup = popup.is_active();
-    return !is_box_over_popup;
+    // Another window is in front: another form, or a box over the pop-up, which then stays the
+    // active form beneath it.
+    return !popup.is_active();
 }
 
 }  // namespace taviform

@@ -53,14 +53,14 @@ void PopUpValue::copy_value_list()
     }
 }
 
-// The right edge lies at the drop button's right edge; a window that would pass the bottom of the
-// screen goes above the control instead. No edge is clamped to the screen.
+// A window that would pass the bottom of the screen goes above the control instead. No edge is
+// clamped to the screen.
 void PopUpValue::place_window()
 {
     PopUpContext& context = popup_context();
-    context.PopUpLeft = context.PopUpLeft - width() + drop_button_width;
+    context.PopUpLeft = context.PopUpLeft - width() + right_edge_offset;
     if (height() + context.PopUpTop > Application::current().screen().height)
-        context.PopUpTop = context.PopUpTop - height() - drop_button_width;
+        context.PopUpTop = context.PopUpTop - height() - button_height;
     move(context.PopUpLeft, context.PopUpTop);
 }
 

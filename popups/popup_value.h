@@ -14,8 +14,10 @@ class PopUpValue : public Form {
 public:
     static constexpr Twips designed_width = 3210;
     static constexpr Twips designed_height = 1815;
-    // The width of a TaviText's drop button: the window's right edge lies this far right of it.
-    static constexpr Twips drop_button_width = 315;
+    // The window's right edge lies this far right of the anchor, the drop button's left edge.
+    static constexpr Twips right_edge_offset = 315;
+    // The height of a TaviText's buttons: a window above the control clears them.
+    static constexpr Twips button_height = 315;
 
     PopUpValue();
 
