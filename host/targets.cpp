@@ -51,6 +51,23 @@ Widget* find_child(const Widget& parent, const TargetStep& step)
     return nullptr;
 }
 
+// A direct child first; else the first match among the descendants, nearest level first, so that
+// a part inside a frame (PopUpDate.Combo1 inside Frame1) is named as its form names it.
+Widget* find_part(const Widget& parent, const TargetStep& step)
+{
+    std::vector<const Widget*> level{&parent};
+    while (!level.empty()) {
+        std::vector<const Widget*> next;
+        for (const Widget* widget : level) {
+            if (Widget* found = find_child(*widget, step))
+                return found;
+            next.insert(next.end(), widget->children().begin(), widget->children().end());
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
 Widget* find_first(const Application& app, Form* current_form, const TargetStep& step)
 {
     if (current_form != nullptr) {
@@ -88,7 +105,7 @@ Widget* resolve_target(const Application& app, Form* current_form, std::string_v
         return nullptr;
     Widget* widget = find_first(app, current_form, steps->front());
     for (size_t i = 1; widget != nullptr && i < steps->size(); ++i)
-        widget = find_child(*widget, (*steps)[i]);
+        widget = find_part(*widget, (*steps)[i]);
     return widget;
 }
 

@@ -51,6 +51,10 @@ TEST(TargetNames, ResolveOnTheCurrentFormFirstThenAmongTheForms)
     calendar.set_parent(&form1);
     Form pop_up("PopUpDate");
     ListBox list(&pop_up, "List1");
+    Frame frame(&pop_up, "Frame1");
+    ComboBox hours(&frame, "Combo1", ComboStyle::DropDownList);
+    // A direct child wins over a deeper namesake.
+    ComboBox deeper(&frame, "List1", ComboStyle::DropDownList);
     // A control of the current form named like another form wins over that form.
     Form shadowed("Calendar1");
 
@@ -68,6 +72,9 @@ TEST(TargetNames, ResolveOnTheCurrentFormFirstThenAmongTheForms)
         {"PopUpDate", &pop_up},
         {"PopUpDate.List1", &list},
         {"PopUpDate.List2", nullptr},
+        {"PopUpDate.Combo1", &hours},
+        {"PopUpDate.Frame1.Combo1", &hours},
+        {"PopUpDate.Frame1.List1", &deeper},
         {"Nowhere", nullptr},
         {"Form1.Calendar1", &calendar},
     };
