@@ -3,6 +3,7 @@
 
 #include "common/variant_convert.h"
 #include "platform/com/variant_bridge.h"
+#include "popups/popup_forms.h"
 #include "server/font_object.h"
 #include "server/guids.h"
 
@@ -62,6 +63,8 @@ TaviTextObject::TaviTextObject()
                      {CLSID_Behaviour, CLSID_Validation, CLSID_StockColorPage, CLSID_StockFontPage}},
                     binding_table())
 {
+    // The pop-up forms serve every TaviText of the process; installed before a first click.
+    install_popup_forms();
     control().advise(this);
 }
 
