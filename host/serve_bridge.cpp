@@ -11,9 +11,12 @@ namespace {
 // How long the UI thread sleeps between two looks at its timers while no command comes.
 constexpr std::chrono::milliseconds TimerPoll{5};
 
-bool is_answer(const nlohmann::json& line)
+// The session writes each answer as an object whose first member is "ok" or "error"; the lines
+// that report what happened start with another member. Telling them apart by the start spares
+// parsing every line (a snapshot is a large one).
+bool is_answer(const std::string& line)
 {
-    return line.is_object() && (line.contains("ok") || line.contains("error"));
+    return line.starts_with(R"({"ok":)") || line.starts_with(R"({"error":)");
 }
 
 }  // namespace
@@ -60,12 +63,11 @@ bool SessionBridge::next_line(std::string& line)
 
 void SessionBridge::line_written(const std::string& line)
 {
-    nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
     {
         std::lock_guard lock(m_mutex);
-        if (is_answer(parsed))
+        if (is_answer(line))
             ++m_answers;
-        m_written.push_back(std::move(parsed));
+        m_written.push_back(line);
     }
     m_cv.notify_all();
 }
@@ -83,8 +85,8 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
     m_cv.notify_all();
     answer.is_complete = m_cv.wait_for(lock, timeout, [&] { return m_answers >= wanted || m_is_closed; }) &&
                          m_answers >= wanted;
-    std::vector<nlohmann::json> current;
-    for (nlohmann::json& line : m_written) {
+    std::vector<std::string> current;
+    for (std::string& line : m_written) {
         const bool ends_command = is_answer(line);
         current.push_back(std::move(line));
         if (ends_command) {

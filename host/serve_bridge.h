@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace taviform {
 
 class Application;
 
-// The lines of one batch: those the session wrote while nothing was asked (timers closing a
-// pop-up), then per command its lines, the answer last.
+// The lines of one batch, each a JSON text as the session wrote it: those written while nothing
+// was asked (timers closing a pop-up), then per command its lines, the answer last.
 struct BatchAnswer {
-    std::vector<nlohmann::json> pending;
-    std::vector<std::vector<nlohmann::json>> results;
+    std::vector<std::string> pending;
+    std::vector<std::vector<std::string>> results;
     bool is_complete = false;  // false: the session did not answer every command in time
 };
 
@@ -72,7 +70,7 @@ private:
     std::condition_variable m_cv;
     std::deque<std::string> m_lines;
     bool m_is_closed = false;
-    std::vector<nlohmann::json> m_written;
+    std::vector<std::string> m_written;
     size_t m_answers = 0;
     InputBuffer m_input_buffer{*this};
     OutputBuffer m_output_buffer{*this};

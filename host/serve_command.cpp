@@ -40,9 +40,11 @@ void serve(httplib::Server& server, WebSettings& settings, SessionBridge& bridge
 {
     const BatchAnswer started = bridge.run(start_commands(options), StartTimeout);
     std::set<std::string> failures;
-    for (const auto& lines : started.results)
-        if (!lines.empty() && lines.back().contains("error"))
-            failures.insert(lines.back()["error"].value("description", ""));
+    for (const auto& lines : started.results) {
+        const nlohmann::json answer = nlohmann::json::parse(lines.back(), nullptr, false);
+        if (answer.is_object() && answer.contains("error"))
+            failures.insert(answer["error"].value("description", ""));
+    }
     for (const std::string& failure : failures)
         std::cerr << "taviform serve: start-up: " << failure << '\n';
     std::cout << "Taviform is at http://127.0.0.1:" << settings.port << "/" << std::endl;

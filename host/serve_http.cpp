@@ -158,8 +158,31 @@ nlohmann::json checked_command(const nlohmann::json& command, const WebSettings&
 
 namespace {
 
+// A mode command that succeeded switches the mode the page is told at its start.
+void follow_mode(const nlohmann::json& command, WebSettings& settings)
+{
+    if (command.value("cmd", "") != "mode")
+        return;
+    const auto run = command.find("run");
+    if (run != command.end() && run->is_boolean())
+        settings.is_run_mode = run->get<bool>();
+}
+
+// Lines joined into a JSON array, as they are: the session's lines are JSON texts already.
+void append_array(std::string& out, const std::vector<std::string>& lines)
+{
+    out += '[';
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += lines[i];
+    }
+    out += ']';
+}
+
 // Runs the page's commands; commands the checks turn away get their error and are not run.
-nlohmann::json run_commands(const nlohmann::json& commands, WebSettings& settings, SessionBridge& bridge)
+// Answers {"pending": [lines], "results": [[lines], ...]}.
+std::string run_commands(const nlohmann::json& commands, WebSettings& settings, SessionBridge& bridge)
 {
     std::vector<nlohmann::json> checked;
     std::vector<std::string> lines;
@@ -169,21 +192,25 @@ nlohmann::json run_commands(const nlohmann::json& commands, WebSettings& setting
             lines.push_back(checked.back().dump());
     }
     BatchAnswer answer = bridge.run(lines, AnswerTimeout);
-    nlohmann::json results = nlohmann::json::array();
+    std::string out = R"({"pending":)";
+    append_array(out, answer.pending);
+    out += R"(,"results":[)";
     size_t next = 0;
     for (size_t i = 0; i < checked.size(); ++i) {
-        if (checked[i].contains("error")) {
-            results.push_back(nlohmann::json::array({checked[i]}));
-            continue;
-        }
-        const bool has_answer = next < answer.results.size();
-        results.push_back(has_answer ? nlohmann::json(answer.results[next++])
-                                     : nlohmann::json::array({error_line(1002, "the host did not answer in time")}));
-        const nlohmann::json& last = results.back().back();
-        if (commands[i].value("cmd", "") == "mode" && last.contains("ok"))
-            settings.is_run_mode = commands[i].value("run", true);
+        if (i > 0)
+            out += ',';
+        std::vector<std::string> result;
+        if (checked[i].contains("error"))
+            result.push_back(checked[i].dump());
+        else if (next < answer.results.size())
+            result = std::move(answer.results[next++]);
+        else
+            result.push_back(error_line(1002, "the host did not answer in time").dump());
+        if (result.back().starts_with(R"({"ok":)"))
+            follow_mode(checked[i], settings);
+        append_array(out, result);
     }
-    return {{"pending", answer.pending}, {"results", std::move(results)}};
+    return out + "]}";
 }
 
 void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib::Request& request,
@@ -195,7 +222,7 @@ void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib:
     if (body.at("commands").size() > MaxCommandsPerRequest)
         return refuse(response, 413, "too many commands in one request");
     response.set_header("Cache-Control", "no-store");
-    response.set_content(run_commands(body.at("commands"), settings, bridge).dump(), "application/json");
+    response.set_content(run_commands(body.at("commands"), settings, bridge), "application/json");
 }
 
 // The API answers only the page of this run: its own address and the token.

@@ -134,6 +134,18 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     assert.deepEqual(JSON.parse(allowed.text).results[0].at(-1).ok.forms.map((form) => form.name), ['Form1']);
   });
 
+  test('malformed requests and commands are answered, never fatal', async () => {
+    assert.equal((await request(server.port, { method: 'POST', target: '/api/command', headers: own(), body: '{"commands":' })).status, 400);
+    assert.equal((await request(server.port, { method: 'POST', target: '/api/command', headers: own(), body: '[1,2]' })).status, 400);
+    const answer = await commands([42, { cmd: 'mode', run: 'yes' }, { cmd: 'no-such-command' }, { cmd: 'snapshot' }]);
+    const results = JSON.parse(answer.text).results;
+    assert.equal(results.length, 4);
+    assert.ok(results.slice(0, 3).every((lines) => lines.at(-1).error), JSON.stringify(results.slice(0, 3)));
+    assert.ok(results[3].at(-1).ok.forms);
+    const session = await request(server.port, { target: '/api/session', headers: own() });
+    assert.equal(JSON.parse(session.text).run, true);
+  });
+
   test('only the page folder is served, form files stay in the form folder, sizes are bounded', async () => {
     for (const target of ['/../../etc/passwd', '/%2e%2e/%2e%2e/etc/passwd', '/js/../../CMakeLists.txt', '/serve_http.cpp', '/.git/config']) {
       const answer = await request(server.port, { target, headers: own() });

@@ -1,0 +1,87 @@
+// Measures, through the browser, the time from a key press to the redrawn entry box and from a
+// click on a special button to the shown pop-up, on the real `taviform serve`. Not a test:
+//   node bench/web_latency.mjs [path/to/taviform] [count]
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { launch } from '../tests/web/browser/harness.mjs';
+
+const program = process.argv[2] || 'build/host/taviform';
+const count = Number(process.argv[3] || 300);
+
+function start(folder) {
+  const child = spawn(program, ['serve', '--port', '0', '--folder', folder, '--registry', path.join(folder, 'registry.json')],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve) => {
+    child.stdout.on('data', (chunk) => {
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
+      if (found) resolve({ child, url: found[0] });
+    });
+  });
+}
+
+function summary(name, samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return `${name}: ${samples.length} samples, median ${at(0.5).toFixed(1)} ms, 99th percentile ${at(0.99).toFixed(1)} ms`;
+}
+
+// In the page: the time from the key event to the change of the box's drawn text.
+async function keyLatency(page, path) {
+  await page.evaluate((wanted) => {
+    window.samples = [];
+    const box = window.taviform.renderer.element(wanted);
+    new MutationObserver(() => {
+      if (window.pressed !== undefined) window.samples.push(performance.now() - window.pressed);
+      window.pressed = undefined;
+    }).observe(box, { childList: true, subtree: true, characterData: true });
+    document.getElementById('screen').addEventListener('keydown', () => { window.pressed = performance.now(); }, true);
+  }, path);
+  for (let i = 0; i < count; ++i) {
+    await page.keyboard.press(i % 2 === 0 ? '7' : 'Backspace');
+    await page.waitForFunction((n) => window.samples.length > n, i, { polling: 1 });
+  }
+  return page.evaluate(() => window.samples);
+}
+
+// In the page: the time from the mouse press to the first drawing that shows a second form.
+async function popUpLatency(page, buttonPath) {
+  await page.evaluate(() => {
+    const app = window.taviform;
+    const draw = app.draw.bind(app);
+    app.draw = (snapshot) => {
+      draw(snapshot);
+      if (window.clickedAt !== undefined && window.shownAt === undefined && snapshot.forms.length > 1) window.shownAt = performance.now();
+    };
+    document.getElementById('screen').addEventListener('mousedown', () => { window.clickedAt = performance.now(); }, true);
+  });
+  const samples = [];
+  for (let i = 0; i < Math.min(count, 100); ++i) {
+    const box = await (await page.$(`[data-path="${buttonPath}"]`)).boundingBox();
+    await page.evaluate(() => { window.clickedAt = undefined; window.shownAt = undefined; });
+    await page.mouse.click(box.x + 4, box.y + 4);
+    const shown = await page.waitForFunction(() => window.shownAt !== undefined, null, { polling: 1, timeout: 2000 }).catch(() => null);
+    if (!shown) return samples;
+    samples.push(await page.evaluate(() => window.shownAt - window.clickedAt));
+    await page.evaluate(() => { window.clickedAt = undefined; });
+    await page.mouse.click(900, 700);
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1, null, { polling: 5, timeout: 2000 });
+  }
+  return samples;
+}
+
+const folder = mkdtempSync(path.join(tmpdir(), 'taviform-bench-'));
+const server = await start(folder);
+const browser = await launch();
+const page = await browser.context.newPage();
+await page.goto(server.url);
+await page.waitForSelector('#w-Form1_Number_TaviText');
+await page.click('#w-Form1_Number_TaviText');
+await page.waitForFunction(() => !window.taviform.queue.isBusy);
+console.log(summary('key press to redrawn box', await keyLatency(page, 'Form1.Number.TaviText')));
+const popUps = await popUpLatency(page, 'Form1.OrderDate.Special');
+console.log(popUps.length ? summary('special button to shown pop-up', popUps) : 'special button: no pop-up showed');
+await browser.close();
+server.child.kill('SIGTERM');
+rmSync(folder, { recursive: true, force: true });
