@@ -48,14 +48,20 @@ std::optional<Twips> place_property(const Widget& window, std::string_view membe
     return std::nullopt;
 }
 
-// A field of a widget's snapshot, for the constituents and pop-up parts, which have no IDispatch.
+// A field of a widget's snapshot, for the constituents and pop-up parts, which have no IDispatch:
+// a typed value, or the snapshot's own JSON for a list or an object (a list box's items).
 nlohmann::ordered_json widget_field(const Widget& widget, const std::string& target, const std::string& member)
 {
     nlohmann::json description;
     widget.describe(description);
-    for (const auto& [key, field] : description.items())
-        if (TextEquals(to_text(key), to_text(member)) && !field.is_object() && !field.is_array())
-            return answer_value(request_value(nlohmann::ordered_json::parse(field.dump()), member));
+    for (const auto& [key, field] : description.items()) {
+        if (!TextEquals(to_text(key), to_text(member)))
+            continue;
+        auto value = nlohmann::ordered_json::parse(field.dump());
+        if (field.is_object() || field.is_array())
+            return value;
+        return answer_value(request_value(value, member));
+    }
     raise_unknown_member(target, member);
 }
 
