@@ -14,13 +14,15 @@ using namespace com;
 
 namespace {
 
-template<typename T, typename... Args>
-ComPtr<IUnknown> create(Args... args)
+template<typename T>
+HRESULT create(ComPtr<IUnknown>& object)
 {
-    return ComPtr<IUnknown>(make_com<T>(args...)->unknown());
+    object = ComPtr<IUnknown>(make_com<T>()->unknown());
+    return S_OK;
 }
 
 // Creates instances of one class; the factory itself holds no module reference, LockServer does.
+// The pages' own class factories are used only through this one, so their locks count too.
 class ClassFactory final : public ComObject<IClassFactory> {
 public:
     explicit ClassFactory(const ServedClass& served) : m_served(served) {}
@@ -32,7 +34,12 @@ public:
         *object = nullptr;
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
-        return guarded([&] { return m_served.create()->QueryInterface(riid, object); });
+        return guarded([&] {
+            ComPtr<IUnknown> instance;
+            if (const HRESULT result = m_served.create(instance); FAILED(result))
+                return result;
+            return instance->QueryInterface(riid, object);
+        });
     }
     HRESULT LockServer(BOOL lock) override
     {
@@ -52,10 +59,10 @@ private:
 std::span<const ServedClass> served_classes()
 {
     static const ServedClass classes[] = {
-        {CLSID_TCalXT, "TCalXT", true, toolbox_picture_TCalXT, [] { return create<TCalXTObject>(); }},
-        {CLSID_TaviText, "TaviText", true, toolbox_picture_TaviText, [] { return create<TaviTextObject>(); }},
-        {CLSID_Behaviour, "Behaviour", false, 0, [] { return create<PageObject>(type_index::_Behaviour); }},
-        {CLSID_Validation, "Validation", false, 0, [] { return create<PageObject>(type_index::_Validation); }},
+        {CLSID_TCalXT, "TCalXT", true, toolbox_picture_TCalXT, create<TCalXTObject>},
+        {CLSID_TaviText, "TaviText", true, toolbox_picture_TaviText, create<TaviTextObject>},
+        {CLSID_Behaviour, "Behaviour", false, 0, create_behaviour_page},
+        {CLSID_Validation, "Validation", false, 0, create_validation_page},
     };
     return classes;
 }

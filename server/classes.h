@@ -12,7 +12,8 @@ struct ServedClass {
     const char* name;          // the class name; the ProgID is "Taviform." and the name
     bool is_control;           // registered with the control marking and a toolbox picture
     uint32_t toolbox_picture;  // bitmap resource id, for controls
-    com::ComPtr<com::IUnknown> (*create)();
+    // Makes a new instance; a failure is its HRESULT.
+    com::HRESULT (*create)(com::ComPtr<com::IUnknown>& object);
 };
 
 std::span<const ServedClass> served_classes();
