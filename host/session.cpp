@@ -267,6 +267,10 @@ HostForm& Session::new_form(const std::string& name)
     std::erase_if(m_forms, [&](const auto& form) {
         if (!TextEquals(to_text(form->form->name()), to_text(name)))
             return false;
+        // A frame that edits the replaced form's controls goes with them.
+        m_page_frame.reset();
+        if (m_current == form.get())
+            m_current = nullptr;
         form->controls.clear();
         return true;
     });
