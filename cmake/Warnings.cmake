@@ -9,7 +9,10 @@ if(TAVIFORM_WERROR)
 endif()
 if(TAVIFORM_SANITIZE)
   target_compile_options(taviform_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    # The instrumentation makes GCC report maybe-uninitialized inside the standard library's
+    # <regex> and <functional>; the plain build keeps the warning.
+    -Wno-maybe-uninitialized)
   target_link_options(taviform_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
