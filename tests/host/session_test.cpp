@@ -308,6 +308,44 @@ TEST_F(HostProtocol, ThePageFrameEditsTheControlThroughItsPages)
     EXPECT_EQ(lines[10]["error"]["number"], host_error::NotPossibleNow);
 }
 
+// The module saves a font as an object; the host keeps it as a nested bag and gives it back.
+TEST_F(HostProtocol, AModulesControlsRoundTripThroughAFormFileWithTheirFont)
+{
+    restart_with_module(TAVIFORM_MODULE_PATH);
+    const auto path =
+        std::filesystem::temp_directory_path() / ("taviform-host-module-form-" + std::to_string(::getpid()) + ".json");
+    run({R"({"cmd":"form","name":"Form1"})",
+         R"({"cmd":"create","progid":"Taviform.TaviText","name":"TaviText1","left":120,"top":120,)"
+         R"("width":2400,"height":315,"datafield":"Amount"})",
+         R"({"cmd":"create","progid":"Taviform.TCalXT","name":"Calendar1","left":120,"top":600})",
+         R"({"cmd":"put","target":"TaviText1","member":"Data_Type","value":{"vt":"I2","v":8}})",
+         R"({"cmd":"putref","target":"TaviText1","member":"Font","value":{"Name":"Arial","Size":12,"Bold":true}})",
+         R"({"cmd":"put","target":"Calendar1","member":"VisibleDate","value":{"vt":"DATE","v":35958}})",
+         R"({"cmd":"save","path":")" + path.string() + R"("})"});
+    const auto lines = run({R"({"cmd":"form","name":"Other"})", R"({"cmd":"open","path":")" + path.string() + R"("})",
+                            R"({"cmd":"get","target":"TaviText1","member":"Font"})",
+                            R"({"cmd":"get","target":"TaviText1","member":"Data_Type"})",
+                            R"({"cmd":"get","target":"TaviText1","member":"DataField"})",
+                            R"({"cmd":"get","target":"Calendar1","member":"VisibleDate"})",
+                            R"~({"cmd":"get","target":"Calendar1.CdateC(7)","member":"caption"})~"});
+    std::filesystem::remove(path);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], ok_null());
+    EXPECT_EQ(lines[2], (Json{{"ok",
+                               {{"vt", "DISPATCH"},
+                                {"v",
+                                 {{"Name", "Arial"},
+                                  {"Size", 12.0},
+                                  {"Bold", true},
+                                  {"Italic", false},
+                                  {"Underline", false},
+                                  {"Strikethrough", false}}}}}}));
+    EXPECT_EQ(lines[3], (Json{{"ok", {{"vt", "I2"}, {"v", 8}}}}));
+    EXPECT_EQ(lines[4], (Json{{"ok", bstr("Amount")}}));
+    EXPECT_EQ(lines[5], (Json{{"ok", {{"vt", "DATE"}, {"v", 35958.0}}}}));
+    EXPECT_EQ(lines[6], (Json{{"ok", bstr("1")}}));
+}
+
 TEST_F(HostProtocol, ADeletedControlLeavesTheForm)
 {
     start_with_sample();
