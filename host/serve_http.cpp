@@ -16,6 +16,9 @@ namespace taviform {
 namespace {
 
 constexpr size_t MaxCommandsPerRequest = 200;
+// With a charset the server sends JSON as it is: its compression of a snapshot (brotli, when the
+// browser offers it) would cost more than a hundred milliseconds a request on the loopback.
+constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr std::chrono::milliseconds AnswerTimeout{15000};
 
 nlohmann::json error_line(int number, const std::string& description)
@@ -222,7 +225,7 @@ void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib:
     if (body.at("commands").size() > MaxCommandsPerRequest)
         return refuse(response, 413, "too many commands in one request");
     response.set_header("Cache-Control", "no-store");
-    response.set_content(run_commands(body.at("commands"), settings, bridge), "application/json");
+    response.set_content(run_commands(body.at("commands"), settings, bridge), JsonType);
 }
 
 // The API answers only the page of this run: its own address and the token.
@@ -241,13 +244,15 @@ httplib::Server::Handler api(WebSettings& settings, Handler handler)
 void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge)
 {
     server.set_payload_max_length(256 * 1024);
+    // Answers go out at once: waiting to fill packets costs a person's key press tens of ms.
+    server.set_tcp_nodelay(true);
     server.Get("/api/session", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
         nlohmann::json session{{"form", settings.form_name}, {"run", settings.is_run_mode.load()},
                                {"files", form_files(settings.form_folder)}};
-        response.set_content(session.dump(), "application/json");
+        response.set_content(session.dump(), JsonType);
     }));
     server.Get("/api/typeinfo", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
-        response.set_content(settings.typeinfo.dump(), "application/json");
+        response.set_content(settings.typeinfo.dump(), JsonType);
     }));
     server.Post("/api/command", api(settings, [&settings, &bridge](const httplib::Request& request, httplib::Response& response) {
         handle_command(settings, bridge, request, response);
