@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "host/host_command.h"
+#include "host/register_command.h"
 #include "host/serve_command.h"
 #include "host/services_command.h"
+#include "host/typelib_command.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +23,13 @@ int main(int argc, char** argv)
     taviform::ServeOptions serve_options;
     CLI::App* serve = taviform::add_serve_subcommand(app, serve_options);
 
+    taviform::RegistrationOptions register_options{taviform::RegistrationKind::Register, {}};
+    CLI::App* register_module = taviform::add_registration_subcommand(app, register_options);
+    taviform::RegistrationOptions unregister_options{taviform::RegistrationKind::Unregister, {}};
+    CLI::App* unregister_module = taviform::add_registration_subcommand(app, unregister_options);
+    taviform::TypelibOptions typelib_options;
+    CLI::App* typelib = taviform::add_typelib_subcommand(app, typelib_options);
+
     CLI11_PARSE(app, argc, argv);
     if (*services)
         return taviform::run_services(std::cin, std::cout);
@@ -28,6 +37,12 @@ int main(int argc, char** argv)
         return taviform::run_host(host_options, std::cin, std::cout);
     if (*serve)
         return taviform::run_serve(serve_options);
+    if (*register_module)
+        return taviform::run_registration(register_options, std::cout, std::cerr);
+    if (*unregister_module)
+        return taviform::run_registration(unregister_options, std::cout, std::cerr);
+    if (*typelib)
+        return taviform::run_typelib(typelib_options, std::cout, std::cerr);
     std::cout << app.help();
     return 0;
 }
