@@ -125,15 +125,15 @@ class App {
   async selectionChanged(name) {
     this.selected = name;
     $('pages-open').disabled = !name;
-    const info = name ? this.classOf(name) : null;
-    if (!this.isRunMode()) this.browser.show(name, info);
-    const hasValues = info ? VALUE_MEMBERS.every((member) => info.properties.some((p) => p.name === member)) : false;
-    if (!name || !hasValues) {
-      this.values.show(name, null);
+    if (!this.isRunMode()) this.browser.show(name, name ? this.classOf(name) : null);
+    if (!name) {
+      this.values.show(null, null);
       return;
     }
+    // The control itself says whether it has these members: a calendar answers each with an error.
     const answers = await this.send(VALUE_MEMBERS.map((member) => ({ cmd: 'get', target: name, member })));
-    if (this.selected === name) this.values.show(name, answers);
+    const hasValues = answers.some((lines) => lines?.at(-1) && 'ok' in lines.at(-1));
+    if (this.selected === name) this.values.show(name, hasValues ? answers : null);
   }
 
   status(text) {

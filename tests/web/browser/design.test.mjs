@@ -85,6 +85,8 @@ test('editing a property puts a value of its type', async () => {
 test('moving and resizing by mouse and keys, deleting with Delete', async () => {
   const { host, page } = await designPage();
   const start = await selectControl(page, 'Form1.Calendar1.CdateC(3)');
+  // A calendar answers the entry-box members with errors: its values pane says it has none.
+  await page.waitForFunction(() => document.getElementById('values').textContent === 'not an entry box');
   await page.mouse.move(start.x, start.y);
   await page.mouse.down();
   await page.mouse.move(start.x + 10, start.y + 4, { steps: 3 });
