@@ -141,11 +141,12 @@ void Application::set_focus(Widget* widget)
             form->m_active_control = widget;
     if (old && old->on_lost_focus)
         old->on_lost_focus();
+    // Each handler may destroy a scope still to be told; a destroyed one is no longer a widget.
     for (Widget* scope : old_scopes)
-        if (!contains(new_scopes, scope))
+        if (!contains(new_scopes, scope) && contains(m_widgets, scope))
             scope->focus_scope_exited();
     for (auto it = new_scopes.rbegin(); it != new_scopes.rend(); ++it)
-        if (!contains(old_scopes, *it))
+        if (!contains(old_scopes, *it) && contains(m_widgets, *it))
             (*it)->focus_scope_entered();
     if (widget && m_focus == widget && widget->on_got_focus)
         widget->on_got_focus();
