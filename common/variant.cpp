@@ -1,4 +1,4 @@
-// Variant: the type code and type name of the held value.
+// Variant: the type code, the type name and the number of the held value.
 #include "common/variant.h"
 
 #include <array>
@@ -51,6 +51,20 @@ bool Variant::is_numeric_type() const
         return true;
     default:
         return false;
+    }
+}
+
+std::optional<double> number_value(const Variant& value)
+{
+    switch (value.type()) {
+    case VarType::I2: return value.i2();
+    case VarType::I4: return value.i4();
+    case VarType::R4: return value.r4();
+    case VarType::R8: return value.r8();
+    case VarType::Currency: return value.currency().to_double();
+    case VarType::Date: return value.date().serial;
+    case VarType::Bool: return value.boolean() ? -1.0 : 0.0;
+    default: return std::nullopt;
     }
 }
 

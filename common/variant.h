@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -108,5 +109,10 @@ private:
                  ErrorValue, bool>
         m_value;
 };
+
+// The number a Variant of a number-like type holds, as a double: I2, I4, R4, R8, Currency (to the
+// nearest double), a Date as its serial, a Bool as -1 or 0. nullopt for Empty, Null, Text, Object
+// and Error, which each caller treats in its own way.
+std::optional<double> number_value(const Variant& value);
 
 }  // namespace taviform

@@ -29,20 +29,6 @@ Kind kind_of(const Variant& value)
     raise_error(error::TypeMismatch);
 }
 
-double number_value(const Variant& value)
-{
-    switch (value.type()) {
-    case VarType::I2: return value.i2();
-    case VarType::I4: return value.i4();
-    case VarType::R4: return value.r4();
-    case VarType::R8: return value.r8();
-    case VarType::Currency: return value.currency().to_double();
-    case VarType::Date: return value.date().serial;
-    case VarType::Bool: return value.boolean() ? -1.0 : 0.0;
-    default: return 0.0;  // Empty counts as 0
-    }
-}
-
 template<typename T>
 CompareResult order(T a, T b)
 {
@@ -59,7 +45,8 @@ CompareResult compare_numbers(const Variant& a, const Variant& b)
     // Two amounts compare exactly: a double cannot hold every Currency.
     if (a.type() == VarType::Currency && b.type() == VarType::Currency)
         return order(a.currency().units(), b.currency().units());
-    return order(number_value(a), number_value(b));
+    // Empty counts as 0.
+    return order(number_value(a).value_or(0.0), number_value(b).value_or(0.0));
 }
 
 const Text& text_value(const Variant& value)

@@ -39,19 +39,13 @@ double number_from_text(const Text& text)
 // The value of a source as a double, for the targets that go through one.
 double number_of(const Variant& value)
 {
+    if (const std::optional<double> number = number_value(value))
+        return *number;
     switch (value.type()) {
     case VarType::Empty: return 0.0;
     case VarType::Null: raise_error(error::InvalidUseOfNull);
-    case VarType::I2: return value.i2();
-    case VarType::I4: return value.i4();
-    case VarType::R4: return value.r4();
-    case VarType::R8: return value.r8();
-    case VarType::Currency: return value.currency().to_double();
-    case VarType::Date: return value.date().serial;
     case VarType::Text: return number_from_text(value.text());
-    case VarType::Bool: return value.boolean() ? -1.0 : 0.0;
-    case VarType::Object:
-    case VarType::Error: break;
+    default: break;
     }
     raise_error(error::TypeMismatch);
 }

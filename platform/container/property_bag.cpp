@@ -21,20 +21,6 @@ bool is_number_like(VarType type)
     }
 }
 
-// The value of a number-like Variant; Currency is exact enough here, as defaults are small.
-double number_of(const Variant& value)
-{
-    switch (value.type()) {
-    case VarType::I2: return value.i2();
-    case VarType::I4: return value.i4();
-    case VarType::R4: return value.r4();
-    case VarType::R8: return value.r8();
-    case VarType::Currency: return value.currency().to_double();
-    case VarType::Bool: return value.boolean() ? -1.0 : 0.0;
-    default: return 0.0;
-    }
-}
-
 }  // namespace
 
 bool equals_default(const Variant& value, const Variant& default_value)
@@ -42,7 +28,7 @@ bool equals_default(const Variant& value, const Variant& default_value)
     if (is_number_like(value.type()) && is_number_like(default_value.type())) {
         if (value.type() == VarType::Currency && default_value.type() == VarType::Currency)
             return value.currency() == default_value.currency();
-        return number_of(value) == number_of(default_value);
+        return number_value(value) == number_value(default_value);
     }
     return value == default_value;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "common/automation_error.h"
 #include "common/colour.h"
@@ -41,6 +42,34 @@ TEST(Variant, TypeCodesAndNames)
     }
     EXPECT_TRUE(Variant::missing().is_missing());
     EXPECT_FALSE(Variant::error(5).is_missing());
+}
+
+TEST(Variant, NumberValueOfEachType)
+{
+    struct Counted : Object {};
+    const struct {
+        const char* what;
+        Variant value;
+        std::optional<double> number;
+    } cases[] = {
+        {"Empty", Variant{}, std::nullopt},
+        {"Null", Variant::null(), std::nullopt},
+        {"I2", int16_t{-32768}, -32768.0},
+        {"I4", int32_t{2147483647}, 2147483647.0},
+        {"R4", 0.5f, 0.5},
+        {"R8", -1.25, -1.25},
+        {"Currency", Currency::from_units(-12345), -1.2345},
+        {"Date", Date{35958.75}, 35958.75},
+        {"True", true, -1.0},
+        {"False", false, 0.0},
+        {"Text", u"12", std::nullopt},
+        {"Object", ObjectRef(std::make_shared<Counted>()), std::nullopt},
+        {"Error", Variant::error(5), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(number_value(c.value), c.number);
+    }
 }
 
 TEST(Variant, ExactCopyAndEquality)
