@@ -40,6 +40,17 @@ Decimal from_scientific(std::string_view text, bool is_negative, int significant
     return d;
 }
 
+// The shortest digits that read back as the binary value, kept to `significant` digits.
+template<typename Binary>
+Decimal decimal_of_binary(Binary value, int significant)
+{
+    if (!std::isfinite(value))
+        raise_error(error::Overflow);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, significant);
+}
+
 }  // namespace
 
 void Decimal::scale(int power)
@@ -96,23 +107,9 @@ std::string Decimal::fraction_digits(int places) const
     return out;
 }
 
-Decimal decimal_of(double value)
-{
-    if (!std::isfinite(value))
-        raise_error(error::Overflow);
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, 15);
-}
+Decimal decimal_of(double value) { return decimal_of_binary(value, 15); }
 
-Decimal decimal_of(float value)
-{
-    if (!std::isfinite(value))
-        raise_error(error::Overflow);
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, 7);
-}
+Decimal decimal_of(float value) { return decimal_of_binary(value, 7); }
 
 Decimal decimal_of(Currency value)
 {
