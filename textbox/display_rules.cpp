@@ -34,28 +34,21 @@ Text c2asd_text(const Variant& dte)
 
 namespace {
 
-Text quoted_text(TextView text)
+// A closing mark inside the text would end it early; doubled, it stays inside.
+Text enclosed(TextView text, char16_t open, char16_t close)
 {
-    Text quoted = u"\"";
+    Text out(1, open);
     for (char16_t c : text) {
-        quoted += c;
-        if (c == u'"')
-            quoted += c;
+        out += c;
+        if (c == close)
+            out += c;
     }
-    return quoted + u'"';
+    return out + close;
 }
 
-// A "]" inside the name would end the bracketed identifier early; doubled, it stays inside.
-Text bracketed_field(TextView field)
-{
-    Text bracketed = u"[";
-    for (char16_t c : field) {
-        bracketed += c;
-        if (c == u']')
-            bracketed += c;
-    }
-    return bracketed + u']';
-}
+Text quoted_text(TextView text) { return enclosed(text, u'"', u'"'); }
+
+Text bracketed_field(TextView field) { return enclosed(field, u'[', u']'); }
 
 // A Currency box's amount keeps its exact four decimals; any other number goes through a double.
 std::optional<Text> number_literal(int16_t code, TextView text)
