@@ -130,10 +130,10 @@ FormControl control_from_json(const json& object, const std::string& place)
     FormControl control;
     control.class_id = string_field(object, "class", place);
     control.name = string_field(object, "name", place);
-    const json& index = object.at("index");
-    if (!index.is_number_integer() || index.get<int64_t>() < -1 || index.get<int64_t>() > INT16_MAX)
+    const std::optional<int64_t> index = whole_number_within(object.at("index"), -1, INT16_MAX);
+    if (!index)
         fail(place + ".index", "-1 or a control-array index is expected");
-    control.index = static_cast<int16_t>(index.get<int64_t>());
+    control.index = static_cast<int16_t>(*index);
     control.left = twips_field(object, "left", place);
     control.top = twips_field(object, "top", place);
     control.width = twips_field(object, "width", place);

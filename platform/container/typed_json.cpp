@@ -57,15 +57,12 @@ double double_from_json(const json& v, const std::string& place)
 
 int64_t integer_from_json(const json& v, int64_t min, int64_t max, const std::string& place)
 {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(max))
-            shape_error(place, "the number is out of range");
-        int64_t n = v.get<int64_t>();
-        if (n >= min && n <= max)
-            return n;
+    if (!v.is_number_integer())
+        shape_error(place, "a whole number is expected");
+    const std::optional<int64_t> n = whole_number_within(v, min, max);
+    if (!n)
         shape_error(place, "the number is out of range");
-    }
-    shape_error(place, "a whole number is expected");
+    return *n;
 }
 
 // "1234.5000": the exact amount with four decimals.
@@ -116,6 +113,18 @@ Variant payload_from_json(VarType type, const json& v, const std::string& place)
 }
 
 }  // namespace
+
+std::optional<int64_t> whole_number_within(const json& v, int64_t min, int64_t max)
+{
+    if (!v.is_number_integer())
+        return std::nullopt;
+    if (v.is_number_unsigned() && (max < 0 || v.get<uint64_t>() > static_cast<uint64_t>(max)))
+        return std::nullopt;
+    const int64_t n = v.get<int64_t>();
+    if (n < min || n > max)
+        return std::nullopt;
+    return n;
+}
 
 std::string var_type_tag(VarType type)
 {
@@ -186,9 +195,8 @@ Variant variant_from_json_lenient(const json& j, const std::string& place)
     if (j.is_null())
         return Variant::null();
     if (j.is_number_integer()) {
-        bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT32_MAX)
-                                           : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
-        return fits ? Variant(static_cast<int32_t>(j.get<int64_t>())) : Variant(j.get<double>());
+        const std::optional<int64_t> n = whole_number_within(j, INT32_MIN, INT32_MAX);
+        return n ? Variant(static_cast<int32_t>(*n)) : Variant(j.get<double>());
     }
     if (j.is_number())
         return j.get<double>();

@@ -28,6 +28,10 @@ Variant variant_from_json(const nlohmann::json& json, const std::string& place);
 // (R8 beyond its range), other number -> R8, null -> NULL.
 Variant variant_from_json_lenient(const nlohmann::json& json, const std::string& place);
 
+// A JSON whole number from `min` to `max`; nullopt for anything else, also for an unsigned number
+// beyond 63 bits, which a signed read would turn negative.
+std::optional<int64_t> whole_number_within(const nlohmann::json& json, int64_t min, int64_t max);
+
 // The tag of a type ("I2"), and the type of a tag (nullopt when unknown).
 std::string var_type_tag(VarType type);
 std::optional<VarType> var_type_from_tag(std::string_view tag);
