@@ -102,8 +102,12 @@ Twips twips_field(const json& object, const char* field, const std::string& plac
     return v.get<double>();
 }
 
-PropertyBag bag_from_json(const json& entries, const std::string& place)
+// `depth` counts the bags around this list; refusing a deeper one keeps a hostile file from using
+// up the stack.
+PropertyBag bag_from_json(const json& entries, const std::string& place, int depth = 0)
 {
+    if (depth > max_nested_bags)
+        fail(place, "bags are nested too deeply (" + std::to_string(max_nested_bags) + " levels at the most)");
     if (!entries.is_array())
         fail(place, "an array of entries is expected");
     PropertyBag bag;
@@ -117,7 +121,7 @@ PropertyBag bag_from_json(const json& entries, const std::string& place)
         if (bag.contains(key))
             fail(at, "the key appears twice");
         if (is_nested)
-            bag.put_bag(key, bag_from_json(entry.at("bag"), at + ".bag"));
+            bag.put_bag(key, bag_from_json(entry.at("bag"), at + ".bag", depth + 1));
         else
             bag.put(key, variant_from_json(entry.at("value"), at + ".value"));
     }

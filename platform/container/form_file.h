@@ -44,6 +44,8 @@ struct FormDescription {
 };
 
 inline constexpr int form_file_version = 1;
+// How deep property bags may nest inside a control's lists; a font is one level.
+inline constexpr int max_nested_bags = 16;
 
 // The JSON text of a form (indented, keys in a fixed order).
 std::string form_to_json(const FormDescription& form);

@@ -199,6 +199,46 @@ TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
     }
 }
 
+// A bag inside a bag is a font; a file that nests bags without end is refused before reading it
+// uses up the stack, and one nested as deep as allowed still reads.
+TEST_F(FormFileTest, BagsNestedBeyondTheLimitAreRefused)
+{
+    auto nested = [](int depth) {
+        std::string bags;
+        for (int i = 0; i < depth; ++i)
+            bags += R"([{"key": "Font", "bag": )";
+        bags += "[]";
+        for (int i = 0; i < depth; ++i)
+            bags += "}]";
+        return R"({"format": "Taviform form", "version": 1, "form": {"name": "Form1", "caption": "",)"
+               R"( "left": 0, "top": 0, "width": 0, "height": 0, "controls": [{"class": "Taviform.TaviText",)"
+               R"( "name": "TaviText1", "index": -1, "left": 0, "top": 0, "width": 0, "height": 0,)"
+               R"( "extender": [], "properties": )" +
+               bags + "}]}}";
+    };
+    FormDescription deepest = form_from_json(nested(max_nested_bags), "deepest.json");
+    const PropertyBag* bag = &deepest.controls.at(0).properties;
+    for (int level = 0; level < max_nested_bags; ++level) {
+        ASSERT_EQ(bag->entries().size(), 1u) << "level " << level;
+        bag = bag->entries()[0].bag.get();
+        ASSERT_NE(bag, nullptr) << "level " << level;
+    }
+    EXPECT_TRUE(bag->empty());
+
+    for (int depth : {max_nested_bags + 1, 200'000}) {
+        SCOPED_TRACE(depth);
+        try {
+            form_from_json(nested(depth), "deep.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const FormFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("deep.json: form.controls[0].properties[0] (\"Font\").bag"),
+                      std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("bags are nested too deeply"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(FormFileTest, SavingReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
 {
     fs::path path = directory / "form1.json";
