@@ -189,6 +189,9 @@ private:
         m_outline.move(5400, 240, 1200, 900);
         m_outline.set_border_colour(Blue);
         m_outline.set_border_width(2);
+        // An outline over the whole client area, as the calculator frames itself: drawn last, it
+        // lies above every widget, and clicks must still reach them.
+        m_frame.move(0, 0, m_form.inner_width(), m_form.inner_height());
     }
 
     CheckBox m_required{&m_form, "Check1"};
@@ -197,6 +200,7 @@ private:
     CommandButton m_ok{&m_form, "Command1"};
     CommandButton m_off{&m_form, "Command2"};
     Shape m_outline{&m_form, "Shape1"};
+    Shape m_frame{&m_form, "Shape2"};
 };
 
 // The value-list pop-up: a borderless black form with the list inside a 5-twip frame, placed

@@ -210,3 +210,18 @@ test('roles and labels of the text boxes, lists, combo, check box and grid', asy
   await page.screenshot({ path: screenshotPath('run-mode') });
   await page.close();
 });
+
+test('windowless widgets lie beneath windowed ones; a shape lets clicks through', async () => {
+  const page = await openPage(browser, new MockHost('form'));
+  const hit = (path, dx, dy) => page.evaluate(([wanted, x, y]) => {
+    const box = window.taviform.renderer.element(wanted).getBoundingClientRect();
+    return document.elementFromPoint(box.left + x, box.top + y).closest('[data-path]').dataset.path;
+  }, [path, dx, dy]);
+  // The weekday header starts 15 twips above the foot of the navigation buttons: the button is on top.
+  assert.equal(await hit('Form1.Calendar1.Label1(0)', 10, 0.5), 'Form1.Calendar1.Command1');
+  assert.equal(await hit('Form1.Calendar1.Label1(0)', 10, 5), 'Form1.Calendar1.Label1(0)');
+  // Shape2 outlines the whole client area above everything, and is never hit.
+  assert.equal(await hit('Form1.Check1', 20, 5), 'Form1.Check1');
+  assert.equal(await hit('Form1.Calendar1.CdateC(18)', 5, 5), 'Form1.Calendar1.CdateC(18)');
+  await page.close();
+});

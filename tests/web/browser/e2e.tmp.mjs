@@ -1,0 +1,27 @@
+import { launch } from './harness.mjs';
+const browser = await launch();
+const page = await browser.context.newPage();
+page.on('pageerror', (e) => console.log('pageerror', String(e)));
+page.on('request', (r) => { const b = r.postData(); if (b && !b.includes('"get"') && b !== '{"commands":[{"cmd":"snapshot"}]}') console.log('>', b.slice(0, 150)); });
+await page.goto('http://127.0.0.1:46117/');
+await page.waitForSelector('#w-Form1_Price_Special');
+const idle = async () => { await page.waitForTimeout(150); await page.waitForFunction(() => !window.taviform.queue.isBusy); };
+const click = async (path) => { const b = await (await page.$('[data-path="' + path + '"]')).boundingBox(); await page.mouse.click(Math.floor(b.x + b.width/2), Math.floor(b.y + b.height/2)); await idle(); };
+await click('Form1.Price.Special');
+console.log(await page.evaluate(() => window.taviform.snapshot.forms.map(f => f.path)));
+for (const p of ['Calculator.ButVal(1)', 'Calculator.ButVal(2)', 'Calculator.Act(0)', 'Calculator.ButVal(3)', 'Calculator.Act(4)']) await click(p);
+console.log(await page.evaluate(() => window.taviform.renderer.element('Calculator.Combo1')?.textContent));
+await page.screenshot({ path: '../out/calc.png' });
+await click('Calculator.Command1');
+console.log('price', await page.evaluate(() => window.taviform.renderer.element('Form1.Price.TaviText').textContent));
+// date
+await page.evaluate(() => window.taviform.send([{cmd:'put', target:'OrderDate', member:'Text', value:'6/12/1998'}]));
+await idle();
+await click('Form1.OrderDate.Special');
+console.log(await page.evaluate(() => window.taviform.snapshot.forms.map(f => f.path)));
+await page.screenshot({ path: '../out/date.png' });
+const cell = await page.evaluate(() => [...document.querySelectorAll('[data-path^="PopUpDate.CalXT1.CdateC("]')].find(e => e.textContent === '20')?.dataset.path);
+await click(cell);
+await click('PopUpDate.Command1');
+console.log('date', await page.evaluate(() => window.taviform.renderer.element('Form1.OrderDate.TaviText').textContent));
+await browser.close();
