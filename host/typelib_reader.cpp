@@ -71,10 +71,11 @@ std::string referenced_type_name(ITypeInfo& info, HREFTYPE ref)
 std::string type_text(ITypeInfo& info, const TYPEDESC& type)
 {
     static const std::map<VARTYPE, std::string> names = {
-        {VT_EMPTY, "void"},       {VT_I2, "short"},          {VT_I4, "long"},     {VT_R4, "single"},
-        {VT_R8, "double"},        {VT_CY, "CURRENCY"},       {VT_DATE, "DATE"},   {VT_BSTR, "BSTR"},
-        {VT_DISPATCH, "IDispatch*"}, {VT_BOOL, "VARIANT_BOOL"}, {VT_VARIANT, "VARIANT"},
-        {VT_UNKNOWN, "IUnknown*"}, {VT_UI4, "unsigned long"}, {VT_HRESULT, "HRESULT"}, {VT_VOID, "void"},
+        {VT_I2, "short"},          {VT_I4, "long"},           {VT_R4, "single"},
+        {VT_R8, "double"},         {VT_CY, "CURRENCY"},       {VT_DATE, "DATE"},
+        {VT_BSTR, "BSTR"},         {VT_DISPATCH, "IDispatch*"}, {VT_BOOL, "VARIANT_BOOL"},
+        {VT_VARIANT, "VARIANT"},   {VT_UNKNOWN, "IUnknown*"}, {VT_UI4, "unsigned long"},
+        {VT_HRESULT, "HRESULT"},   {VT_VOID, "void"},
     };
     if (type.vt == VT_PTR && type.lptdesc != nullptr)
         return type_text(info, *type.lptdesc) + "*";
