@@ -51,6 +51,24 @@ class App {
 
   isRunMode() { return this.session.run; }
 
+  // In design mode the host form's controls are designed: a press there selects, moves or sizes
+  // them. Other windows (the property-page frame) are used as in run mode; while a modal one
+  // shows, the form being designed takes nothing.
+  isDesignTarget(node) {
+    if (this.isRunMode() || !this.snapshot) return false;
+    const element = node instanceof Element ? node.closest('[data-path]') : null;
+    const form = element ? element.dataset.path.split('.')[0] : null;
+    const isModalShown = this.snapshot.forms.some((entry) => entry.modal && entry.visible);
+    return (form === null || form === this.hostFormPath()) && !isModalShown;
+  }
+
+  // Keys go to the host in run mode, and in design mode while another window is active.
+  keysGoToHost() {
+    if (this.isRunMode()) return true;
+    const active = this.snapshot?.active_form;
+    return Boolean(active) && active !== this.hostFormPath();
+  }
+
   // The form the host works on; the others are its pop-ups, boxes and page frames.
   hostFormPath() {
     return this.session.form || this.snapshot?.forms[0]?.path || null;
@@ -90,7 +108,7 @@ class App {
 
   // The host's focus is the page's keyboard focus while the person works in the form.
   followFocus(snapshot) {
-    if (!this.isRunMode() || snapshot.dialogs?.length || snapshot.menu) return;
+    if (!this.keysGoToHost() || snapshot.dialogs?.length || snapshot.menu) return;
     const active = document.activeElement;
     const isInForm = active === document.body || active === this.screen || this.screen.contains(active);
     if (!isInForm) return;

@@ -1,11 +1,11 @@
 // Design mode: selecting, adding, moving, resizing and deleting controls, and the property browser.
-import { editText, typedValue } from './values.js';
 import { widgetAt } from './input.js';
 
 const GRID = 15;
 
 export class Designer {
-  // app: {snapshot, renderer, isRunMode, hostFormPath, send, typeinfo}
+  // app: {snapshot, renderer, isRunMode(), isDesignTarget(node), keysGoToHost(), hostFormPath(),
+  // send(commands), selectionChanged(name)}
   constructor(screen, app, { frame, properties, help, toolbox }) {
     this.screen = screen;
     this.app = app;
@@ -15,10 +15,10 @@ export class Designer {
     this.toolbox = toolbox;
     this.selected = null;
     this.drag = null;
-    screen.addEventListener('mousedown', (event) => this.isActive() && this.pointerDown(event));
+    screen.addEventListener('mousedown', (event) => this.app.isDesignTarget(event.target) && this.pointerDown(event));
     window.addEventListener('mousemove', (event) => this.drag && this.pointerMove(event));
     window.addEventListener('mouseup', (event) => this.drag && this.pointerUp(event));
-    screen.addEventListener('keydown', (event) => this.isActive() && this.keyDown(event));
+    screen.addEventListener('keydown', (event) => this.isActive() && !this.app.keysGoToHost() && this.keyDown(event));
   }
 
   isActive() {

@@ -23,20 +23,26 @@ function isDropButton(widget) {
 }
 
 export class RunInput {
-  // app: {snapshot, renderer, view, isRunMode, targetOf(path), send(commands), screenPoint(event)}
+  // app: {snapshot, renderer, isDesignTarget(node), keysGoToHost(), hostFormPath(), targetOf(path),
+  // send(commands), screenPoint(event)}
   constructor(screen, app) {
     this.screen = screen;
     this.app = app;
-    screen.addEventListener('mousedown', (event) => this.isActive() && event.preventDefault());
-    screen.addEventListener('click', (event) => this.isActive() && this.click(event));
-    screen.addEventListener('dblclick', (event) => this.isActive() && this.dblClick(event));
-    screen.addEventListener('mousemove', (event) => this.isActive() && this.mouseMove(event));
-    screen.addEventListener('keydown', (event) => this.isActive() && this.keyDown(event));
-    screen.addEventListener('paste', (event) => this.isActive() && this.paste(event));
+    screen.addEventListener('mousedown', (event) => this.takesPointer(event) && event.preventDefault());
+    screen.addEventListener('click', (event) => this.takesPointer(event) && this.click(event));
+    screen.addEventListener('dblclick', (event) => this.takesPointer(event) && this.dblClick(event));
+    screen.addEventListener('mousemove', (event) => this.takesPointer(event) && this.mouseMove(event));
+    screen.addEventListener('keydown', (event) => this.takesKeys() && this.keyDown(event));
+    screen.addEventListener('paste', (event) => this.takesKeys() && this.paste(event));
   }
 
-  isActive() {
-    return this.app.isRunMode() && this.app.snapshot !== null;
+  // The pointer goes to the host except over the form being designed.
+  takesPointer(event) {
+    return this.app.snapshot !== null && !this.app.isDesignTarget(event.target);
+  }
+
+  takesKeys() {
+    return this.app.snapshot !== null && this.app.keysGoToHost();
   }
 
   // The modal form that takes all input while it shows, if one does.

@@ -169,3 +169,20 @@ test('F6 moves the keyboard between the toolbar, the form and the panes', async 
   assert.deepEqual(regions, ['screen', 'panes', 'toolbar']);
   await page.close();
 });
+
+test('in design mode the other windows (a page frame) are used as in run mode', async () => {
+  const host = new MockHost('popup_value');
+  host.typeinfo = TYPEINFO;
+  const page = await openPage(browser, host);
+  await page.click('#mode');
+  await waitForCommand(page, host, { cmd: 'mode', run: false });
+  await page.click('#w-PopUpValue_List1 [data-index="0"]');
+  await waitForCommand(page, host, { cmd: 'select', target: 'PopUpValue.List1', index: 0 });
+  await page.keyboard.press('ArrowDown');
+  await waitForCommand(page, host, { cmd: 'key', key: 'Down' });
+  assert.equal(await page.evaluate(() => window.taviform.designer.selected), null);
+  await selectControl(page, 'Form1.List1');
+  assert.equal(await page.evaluate(() => window.taviform.designer.selected), 'List1');
+  assert.deepEqual(host.input().map((command) => command.cmd), ['mode', 'select', 'key']);
+  await page.close();
+});

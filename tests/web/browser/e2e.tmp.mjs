@@ -3,7 +3,7 @@ const browser = await launch();
 const page = await browser.context.newPage();
 page.on('pageerror', (e) => console.log('pageerror', String(e)));
 page.on('request', (r) => { const b = r.postData(); if (b && !b.includes('"get"') && b !== '{"commands":[{"cmd":"snapshot"}]}') console.log('>', b.slice(0, 150)); });
-await page.goto('http://127.0.0.1:46117/');
+await page.goto('http://127.0.0.1:43917/');
 await page.waitForSelector('#w-Form1_Price_Special');
 const idle = async () => { await page.waitForTimeout(150); await page.waitForFunction(() => !window.taviform.queue.isBusy); };
 const click = async (path) => { const b = await (await page.$('[data-path="' + path + '"]')).boundingBox(); await page.mouse.click(Math.floor(b.x + b.width/2), Math.floor(b.y + b.height/2)); await idle(); };

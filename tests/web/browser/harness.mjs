@@ -1,6 +1,7 @@
 // The browser tests' harness: Chromium through playwright-core, the page served from host/web,
 // and a recorded host behind a mock of the JSON API.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -124,4 +125,36 @@ export async function waitForCommand(page, host, match) {
 export function screenshotPath(name) {
   mkdirSync(OUT, { recursive: true });
   return path.join(OUT, `${name}.png`);
+}
+
+// The taviform program the server tests start.
+export const PROGRAM = process.env.TAVIFORM_BIN || path.resolve(here, '../../../build/host/taviform');
+
+// Starts the server on a free loopback port; resolves once it prints its address.
+export function startServer(folder) {
+  const child = spawn(PROGRAM, ['serve', '--port', '0', '--folder', folder, '--registry', path.join(folder, 'registry.json')],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let output = '';
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(output);
+      if (found) resolve({ child, port: Number(found[1]), url: found[0] });
+    });
+    child.on('exit', (code) => reject(new Error(`the server ended (${code}) before listening: ${output}`)));
+  });
+}
+
+// A raw request, so that the tests choose every header (Host included) and the path as sent.
+export function request(port, { method = 'GET', target = '/', headers = {}, body = null }) {
+  return new Promise((resolve, reject) => {
+    const sent = http.request({ host: '127.0.0.1', port, method, path: target, headers }, (response) => {
+      let text = '';
+      response.on('data', (chunk) => { text += chunk; });
+      response.on('end', () => resolve({ status: response.statusCode, text }));
+    });
+    sent.on('error', reject);
+    if (body !== null) sent.write(body);
+    sent.end();
+  });
 }

@@ -1,46 +1,11 @@
 // The page on the real `taviform serve`: it loads and draws the host's screen, saves and opens
 // form files in the folder, and the server turns away requests that are not its own page's.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { launch, screenshotPath } from './harness.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const program = process.env.TAVIFORM_BIN || path.resolve(here, '../../../build/host/taviform');
-
-// Starts the server on a free loopback port; resolves once it prints its address.
-function startServer(folder) {
-  const child = spawn(program, ['serve', '--port', '0', '--folder', folder, '--registry', path.join(folder, 'registry.json')],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let output = '';
-    child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(output);
-      if (found) resolve({ child, port: Number(found[1]), url: found[0] });
-    });
-    child.on('exit', (code) => reject(new Error(`the server ended (${code}) before listening: ${output}`)));
-  });
-}
-
-// A raw request, so that the tests choose every header (Host included) and the path as sent.
-function request(port, { method = 'GET', target = '/', headers = {}, body = null }) {
-  return new Promise((resolve, reject) => {
-    const sent = http.request({ host: '127.0.0.1', port, method, path: target, headers }, (response) => {
-      let text = '';
-      response.on('data', (chunk) => { text += chunk; });
-      response.on('end', () => resolve({ status: response.statusCode, text }));
-    });
-    sent.on('error', reject);
-    if (body !== null) sent.write(body);
-    sent.end();
-  });
-}
+import { PROGRAM as program, launch, request, screenshotPath, startServer } from './harness.mjs';
 
 describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, () => {
   let browser;
