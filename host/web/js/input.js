@@ -28,7 +28,7 @@ export class RunInput {
   constructor(screen, app) {
     this.screen = screen;
     this.app = app;
-    screen.addEventListener('mousedown', (event) => this.takesPointer(event) && event.preventDefault());
+    screen.addEventListener('mousedown', (event) => this.takesPointer(event) && this.mouseDown(event));
     screen.addEventListener('click', (event) => this.takesPointer(event) && this.click(event));
     screen.addEventListener('dblclick', (event) => this.takesPointer(event) && this.dblClick(event));
     screen.addEventListener('mousemove', (event) => this.takesPointer(event) && this.mouseMove(event));
@@ -43,6 +43,13 @@ export class RunInput {
 
   takesKeys() {
     return this.app.snapshot !== null && this.app.keysGoToHost();
+  }
+
+  // A press in the form brings the keyboard there (the drawing then hands it to the host's
+  // focused widget); the browser's own text selection stays off.
+  mouseDown(event) {
+    event.preventDefault();
+    if (!this.screen.contains(document.activeElement)) this.screen.focus({ preventScroll: true });
   }
 
   // The modal form that takes all input while it shows, if one does.

@@ -181,8 +181,8 @@ test('in design mode the other windows (a page frame) are used as in run mode', 
   await page.keyboard.press('ArrowDown');
   await waitForCommand(page, host, { cmd: 'key', key: 'Down' });
   assert.equal(await page.evaluate(() => window.taviform.designer.selected), null);
-  await selectControl(page, 'Form1.List1');
-  assert.equal(await page.evaluate(() => window.taviform.designer.selected), 'List1');
+  await selectControl(page, 'Form1.Calendar1');
+  assert.equal(await page.evaluate(() => window.taviform.designer.selected), 'Calendar1');
   assert.deepEqual(host.input().map((command) => command.cmd), ['mode', 'select', 'key']);
   await page.close();
 });
