@@ -136,7 +136,8 @@ export class Designer {
 
   // The selection frame over the selected control, with its size grip; follows a drag.
   drawFrame() {
-    const control = this.isActive() ? this.control(this.selected) : null;
+    // Hidden while another window (the page frame) is active: it would show through it.
+    const control = this.isActive() && !this.app.keysGoToHost() ? this.control(this.selected) : null;
     const element = control && this.app.renderer.element(control.path);
     if (!element) {
       this.frame.hidden = true;

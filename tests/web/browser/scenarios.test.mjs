@@ -1,0 +1,141 @@
+// What a person does with the sample form of the real `taviform serve`, through the page: each
+// test starts a fresh server, so the controls start from the sample form.
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { PROGRAM, launch, startServer } from './harness.mjs';
+
+let browser;
+
+// Waits until the page has nothing under way and has drawn the last answer.
+async function settle(page) {
+  await page.waitForFunction(() => !window.taviform.queue.isBusy);
+}
+
+async function clickOn(page, path) {
+  const element = await page.waitForSelector(`[data-path="${path}"]`);
+  const box = await element.boundingBox();
+  await page.mouse.click(Math.floor(box.x + box.width / 2), Math.floor(box.y + box.height / 2));
+  await settle(page);
+}
+
+const drawnText = (page, path) => page.evaluate((wanted) => window.taviform.renderer.element(wanted).textContent, path);
+
+// Runs the steps on a page of a fresh server with the sample form.
+async function withSampleForm(steps) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'taviform-scenario-'));
+  const server = await startServer(folder);
+  const page = await browser.context.newPage();
+  try {
+    await page.goto(server.url);
+    await page.waitForSelector('[data-path="Form1.Calendar1"]');
+    await settle(page);
+    await steps(page, folder);
+  } finally {
+    await page.close();
+    server.child.kill('SIGTERM');
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no ${PROGRAM}` }, () => {
+  before(async () => { browser = await launch(); });
+  after(async () => { await browser.close(); });
+
+  test('typing 12.5 into the Long box with ShowErrors shows red bold text', () => withSampleForm(async (page) => {
+    await clickOn(page, 'Form1.Quantity.TaviText');
+    for (const key of '12.5') {
+      await page.keyboard.press(key);
+      await settle(page);
+      // The box's MsgError shows for invalid text; OK closes it and typing goes on.
+      if (await page.$('dialog.tf-box')) {
+        assert.equal(await page.textContent('dialog .tf-box-title'), 'Data Entry Invalid');
+        await page.keyboard.press('Enter');
+        await settle(page);
+      }
+    }
+    const style = await page.evaluate(() => {
+      const element = window.taviform.renderer.element('Form1.Quantity.TaviText');
+      const computed = getComputedStyle(element);
+      return [element.textContent, computed.color, computed.fontWeight];
+    });
+    assert.deepEqual(style, ['12.5', 'rgb(255, 0, 0)', '700']);
+  }));
+
+  test('choosing Blue from the value list writes Blue', () => withSampleForm(async (page) => {
+    await clickOn(page, 'Form1.Colour.Button');
+    await page.waitForSelector('[data-path="PopUpValue.List1"] [role=option]');
+    await page.click('[data-path="PopUpValue.List1"] [data-index="2"]');
+    await settle(page);
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1);
+    assert.equal(await drawnText(page, 'Form1.Colour.TaviText'), 'Blue');
+    const log = await page.$$eval('#log li', (items) => items.map((item) => item.textContent));
+    assert.ok(log.includes('PopUpValue shown') && log.includes('PopUpValue closed'), log.join('\n'));
+  }));
+
+  test('picking 20 June in the date picker writes the date', () => withSampleForm(async (page) => {
+    await page.evaluate(() => window.taviform.send([{ cmd: 'put', target: 'OrderDate', member: 'Text', value: '6/12/1998' }]));
+    await settle(page);
+    await clickOn(page, 'Form1.OrderDate.Special');
+    await page.waitForSelector('[data-path="PopUpDate.CalXT1"]');
+    assert.equal(await page.getAttribute('[data-path="PopUpDate.CalXT1"] [role=grid]', 'aria-label'), 'June 1998');
+    const day = await page.$$eval('[data-path^="PopUpDate.CalXT1.CdateC("]', (cells) => cells.find((cell) => cell.textContent === '20').dataset.path);
+    await clickOn(page, day);
+    await clickOn(page, 'PopUpDate.Command1');
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1);
+    assert.match(await drawnText(page, 'Form1.OrderDate.TaviText'), /^6\/20\/1998 /);
+  }));
+
+  test('the calculator turns 12 + 3 = into 15 and OK writes it', () => withSampleForm(async (page) => {
+    await clickOn(page, 'Form1.Price.Special');
+    await page.waitForSelector('[data-path="Calculator.Combo1"]');
+    assert.equal(await page.getAttribute('[data-path="Calculator"]', 'aria-modal'), 'true');
+    for (const key of ['ButVal(1)', 'ButVal(2)', 'Act(0)', 'ButVal(3)', 'Act(4)']) await clickOn(page, `Calculator.${key}`);
+    assert.equal(await drawnText(page, 'Calculator.Combo1'), '15');
+    await clickOn(page, 'Calculator.Command1');
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1);
+    assert.equal(await drawnText(page, 'Form1.Price.TaviText'), '15');
+  }));
+
+  test('a saved form opens again with the same controls', () => withSampleForm(async (page, folder) => {
+    const names = () => page.evaluate(() => window.taviform.snapshot.forms[0].widgets.map((widget) => `${widget.name}@${widget.left},${widget.top}`));
+    const before = await names();
+    await page.fill('#form-file', 'sample.form');
+    await page.click('#save');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Saved sample.form');
+    const saved = JSON.parse(readFileSync(path.join(folder, 'sample.form'), 'utf8'));
+    assert.equal(saved.form.controls.length, before.length);
+    await page.click('#mode');
+    await page.waitForSelector('body.design');
+    await clickOn(page, 'Form1.Calendar1');
+    await page.keyboard.press('Delete');
+    await settle(page);
+    assert.equal((await names()).length, before.length - 1);
+    await page.click('#open');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Opened sample.form');
+    await settle(page);
+    assert.deepEqual(await names(), before);
+  }));
+
+  test('in design mode, applying "8=Date" on the Validation page shows the calendar picture', () => withSampleForm(async (page) => {
+    const picture = (path) => page.evaluate((wanted) => window.taviform.renderer.element(wanted).querySelector('canvas')?.toDataURL(), path);
+    const calendarPicture = await picture('Form1.OrderDate.Special');
+    assert.notEqual(await picture('Form1.Price.Special'), calendarPicture);
+    await page.click('#mode');
+    await page.waitForSelector('body.design');
+    await clickOn(page, 'Form1.Price');
+    await page.click('#pages-open');
+    await settle(page);
+    await clickOn(page, 'PropertyPages.Tab(1)');
+    await clickOn(page, 'PropertyPages.PageArea.Validation.txtData_Type');
+    const dateItem = await page.$$eval('[data-path="PropertyPages.PageArea.Validation.txtData_Type"] [role=option]',
+      (options) => options.find((option) => option.textContent === '8=Date').dataset.index);
+    await page.click(`[data-path="PropertyPages.PageArea.Validation.txtData_Type"] [data-index="${dateItem}"]`);
+    await settle(page);
+    await page.click('#pages-apply');
+    await settle(page);
+    assert.equal(await picture('Form1.Price.Special'), calendarPicture);
+  }));
+});
