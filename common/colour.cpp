@@ -2,6 +2,7 @@
 #include "common/colour.h"
 
 #include <array>
+#include <cmath>
 
 namespace taviform {
 
@@ -44,6 +45,14 @@ Colour resolve_colour(Colour colour)
         return colour & 0x00FFFFFFu;
     const Colour index = colour & 0x7FFFFFFFu;
     return index < default_system_colours.size() ? default_system_colours[index] : rgb(0, 0, 0);
+}
+
+std::optional<Colour> colour_from_number(double number)
+{
+    // Written so that NaN fails too.
+    if (!(std::nearbyint(number) == number && number >= -2147483648.0 && number <= 4294967295.0))
+        return std::nullopt;
+    return number < 0 ? static_cast<Colour>(static_cast<int32_t>(number)) : static_cast<Colour>(number);
 }
 
 }  // namespace taviform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace taviform {
 
@@ -26,6 +27,10 @@ constexpr bool is_system_colour(Colour colour) { return (colour & 0x80000000u) !
 constexpr uint8_t red_of(Colour c) { return static_cast<uint8_t>(c & 0xFF); }
 constexpr uint8_t green_of(Colour c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }
 constexpr uint8_t blue_of(Colour c) { return static_cast<uint8_t>((c >> 16) & 0xFF); }
+
+// The colour a number stands for: a whole number from -2^31 (a negative 32-bit value, as a system
+// colour arrives through a signed Long) to 2^32 - 1. nullopt for fractions, NaN and beyond.
+std::optional<Colour> colour_from_number(double number);
 
 // The RGB (0x00BBGGRR) a colour shows as: system colours 0 to 24 through the default table,
 // unknown system indices as black.

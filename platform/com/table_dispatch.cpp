@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/colour.h"
 #include "common/variant_convert.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant_bridge.h"
@@ -34,13 +35,10 @@ namespace {
 HRESULT coerce_colour(const Variant& value, Variant& converted)
 {
     const double number = CDbl(value);
-    if (std::nearbyint(number) != number)
-        return DISP_E_TYPEMISMATCH;
-    if (number < -2147483648.0 || number > 4294967295.0)
-        return DISP_E_OVERFLOW;
-    const auto bits = number < 0 ? static_cast<uint32_t>(static_cast<int32_t>(number))
-                                 : static_cast<uint32_t>(number);
-    converted = Variant(static_cast<int32_t>(bits));
+    const auto colour = colour_from_number(number);
+    if (!colour)
+        return std::nearbyint(number) == number ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH;
+    converted = Variant(static_cast<int32_t>(*colour));
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
 // Tests of Variant, Currency, Colour and the error descriptions: the value types themselves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -162,4 +163,25 @@ TEST(AutomationError, StandardDescriptionsAndRunStep)
 }
 
 }  // namespace
+TEST(Colour, NumbersStandForColoursOnlyWhenWholeAndWithin32Bits)
+{
+    const struct {
+        double number;
+        std::optional<Colour> colour;
+    } cases[] = {
+        {255.0, Colour{255}},
+        {4294967295.0, Colour{0xFFFFFFFF}},
+        {-2147483643.0, system_colour::WindowBackground},  // 0x80000005 through a signed Long
+        {-2147483648.0, Colour{0x80000000}},
+        {4294967296.0, std::nullopt},
+        {-2147483649.0, std::nullopt},
+        {1.5, std::nullopt},
+        {std::nan(""), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(colour_from_number(c.number), c.colour);
+    }
+}
+
 }  // namespace taviform

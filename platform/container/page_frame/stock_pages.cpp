@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "common/colour.h"
 #include "common/variant_convert.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant_bridge.h"
@@ -65,10 +66,10 @@ const std::array<Colour, StockColourPage::palette_size> palette_colours = {
 // A colour as it arrives: its 32 bits as a signed or an unsigned number.
 Colour colour_of(const Variant& value)
 {
-    const double number = CDbl(value);
-    if (number < -2147483648.0 || number > 4294967295.0)
+    const auto colour = colour_from_number(CDbl(value));
+    if (!colour)
         throw AutomationError(error::Overflow);
-    return number < 0 ? static_cast<Colour>(static_cast<int32_t>(number)) : static_cast<Colour>(number);
+    return *colour;
 }
 
 void place(Widget& widget, Twips left, Twips top, Twips width, Twips height)
