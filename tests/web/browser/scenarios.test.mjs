@@ -28,6 +28,7 @@ async function withSampleForm(steps) {
   const folder = mkdtempSync(path.join(tmpdir(), 'taviform-scenario-'));
   const server = await startServer(folder);
   const page = await browser.context.newPage();
+  const ended = new Promise((resolve) => server.child.on('exit', (code, signal) => resolve({ code, signal })));
   try {
     await page.goto(server.url);
     await page.waitForSelector('[data-path="Form1.Calendar1"]');
@@ -38,6 +39,8 @@ async function withSampleForm(steps) {
     server.child.kill('SIGTERM');
     rmSync(folder, { recursive: true, force: true });
   }
+  // A clean end: no crash, and under the sanitizers no leak report, on the way out.
+  assert.deepEqual(await ended, { code: 0, signal: null });
 }
 
 describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no ${PROGRAM}` }, () => {
