@@ -58,6 +58,64 @@ int bind(httplib::Server& server, int port)
     return server.bind_to_port("127.0.0.1", port) ? port : -1;
 }
 
+// The page's settings from the command line; false (after saying why) when they cannot be had.
+bool make_settings(const ServeOptions& options, WebSettings& settings)
+{
+    std::error_code error;
+    settings.page_folder = options.page.empty() ? std::filesystem::path(TAVIFORM_WEB_DIR)
+                                                : std::filesystem::path(options.page);
+    settings.form_folder = std::filesystem::canonical(options.folder, error);
+    if (error) {
+        std::cerr << "taviform serve: no folder " << options.folder << '\n';
+        return false;
+    }
+    settings.token = make_token();
+    settings.form_name = options.form.empty() ? "Form1" : "";
+    return true;
+}
+
+// SIGINT and SIGTERM go to one thread only, which waits for them with sigwait.
+sigset_t block_stop_signals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+// The UI thread runs the session; the web thread serves; the signal thread stops both.
+int serve_session(const ServeOptions& options, WebSettings& settings, const sigset_t& signals)
+{
+    Application app(ClockMode::Monotonic);
+    SessionBridge bridge(app);
+    LineReader reader(bridge.input());
+    LineWriter writer(bridge.output());
+    Session session(app, writer, HostOptions{options.module});
+    settings.typeinfo = describe_type_library(session.options().module_path);
+    httplib::Server server;
+    install_routes(server, settings, bridge);
+    settings.port = bind(server, options.port);
+    if (settings.port < 0) {
+        std::cerr << "taviform serve: cannot listen on 127.0.0.1:" << options.port << '\n';
+        return 2;
+    }
+    std::thread web([&] { serve(server, settings, bridge, options); });
+    std::thread stopper([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+        bridge.close();
+    });
+    session.run(reader);
+    server.stop();
+    web.join();
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return 0;
+}
+
 }  // namespace
 
 int run_serve(const ServeOptions& options)
@@ -66,54 +124,12 @@ int run_serve(const ServeOptions& options)
         setenv("TAVIFORM_REGISTRY", options.registry.c_str(), 1);
     if (!options.locale.empty())
         set_user_locale(options.locale);
-    std::error_code error;
     WebSettings settings;
-    settings.page_folder = options.page.empty() ? std::filesystem::path(TAVIFORM_WEB_DIR) : std::filesystem::path(options.page);
-    settings.form_folder = std::filesystem::canonical(options.folder, error);
-    if (error) {
-        std::cerr << "taviform serve: no folder " << options.folder << '\n';
+    if (!make_settings(options, settings))
         return 2;
-    }
-    settings.token = make_token();
-    settings.form_name = options.form.empty() ? "Form1" : "";
-
-    // The signals go to one thread, which stops the server; the UI thread then ends the session.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
+    const sigset_t signals = block_stop_signals();
     CoInitialize(nullptr);
-    int status = 0;
-    {
-        Application app(ClockMode::Monotonic);
-        SessionBridge bridge(app);
-        LineReader reader(bridge.input());
-        LineWriter writer(bridge.output());
-        Session session(app, writer, HostOptions{options.module});
-        settings.typeinfo = describe_type_library(session.options().module_path);
-        httplib::Server server;
-        install_routes(server, settings, bridge);
-        settings.port = bind(server, options.port);
-        if (settings.port < 0) {
-            std::cerr << "taviform serve: cannot listen on 127.0.0.1:" << options.port << '\n';
-            status = 2;
-        } else {
-            std::thread web([&] { serve(server, settings, bridge, options); });
-            std::thread stopper([&] {
-                int received = 0;
-                sigwait(&signals, &received);
-                server.stop();
-                bridge.close();
-            });
-            session.run(reader);
-            server.stop();
-            web.join();
-            pthread_kill(stopper.native_handle(), SIGTERM);
-            stopper.join();
-        }
-    }
+    const int status = serve_session(options, settings, signals);
     CoUninitialize();
     return status;
 }
