@@ -73,10 +73,12 @@ export class Renderer {
       record.signature = own;
     }
     if (record.element.parentNode !== parentContent) parentContent.append(record.element);
+    const drawnBefore = stats.created.length + stats.updated.length;
     const children = (widget.widgets || []).map((child) =>
       this.drawTree(child, record.content || record.element, seen, stats, isNewScale));
     if (record.content) this.order(record.content, children, '.tf-w');
-    if (widget.widgets && widget.widgets.some((child) => child.name === 'CdateC')) this.gridRoles(record, widget);
+    const isChildDrawn = stats.created.length + stats.updated.length > drawnBefore;
+    if (isChildDrawn && widget.widgets.some((child) => child.name === 'CdateC')) this.gridRoles(record, widget);
     return record.element;
   }
 
