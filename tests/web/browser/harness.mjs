@@ -11,7 +11,8 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const PAGE_FOLDER = path.resolve(here, '../../../host/web');
-export const FIXTURES = path.resolve(here, '../fixtures');
+// The scenes as the toolkit writes them (the build's), else as recorded here.
+export const FIXTURES = process.env.TAVIFORM_FIXTURES || path.resolve(here, '../fixtures');
 export const OUT = path.resolve(here, '../out');
 export const ORIGIN = 'http://taviform.test';
 export const TOKEN = 'test-token-0123456789';
