@@ -30,7 +30,7 @@ class App {
     this.values = new ValuesPane($('values-title'), $('values'));
     this.browser = new PropertyBrowser($('properties-title'), $('properties'), $('property-help'), this);
     this.input = new RunInput(this.screen, this);
-    this.designer = new Designer(this.screen, this, { frame: $('selection-frame') });
+    this.designer = new Designer(this.screen, this, $('selection-frame'));
     this.wireToolbar();
     this.wireRegions();
   }

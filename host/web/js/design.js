@@ -6,13 +6,10 @@ const GRID = 15;
 export class Designer {
   // app: {snapshot, renderer, isRunMode(), isDesignTarget(node), keysGoToHost(), hostFormPath(),
   // send(commands), selectionChanged(name)}
-  constructor(screen, app, { frame, properties, help, toolbox }) {
+  constructor(screen, app, frame) {
     this.screen = screen;
     this.app = app;
     this.frame = frame;
-    this.properties = properties;
-    this.help = help;
-    this.toolbox = toolbox;
     this.selected = null;
     this.drag = null;
     screen.addEventListener('mousedown', (event) => this.app.isDesignTarget(event.target) && this.pointerDown(event));
