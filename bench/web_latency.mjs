@@ -74,14 +74,18 @@ async function popUpLatency(page, buttonPath) {
 const folder = mkdtempSync(path.join(tmpdir(), 'taviform-bench-'));
 const server = await start(folder);
 const browser = await launch();
-const page = await browser.context.newPage();
-await page.goto(server.url);
-await page.waitForSelector('#w-Form1_Number_TaviText');
-await page.click('#w-Form1_Number_TaviText');
-await page.waitForFunction(() => !window.taviform.queue.isBusy);
-console.log(summary('key press to redrawn box', await keyLatency(page, 'Form1.Number.TaviText')));
-const popUps = await popUpLatency(page, 'Form1.OrderDate.Special');
-console.log(popUps.length ? summary('special button to shown pop-up', popUps) : 'special button: no pop-up showed');
-await browser.close();
-server.child.kill('SIGTERM');
-rmSync(folder, { recursive: true, force: true });
+try {
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('#w-Form1_Number_TaviText');
+  await page.click('#w-Form1_Number_TaviText');
+  await page.waitForFunction(() => !window.taviform.queue.isBusy);
+  console.log(summary('key press to redrawn box', await keyLatency(page, 'Form1.Number.TaviText')));
+  const popUps = await popUpLatency(page, 'Form1.OrderDate.Special');
+  console.log(popUps.length ? summary('special button to shown pop-up', popUps) : 'special button: no pop-up showed');
+} finally {
+  // The server goes with the script, also when a measurement fails.
+  await browser.close();
+  server.child.kill('SIGTERM');
+  rmSync(folder, { recursive: true, force: true });
+}
