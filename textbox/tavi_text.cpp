@@ -15,7 +15,7 @@ constexpr Twips designed_height = 930;
 }  // namespace
 
 TaviText::TaviText(std::string name, Widget* parent)
-    : UserControl(std::move(name), parent),
+    : UserControl("TaviText", parent),
       m_TaviText(this, "TaviText"),
       m_Button(this, "Button"),
       m_Special(this, "Special"),
@@ -23,6 +23,8 @@ TaviText::TaviText(std::string name, Widget* parent)
       m_Image1(this, "Image1"),
       m_Image2(this, "Image2")
 {
+    // The class is TaviText whatever the instance is called.
+    set_name(std::move(name));
     set_back_colour(0x8000000A);
     set_fore_colour(system_colour::WindowText);
     move(0, 0, designed_width, designed_height);

@@ -34,6 +34,13 @@ TEST_F(TaviTextTest, NewControlValues)
     EXPECT_EQ(box.get_ForeColor(), system_colour::WindowText);
 }
 
+// The class stays TaviText whatever the instance is called, so hosts and the snapshot find it.
+TEST_F(TaviTextTest, ClassIsTaviTextAndNameIsTheInstance)
+{
+    EXPECT_EQ(box.class_name(), "TaviText");
+    EXPECT_EQ(box.name(), "TaviText1");
+}
+
 // A new control's first valid result restores the inner box's own colours, not black.
 TEST_F(TaviTextTest, NewControlRestoresItsDesignedColours)
 {
