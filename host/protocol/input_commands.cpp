@@ -1,5 +1,5 @@
 // Commands that do what a person does: focus, type, paste, key, click, dblclick, mousemove,
-// cursor, select, activate, menu and answer.
+// cursor, select, activate, menu, dismiss and answer.
 #include <array>
 #include <cmath>
 
@@ -137,6 +137,15 @@ nlohmann::ordered_json menu_command(Session&, const Request& request)
     return ok();
 }
 
+// Closes the open pop-up menu with no item chosen, as Escape or a click outside it does.
+nlohmann::ordered_json dismiss_command(Session& session, const Request&)
+{
+    if (session.app().open_menu() == nullptr)
+        raise_host_error(host_error::NotPossibleNow, "no pop-up menu is open");
+    simulate::dismiss_menu();
+    return ok();
+}
+
 nlohmann::ordered_json answer_command(Session& session, const Request& request)
 {
     const Dialog* dialog = session.app().top_dialog();
@@ -155,7 +164,8 @@ constexpr Command table[] = {
     {"focus", focus_command},       {"type", type_command},     {"paste", paste_command},
     {"key", key_command},           {"click", click_command},   {"dblclick", dblclick_command},
     {"mousemove", mousemove_command}, {"cursor", cursor_command}, {"select", select_command},
-    {"activate", activate_command}, {"menu", menu_command},     {"answer", answer_command},
+    {"activate", activate_command}, {"menu", menu_command},     {"dismiss", dismiss_command},
+    {"answer", answer_command},
 };
 
 }  // namespace

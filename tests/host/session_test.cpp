@@ -34,6 +34,7 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
         {R"({"cmd":"key","key":"F13"})", host_error::BadField, "unknown key \"F13\""},
         {R"({"cmd":"answer"})", host_error::NotPossibleNow, "no message box"},
         {R"({"cmd":"menu","item":"mnunextmonth"})", host_error::NotPossibleNow, "menu"},
+        {R"({"cmd":"dismiss"})", host_error::NotPossibleNow, "no pop-up menu is open"},
         {R"({"cmd":"advance","ms":-5})", host_error::BadField, "negative"},
         {R"({"cmd":"create","progid":"No.Such","name":"X1"})", host_error::CreationFailed, "\"No.Such\""},
         {R"({"cmd":"create","progid":"Sample.Control","name":"Sample1"})", host_error::CreationFailed,
@@ -210,6 +211,37 @@ TEST_F(HostProtocol, AnInputBoxIsReportedAndAnsweredWithTextOrCancelled)
     const std::vector<Json> expected{opened, ok_null(), ok_null(), opened, ok_null(), ok_null()};
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(app().dialogs().empty());
+}
+
+// Escape on the calendar's date-button menu: the menu's loop ends with nothing chosen, so the
+// month stays, nothing is raised, and the next commands run outside any modal window.
+TEST_F(HostProtocol, ADismissedMenuClosesWithoutChoosingAndTheMenuOpensAgain)
+{
+    restart_with_module(TAVIFORM_MODULE_PATH);
+    run({R"({"cmd":"form","name":"Form1"})",
+         R"({"cmd":"create","progid":"Taviform.TCalXT","name":"Calendar1","left":120,"top":120})",
+         R"({"cmd":"put","target":"Calendar1","member":"VisibleDate","value":{"vt":"DATE","v":35958}})",
+         R"({"cmd":"mode","run":true})"});
+    const Json june{{"ok", {{"vt", "DATE"}, {"v", 35958.0}}}};  // 12 June 1998
+    const auto lines = run({R"({"cmd":"click","target":"Calendar1.Command2"})",
+                            R"({"cmd":"get","target":"Calendar1","member":"VisibleDate"})",
+                            R"({"cmd":"dismiss"})",
+                            R"({"cmd":"get","target":"Calendar1","member":"VisibleDate"})",
+                            R"({"cmd":"dismiss"})"});
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], ok_null());
+    EXPECT_EQ(lines[1], june);
+    EXPECT_EQ(lines[2], ok_null());
+    EXPECT_EQ(lines[3], june);
+    EXPECT_EQ(lines[4]["error"]["number"], host_error::NotPossibleNow) << lines[4].dump();
+    EXPECT_EQ(app().open_menu(), nullptr);
+    EXPECT_EQ(app().modal_depth(), 0);
+
+    const auto again = run({R"({"cmd":"click","target":"Calendar1.Command2"})",
+                            R"({"cmd":"menu","item":"mnunextmonth"})",
+                            R"({"cmd":"get","target":"Calendar1","member":"VisibleDate"})"});
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back(), (Json{{"ok", {{"vt", "DATE"}, {"v", 35977.0}}}})) << "1 July 1998";
 }
 
 TEST_F(HostProtocol, APopUpFormIsReportedShownAndClosedAroundTheChangeItWrites)

@@ -102,6 +102,31 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     assert.equal(await drawnText(page, 'Form1.Price.TaviText'), '15');
   }));
 
+  test('Escape and a click outside close the date button\'s menu without a choice', () => withSampleForm(async (page) => {
+    const visibleDate = () => page.evaluate(async () => {
+      const [lines] = await window.taviform.send([{ cmd: 'get', target: 'Calendar1', member: 'VisibleDate' }]);
+      return lines.at(-1).ok.v;
+    });
+    const before = await visibleDate();
+    const closeWith = [
+      async () => page.keyboard.press('Escape'),
+      async () => {
+        const screen = await (await page.$('#screen')).boundingBox();
+        await page.mouse.click(Math.floor(screen.x + screen.width - 5), Math.floor(screen.y + screen.height - 5));
+      },
+    ];
+    for (const close of closeWith) {
+      await clickOn(page, 'Form1.Calendar1.Command2');
+      await page.waitForSelector('.tf-menu [role=menuitem]');
+      await close();
+      await settle(page);
+      await page.waitForFunction(() => window.taviform.snapshot.menu === null && !document.querySelector('.tf-menu'));
+      // The calendar's missing value members report their errors there as well; only the menu's are wrong.
+      assert.doesNotMatch(await page.textContent('#status'), /Error 100[15]|dismiss/);
+    }
+    assert.equal(await visibleDate(), before);
+  }));
+
   test('a saved form opens again with the same controls', () => withSampleForm(async (page, folder) => {
     const names = () => page.evaluate(() => window.taviform.snapshot.forms[0].widgets.map((widget) => `${widget.name}@${widget.left},${widget.top}`));
     const before = await names();
