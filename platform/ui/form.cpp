@@ -133,6 +133,13 @@ Twips Form::inner_height() const
 Twips Form::inner_left() const { return side_border(*this); }
 Twips Form::inner_top() const { return side_border(*this) + title_bar(*this); }
 
+void Form::set_inner_size(Twips width, Twips height)
+{
+    // From the border itself: the inner sizes are clamped at zero, so a form smaller than its
+    // border would give too small a difference.
+    move(left(), top(), width + 2 * side_border(*this), height + 2 * side_border(*this) + title_bar(*this));
+}
+
 void Form::place_changed(bool size_changed)
 {
     if (size_changed && m_is_loaded)

@@ -42,6 +42,8 @@ public:
     Twips inner_height() const override;
     Twips inner_left() const override;
     Twips inner_top() const override;
+    // Sizes the form so that its inner area is width × height, whatever its size was before.
+    void set_inner_size(Twips width, Twips height);
 
     Handler on_load;
     Handler on_resize;

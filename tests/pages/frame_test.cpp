@@ -44,6 +44,34 @@ TEST_F(FrameTest, AControlWithoutPagesGivesAnEmptyFrame)
     EXPECT_FALSE(frame->is_apply_enabled());
 }
 
+// The frame form is sized from its contents: the tabs, the tallest page and the button row below
+// it all lie inside its inner area, with or without pages.
+TEST_F(FrameTest, ThePagesAndTheButtonsLieInsideTheFramesInnerArea)
+{
+    const auto fits = [](const Widget& widget, Twips width, Twips height) {
+        return widget.left() >= 0 && widget.top() >= 0 && widget.left() + widget.width() <= width &&
+               widget.top() + widget.height() <= height;
+    };
+    for (const bool has_pages : {true, false}) {
+        SCOPED_TRACE(has_pages ? "four pages" : "no pages");
+        controls.clear();
+        add_control(has_pages ? tavi_text_pages() : std::vector<com::CLSID>{});
+        open();
+        for (const Widget* child : frame->children()) {
+            SCOPED_TRACE(child->path());
+            EXPECT_TRUE(fits(*child, frame->inner_width(), frame->inner_height()))
+                << child->left() << "," << child->top() << " " << child->width() << " x " << child->height()
+                << " in " << frame->inner_width() << " x " << frame->inner_height();
+        }
+        const Widget& page_area = *find_button("PageArea");
+        EXPECT_EQ(page_area.children().size(), frame->page_count());
+        for (const Widget* page : page_area.children())
+            EXPECT_TRUE(fits(*page, page_area.width(), page_area.height())) << page->path();
+        for (const char* name : {"OK", "Cancel", "Apply"})
+            EXPECT_GE(find_button(name)->top(), page_area.top() + page_area.height()) << name << " below the pages";
+    }
+}
+
 TEST_F(FrameTest, AppliesOnlyTheChangedPagesAndClearsTheirFlags)
 {
     FakeControl& control = add_control();

@@ -234,10 +234,7 @@ void PropertyPageFrame::lay_out()
     m_apply.move(right - button_width, buttons_top, button_width, button_height);
     m_cancel.move(right - 2 * button_width - margin, buttons_top, button_width, button_height);
     m_ok.move(right - 3 * button_width - 2 * margin, buttons_top, button_width, button_height);
-    const Twips inner_width = right + margin;
-    const Twips inner_height = buttons_top + button_height + margin;
-    move(left(), top(), inner_width + (width() - Form::inner_width()),
-         inner_height + (height() - Form::inner_height()));
+    set_inner_size(right + margin, buttons_top + button_height + margin);
 }
 
 std::optional<size_t> PropertyPageFrame::find_page(TextView title) const

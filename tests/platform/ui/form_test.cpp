@@ -75,6 +75,33 @@ TEST(FormTest, InnerSizeAndScreenPlaces)
     EXPECT_EQ(label.width(), 195);
 }
 
+// A new form has no size, so its clamped inner size cannot tell how much room its border takes.
+TEST(FormTest, SetInnerSizeGivesThatInnerAreaWhateverTheSizeBefore)
+{
+    Application app;
+    struct Case {
+        int16_t style;
+        Twips width, height;
+    };
+    const Case cases[] = {
+        {border_style::None, 0, 0},
+        {border_style::FixedSingle, 0, 0},
+        {border_style::Sizable, 0, 0},
+        {border_style::FixedSingle, 9000, 7000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "style " << c.style << ", from " << c.width << " x " << c.height);
+        Form form{"Frame"};
+        form.set_border_style(c.style);
+        form.move(300, 450, c.width, c.height);
+        form.set_inner_size(6165, 4590);
+        EXPECT_EQ(form.inner_width(), 6165);
+        EXPECT_EQ(form.inner_height(), 4590);
+        EXPECT_EQ(form.left(), 300);
+        EXPECT_EQ(form.top(), 450);
+    }
+}
+
 TEST(FormTest, EnterAndEscapeClickTheDefaultAndCancelButtons)
 {
     Application app;
