@@ -32,7 +32,7 @@ void PropertyObject::set(TextView name, Variant value)
             property.value = std::move(value);
 }
 
-HRESULT PropertyObject::GetTypeInfoCount(UINT* count)
+HRESULT no_type_info_count(UINT* count)
 {
     if (count == nullptr)
         return E_POINTER;
@@ -40,23 +40,35 @@ HRESULT PropertyObject::GetTypeInfoCount(UINT* count)
     return S_OK;
 }
 
-HRESULT PropertyObject::GetTypeInfo(UINT, LCID, ITypeInfo** info)
+HRESULT no_type_info(ITypeInfo** info)
 {
     if (info != nullptr)
         *info = nullptr;
     return DISP_E_BADINDEX;
 }
 
-HRESULT PropertyObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+HRESULT ids_of_names(LPOLESTR* names, UINT count, DISPID* ids, const std::function<DISPID(TextView)>& lookup)
 {
     if (names == nullptr || ids == nullptr || count == 0)
         return E_POINTER;
     for (UINT i = 0; i < count; ++i)
         ids[i] = DISPID_UNKNOWN;
-    for (size_t i = 0; i < m_properties.size(); ++i)
-        if (TextEquals(m_properties[i].name, TextView(names[0])))
-            ids[0] = static_cast<DISPID>(i + 1);
+    ids[0] = lookup(TextView(names[0]));
     return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT PropertyObject::GetTypeInfoCount(UINT* count) { return no_type_info_count(count); }
+
+HRESULT PropertyObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return no_type_info(info); }
+
+HRESULT PropertyObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+{
+    return ids_of_names(names, count, ids, [this](TextView name) {
+        for (size_t i = 0; i < m_properties.size(); ++i)
+            if (TextEquals(m_properties[i].name, name))
+                return static_cast<DISPID>(i + 1);
+        return DISPID_UNKNOWN;
+    });
 }
 
 HRESULT PropertyObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,

@@ -12,6 +12,12 @@
 
 namespace taviform::com {
 
+// The parts of IDispatch that the host's objects share: they have no type information, and they
+// resolve one name at a time through `lookup` (DISPID_UNKNOWN when the name is unknown).
+HRESULT no_type_info_count(UINT* count);
+HRESULT no_type_info(ITypeInfo** info);
+HRESULT ids_of_names(LPOLESTR* names, UINT count, DISPID* ids, const std::function<DISPID(TextView)>& lookup);
+
 // An IDispatch with a fixed list of named properties; DISPIDs count from 1 in list order. A put
 // stores the value converted to the type the property holds; read-only properties refuse puts.
 class PropertyObject final : public ComObject<IDispatch> {

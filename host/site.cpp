@@ -46,31 +46,18 @@ HRESULT HostSite::GetContainer(IOleContainer** container)
     return E_NOINTERFACE;
 }
 
-HRESULT HostSite::GetTypeInfoCount(UINT* count)
-{
-    if (count == nullptr)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
+HRESULT HostSite::GetTypeInfoCount(UINT* count) { return no_type_info_count(count); }
 
-HRESULT HostSite::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info != nullptr)
-        *info = nullptr;
-    return DISP_E_BADINDEX;
-}
+HRESULT HostSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return no_type_info(info); }
 
 HRESULT HostSite::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
-    if (names == nullptr || ids == nullptr || count == 0)
-        return E_POINTER;
-    for (UINT i = 0; i < count; ++i)
-        ids[i] = DISPID_UNKNOWN;
-    for (const AmbientName& ambient : ambient_names)
-        if (TextEquals(ambient.name, TextView(names[0])))
-            ids[0] = ambient.id;
-    return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+    return ids_of_names(names, count, ids, [](TextView name) {
+        for (const AmbientName& ambient : ambient_names)
+            if (TextEquals(ambient.name, name))
+                return ambient.id;
+        return DISPID_UNKNOWN;
+    });
 }
 
 HRESULT HostSite::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*)
