@@ -16,10 +16,15 @@ if(TAVIFORM_SANITIZE)
   target_link_options(taviform_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
-# add_taviform_library(name SOURCES... [DEPS targets...])
+# add_taviform_library(name [OBJECT] SOURCES... [DEPS targets...]): a static library, or with
+# OBJECT a part whose code only reaches a program through the library that links it directly.
 function(add_taviform_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "OBJECT" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PUBLIC taviform_flags ${ARG_DEPS})
 endfunction()
 
