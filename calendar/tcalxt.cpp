@@ -131,7 +131,7 @@ void TCalXT::put_VisibleDate(Date date)
     if (!is_valid_date_serial(date.serial))
         raise_error(error::InvalidProcedureCall);
     m_VisibleDate = date;
-    property_changed(u"VisibleDate");
+    property_changed(Member::VisibleDate);
     reset();
 }
 
@@ -140,7 +140,7 @@ void TCalXT::put_SelDate(Date date)
     if (!ambient_user_mode())
         raise_error(error::NotInDesignMode);
     m_SelDate = date;
-    property_changed(u"SelDate");
+    property_changed(Member::SelDate);
 }
 
 Variant TCalXT::reset()

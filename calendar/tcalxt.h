@@ -6,6 +6,7 @@
 
 #include "calendar/events.h"
 #include "calendar/month_grid.h"
+#include "calendar/tcalxt_members.h"
 #include "common/colour.h"
 #include "common/date.h"
 #include "common/text.h"
@@ -39,6 +40,11 @@ class TCalXT : public UserControl {
 public:
     explicit TCalXT(std::string name = "TCalXT1", Widget* parent = nullptr);
     ~TCalXT() override;
+
+    using Member = TCalXTMember;
+
+    // The saved keys in the order they are written.
+    static std::span<const SavedKeyRow<TCalXT>> saved_keys();
 
     // The event interface: every advised sink hears every event, in the order advised.
     void advise(TCalXTEvents* sink);
@@ -85,6 +91,9 @@ protected:
     void UserControl_Resize() override;
 
 private:
+    // Tells the container that the member changed.
+    void property_changed(Member member);
+
     // Construction of the constituents, one group each.
     void build_navigation_bar();
     void build_header();
@@ -114,7 +123,7 @@ private:
     void CdateC_Click(int16_t index);
     void CdateC_DblClick(int16_t index);
 
-    void read_nav_bar(const PropertyBag& bag);
+    void read_nav_bar(const Variant& value);
 
     void raise_event(void (TCalXTEvents::*event)());
 

@@ -38,7 +38,7 @@ void TCalXT::build_menu()
 void TCalXT::put_NavBar(int16_t nav_bar)
 {
     m_NavBar = nav_bar;
-    property_changed(u"NavBar");
+    property_changed(Member::NavBar);
     lay_out_navigation_bar();
 }
 

@@ -11,9 +11,14 @@ namespace taviform {
 namespace {
 
 // The 32-bit colour as the property bag holds it.
+constexpr int32_t colour_bits(Colour colour)
+{
+    return static_cast<int32_t>(colour);
+}
+
 Variant colour_entry(Colour colour)
 {
-    return Variant(static_cast<int32_t>(colour));
+    return Variant(colour_bits(colour));
 }
 
 Date valid_date(const Variant& value)
@@ -37,7 +42,7 @@ void TCalXT::put_BorderStyle(int16_t style)
     if (style != border_style::None && style != border_style::FixedSingle)
         raise_error(error::InvalidPropertyValue);
     set_border_style(style);
-    property_changed(u"BorderStyle");
+    property_changed(Member::BorderStyle);
 }
 
 Text TCalXT::get_Caption() const
@@ -48,7 +53,7 @@ Text TCalXT::get_Caption() const
 void TCalXT::put_Caption(TextView caption)
 {
     m_Command2.set_caption(Text(caption));
-    property_changed(u"Caption");
+    property_changed(Member::Caption);
 }
 
 bool TCalXT::get_Enabled() const
@@ -59,7 +64,7 @@ bool TCalXT::get_Enabled() const
 void TCalXT::put_Enabled(bool enabled)
 {
     set_enabled(enabled);
-    property_changed(u"Enabled");
+    property_changed(Member::Enabled);
 }
 
 Text TCalXT::get_Appointment() const
@@ -70,7 +75,7 @@ Text TCalXT::get_Appointment() const
 void TCalXT::put_Appointment(TextView text)
 {
     m_Appointments.set_text(text);
-    property_changed(u"Appointment");
+    property_changed(Member::Appointment);
 }
 
 void TCalXT::UserControl_InitProperties()
@@ -89,47 +94,58 @@ void TCalXT::refresh_view()
     run_step([this] { lay_out_navigation_bar(); });
 }
 
-void TCalXT::UserControl_WriteProperties(PropertyBag& bag)
+// The keys in their saved order. The default of SelDate is 30 December 1899, the date of the
+// 16-bit integer 0.
+std::span<const SavedKeyRow<TCalXT>> TCalXT::saved_keys()
 {
-    bag.write(u"AutoRedraw", m_surface.AutoRedraw, false);
-    bag.write(u"BackColor", colour_entry(back_colour()), colour_entry(system_colour::ButtonFace));
-    bag.write(u"BackStyle", m_surface.BackStyle, int16_t{1});
-    bag.write(u"BorderStyle", border_style(), int16_t{1});
-    bag.write(u"Caption", m_Command2.caption(), u"<");
-    bag.write(u"DrawMode", m_surface.DrawMode, int16_t{13});
-    bag.write(u"DrawStyle", m_surface.DrawStyle, int16_t{0});
-    bag.write(u"DrawWidth", m_surface.DrawWidth, int16_t{1});
-    bag.write(u"Enabled", is_enabled(), true);
-    bag.write(u"List0", m_List1.list(0), Text());
-    bag.write(u"ListIndex", m_List1.list_index(), int16_t{0});
-    bag.write(u"VisibleDate", m_VisibleDate, Today());
-    bag.write(u"NavBar", m_NavBar, int16_t{0});
-    // The default is 30 December 1899, the date of the 16-bit integer 0.
-    bag.write(u"SelDate", m_SelDate, Date{0.0});
-    bag.write(u"Appointment", m_Appointments.text(), u"Text1");
+    using Key = SavedKeyRow<TCalXT>;
+    static constexpr Key keys[] = {
+        {u"AutoRedraw", false, [](const TCalXT& c) { return Variant(c.m_surface.AutoRedraw); },
+         [](TCalXT& c, const Variant& v) { c.m_surface.AutoRedraw = CBool(v); }},
+        {u"BackColor", colour_bits(system_colour::ButtonFace), [](const TCalXT& c) { return colour_entry(c.back_colour()); },
+         [](TCalXT& c, const Variant& v) { c.set_back_colour(static_cast<Colour>(CLng(v))); }},
+        {u"BackStyle", int16_t{1}, [](const TCalXT& c) { return Variant(c.m_surface.BackStyle); },
+         [](TCalXT& c, const Variant& v) { c.m_surface.BackStyle = CInt(v); }},
+        {u"BorderStyle", int16_t{1}, [](const TCalXT& c) { return Variant(c.border_style()); },
+         [](TCalXT& c, const Variant& v) { c.set_border_style(CInt(v)); }},
+        {u"Caption", u"<", [](const TCalXT& c) { return Variant(c.m_Command2.caption()); },
+         [](TCalXT& c, const Variant& v) { c.m_Command2.set_caption(CStr(v)); }},
+        {u"DrawMode", int16_t{13}, [](const TCalXT& c) { return Variant(c.m_surface.DrawMode); },
+         [](TCalXT& c, const Variant& v) { c.m_surface.DrawMode = CInt(v); }},
+        {u"DrawStyle", int16_t{0}, [](const TCalXT& c) { return Variant(c.m_surface.DrawStyle); },
+         [](TCalXT& c, const Variant& v) { c.m_surface.DrawStyle = CInt(v); }},
+        {u"DrawWidth", int16_t{1}, [](const TCalXT& c) { return Variant(c.m_surface.DrawWidth); },
+         [](TCalXT& c, const Variant& v) { c.m_surface.DrawWidth = CInt(v); }},
+        {u"Enabled", true, [](const TCalXT& c) { return Variant(c.is_enabled()); },
+         [](TCalXT& c, const Variant& v) { c.set_enabled(CBool(v)); }},
+        {u"List0", u"", [](const TCalXT& c) { return Variant(c.m_List1.list(0)); }},
+        {u"ListIndex", int16_t{0}, [](const TCalXT& c) { return Variant(c.m_List1.list_index()); }},
+        {u"VisibleDate", SavedDefault::today(), [](const TCalXT& c) { return Variant(c.m_VisibleDate); },
+         [](TCalXT& c, const Variant& v) { c.m_VisibleDate = valid_date(v); }},
+        {u"NavBar", int16_t{0}, [](const TCalXT& c) { return Variant(c.m_NavBar); },
+         [](TCalXT& c, const Variant& v) { c.read_nav_bar(v); }},
+        {u"SelDate", Date{0.0}, [](const TCalXT& c) { return Variant(c.m_SelDate); },
+         [](TCalXT& c, const Variant& v) { c.m_SelDate = CDate(v); }},
+        {u"Appointment", u"Text1", [](const TCalXT& c) { return Variant(c.m_Appointments.text()); },
+         [](TCalXT& c, const Variant& v) { c.m_Appointments.set_text(CStr(v)); }},
+    };
+    return keys;
 }
 
+void TCalXT::UserControl_WriteProperties(PropertyBag& bag)
+{
+    write_saved_keys(bag, saved_keys(), *this);
+}
+
+// The list's keys are written and never read.
 void TCalXT::UserControl_ReadProperties(const PropertyBag& bag)
 {
-    m_surface.AutoRedraw = CBool(bag.read(u"AutoRedraw", false));
-    set_back_colour(static_cast<Colour>(CLng(bag.read(u"BackColor", colour_entry(system_colour::ButtonFace)))));
-    m_surface.BackStyle = CInt(bag.read(u"BackStyle", int16_t{1}));
-    set_border_style(CInt(bag.read(u"BorderStyle", int16_t{1})));
-    m_Command2.set_caption(CStr(bag.read(u"Caption", u"<")));
-    m_surface.DrawMode = CInt(bag.read(u"DrawMode", int16_t{13}));
-    m_surface.DrawStyle = CInt(bag.read(u"DrawStyle", int16_t{0}));
-    m_surface.DrawWidth = CInt(bag.read(u"DrawWidth", int16_t{1}));
-    set_enabled(CBool(bag.read(u"Enabled", true)));
-    m_VisibleDate = valid_date(bag.read(u"VisibleDate", Today()));
-    read_nav_bar(bag);
-    m_SelDate = CDate(bag.read(u"SelDate", int16_t{0}));
-    m_Appointments.set_text(CStr(bag.read(u"Appointment", u"Text1")));
+    read_saved_keys(bag, saved_keys(), *this);
     refresh_view();
 }
 
-void TCalXT::read_nav_bar(const PropertyBag& bag)
+void TCalXT::read_nav_bar(const Variant& value)
 {
-    const Variant value = bag.read(u"NavBar", int16_t{0});
     // Saved sets that kept the marker's caption under this key hold a text that is no number
     // when the bar had its default layout.
     if (value.type() == VarType::Text && !IsNumericText(value.text())) {

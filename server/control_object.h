@@ -12,6 +12,7 @@
 #include "platform/com/connection_points.h"
 #include "platform/com/table_dispatch.h"
 #include "platform/ui/application.h"
+#include "server/member_calls.h"
 #include "server/module_state.h"
 #include "server/persistence.h"
 #include "server/site_adapter.h"
@@ -31,7 +32,6 @@ struct ControlClass {
     com::CLSID clsid;
     size_t dual_index;
     size_t events_index;
-    std::span<const SavedKey> saved_keys;
     std::vector<com::CLSID> pages;
 };
 
@@ -76,7 +76,7 @@ public:
             return com::E_POINTER;
         return com::guarded([&] {
             PropertyBag saved;
-            if (const com::HRESULT hr = load_from_host(*bag, m_class.saved_keys, saved); com::FAILED(hr))
+            if (const com::HRESULT hr = load_from_host(*bag, host_keys(), saved); com::FAILED(hr))
                 return hr;
             m_control->read_properties(saved);
             return com::S_OK;
@@ -163,9 +163,9 @@ public:
     }
 
 protected:
-    ControlObject(ControlClass control_class, std::span<const com::MemberBinding<Self>> bindings)
-        : Base(taviform_type_library()->type_info(control_class.dual_index), bindings),
-          m_class(std::move(control_class)), m_site_notify([this](TextView name) { notify_changed(name); }),
+    ControlObject(ControlClass control_class, const com::MemberCalls<Self>& calls)
+        : Base(taviform_type_library()->type_info(control_class.dual_index), calls),
+          m_class(std::move(control_class)), m_site_notify([this](com::DISPID id) { notify_changed(id); }),
           m_site(nullptr, m_site_notify), m_control(std::make_unique<Control>())
     {
         m_events = &m_points.add(this, taviform_type_library()->type_info(m_class.events_index));
@@ -173,16 +173,32 @@ protected:
         m_control->set_site(&m_site);
     }
 
+    // The calls of the control's member table, bound once per class.
+    template<typename Id>
+    static const com::MemberCalls<Self>& calls_of(std::span<const MemberRow<Control, Id>> rows)
+    {
+        static const com::MemberCalls<Self> calls = member_calls<Self>(rows);
+        return calls;
+    }
+
     // Raises an event of the control's event interface with its arguments, by reference.
-    void fire(com::DISPID event, std::vector<Variant>& args) { m_events->fire(event, args); }
+    void fire(const EventRow& event, std::vector<Variant>& args) { m_events->fire(event.dispid, args); }
 
 private:
-    void notify_changed(TextView name)
+    // The keys read from a host's bag: the control's saved keys, by name.
+    static std::span<const SavedKey> host_keys()
     {
-        const com::MemberDesc* member = com::find_member(this->type_info()->desc(), name);
-        if (member == nullptr)
-            return;
-        const com::DISPID id = member->dispid;
+        static const std::vector<SavedKey> keys = [] {
+            std::vector<SavedKey> named;
+            for (const SavedKeyRow<Control>& key : Control::saved_keys())
+                named.push_back({key.key, key.is_font()});
+            return named;
+        }();
+        return keys;
+    }
+
+    void notify_changed(com::DISPID id)
+    {
         m_notify->for_each_sink<com::IPropertyNotifySink>([id](com::IPropertyNotifySink& sink) { sink.OnChanged(id); });
     }
 
@@ -203,7 +219,7 @@ private:
     // The control goes first, while its site and connection points still exist.
     ModuleReference m_module;
     ControlClass m_class;
-    std::function<void(TextView)> m_site_notify;
+    std::function<void(com::DISPID)> m_site_notify;
     SiteAdapter m_site;
     com::ConnectionPointList m_points;
     com::ConnectionPoint* m_events = nullptr;

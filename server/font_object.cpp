@@ -119,6 +119,19 @@ HRESULT FontObject::Save(IPropertyBag* bag, BOOL, BOOL)
     });
 }
 
+Variant font_variant(const Font& font)
+{
+    return Variant(object_ref(make_com<FontObject>(font)->unknown()));
+}
+
+Font font_argument(const Variant& value)
+{
+    const auto font = font_of(interface_of(value.object()).get());
+    if (!font)
+        raise_error(error::InvalidPropertyValue);
+    return *font;
+}
+
 std::optional<Font> font_of(IUnknown* object)
 {
     if (object == nullptr)

@@ -36,4 +36,9 @@ private:
 // name through IDispatch, so a host's own font objects serve too; nullopt when one is missing.
 std::optional<Font> font_of(com::IUnknown* object);
 
+// A font as the object that a Font property's get gives.
+Variant font_variant(const Font& font);
+// The font a putref passes: nothing or an object without the font properties is error 380.
+Font font_argument(const Variant& value);
+
 }  // namespace taviform::server

@@ -23,7 +23,7 @@ HRESULT create_page(size_t dual_index, const ComPtr<IClassFactory>& factory, Com
 }  // namespace
 
 PageObject::PageObject(size_t dual_index, ComPtr<IPropertyPage> page)
-    : DispatchObject(taviform_type_library()->type_info(dual_index), {}), m_page(std::move(page))
+    : DispatchObject(taviform_type_library()->type_info(dual_index), std::span<const MemberBinding<PageObject>>()), m_page(std::move(page))
 {
 }
 

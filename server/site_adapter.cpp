@@ -74,10 +74,10 @@ std::optional<Text> SiteAdapter::extender_data_field() const
     }
 }
 
-void SiteAdapter::property_changed(TextView name)
+void SiteAdapter::property_changed(TextView, int32_t dispid)
 {
     if (m_notify)
-        m_notify(name);
+        m_notify(dispid);
 }
 
 }  // namespace taviform::server

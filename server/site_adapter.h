@@ -10,10 +10,10 @@ namespace taviform::server {
 
 // Ambient properties come from the site's IDispatch (UserMode, Font), the extender's DataField
 // from its IOleControlSite; what the site does not answer takes the container's defaults (run mode,
-// the platform's font, no data field). Property-changed notifications go to `notify`.
+// the platform's font, no data field). Property-changed notifications go to `notify` by their DISPID.
 class SiteAdapter final : public ControlSite {
 public:
-    SiteAdapter(com::ComPtr<com::IOleClientSite> site, std::function<void(TextView)> notify)
+    SiteAdapter(com::ComPtr<com::IOleClientSite> site, std::function<void(com::DISPID)> notify)
         : m_site(std::move(site)), m_notify(std::move(notify))
     {
     }
@@ -23,11 +23,11 @@ public:
     bool ambient_user_mode() const override;
     Font ambient_font() const override;
     std::optional<Text> extender_data_field() const override;
-    void property_changed(TextView name) override;
+    void property_changed(TextView name, int32_t dispid) override;
 
 private:
     com::ComPtr<com::IOleClientSite> m_site;
-    std::function<void(TextView)> m_notify;
+    std::function<void(com::DISPID)> m_notify;
 };
 
 }  // namespace taviform::server

@@ -27,10 +27,9 @@ public:
     void ButtonClick() override;
 
 private:
-    static std::span<const com::MemberBinding<TaviTextObject>> binding_table();
-    void fire_plain(com::DISPID event);
-    void fire_key(com::DISPID event, int16_t& KeyCode, int16_t& Shift);
-    void fire_mouse(com::DISPID event, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void fire_plain(TaviTextEvent event);
+    void fire_key(TaviTextEvent event, int16_t& KeyCode, int16_t& Shift);
+    void fire_mouse(TaviTextEvent event, int16_t& Button, int16_t& Shift, float& X, float& Y);
 };
 
 }  // namespace taviform::server

@@ -17,7 +17,7 @@ public:
     void Change() override;
 
 private:
-    static std::span<const com::MemberBinding<TCalXTObject>> binding_table();
+    void raise(TCalXTEvent event);
 };
 
 }  // namespace taviform::server

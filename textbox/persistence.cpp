@@ -1,4 +1,4 @@
-// TaviText's persistence: the values of a new control, and writing and reading the property bag.
+// TaviText's persistence: the values of a new control, its saved keys, and the order of reading.
 #include "textbox/tavi_text.h"
 
 #include "common/automation_error.h"
@@ -8,17 +8,18 @@ namespace taviform {
 
 namespace {
 
-// Defaults of the saved keys: one value for writing and reading each.
+// Defaults of the saved keys; a new control starts from the same values.
 constexpr Colour default_back_colour = system_colour::WindowBackground;
 constexpr Colour default_fore_colour = system_colour::WindowText;
 constexpr Colour default_err_back_colour = system_colour::WindowBackground;
 constexpr Colour default_err_fore_colour = 255;
 constexpr int16_t default_data_type = 4;
 constexpr int16_t default_on_entry = 2;
-const Variant zero_i2{int16_t{0}};
+constexpr int16_t zero_i2 = 0;
 
 // Colours are saved as 32-bit integers, system colours with their top bit as the sign.
-Variant colour_entry(Colour colour) { return Variant(static_cast<int32_t>(colour)); }
+constexpr int32_t colour_bits(Colour colour) { return static_cast<int32_t>(colour); }
+Variant colour_entry(Colour colour) { return Variant(colour_bits(colour)); }
 Colour colour_of(const Variant& value) { return static_cast<Colour>(CLng(value)); }
 
 }  // namespace
@@ -31,8 +32,8 @@ void TaviText::UserControl_InitProperties()
     m_ValueToText = true;
     m_Value = Text();
     m_Data_Type = default_data_type;
-    m_Max = int16_t{0};
-    m_Min = int16_t{0};
+    m_Max = zero_i2;
+    m_Min = zero_i2;
     m_SQL_Phrase.clear();
     m_SQL_Value.clear();
     m_On_Entry = default_on_entry;
@@ -53,99 +54,107 @@ void TaviText::UserControl_InitProperties()
 }
 
 // The 32 keys in their saved order; the bag drops every entry equal to its default. The value
-// list's items are not saved, only its current index (-1 for an empty list).
+// list's items are not saved, only its current index (-1 for an empty list), which is never read:
+// the host fills the list at run time.
+//
+// Keys 1 to 11 restore the inner box and the control itself. Restoring the text validates it at
+// once with the members as far as they have been read; the stored Value and DataOK replace that
+// later. The keys after it are stored straight into the members: no notification, no validation,
+// no redraw and no design-mode refusal.
+std::span<const SavedKeyRow<TaviText>> TaviText::saved_keys()
+{
+    using Key = SavedKeyRow<TaviText>;
+    static constexpr Key keys[] = {
+        {u"BackColor", colour_bits(default_back_colour), [](const TaviText& c) { return colour_entry(c.m_TaviText.back_colour()); },
+         [](TaviText& c, const Variant& v) {
+             c.m_TaviText.set_back_colour(colour_of(v));
+             c.m_SavedBackColor = c.m_TaviText.back_colour();
+         }},
+        {u"BorderStyle", zero_i2, [](const TaviText& c) { return Variant(c.border_style()); },
+         [](TaviText& c, const Variant& v) { c.set_border_style(CInt(v)); }},
+        {u"Enabled", true, [](const TaviText& c) { return Variant(c.is_enabled()); },
+         [](TaviText& c, const Variant& v) { c.set_enabled(CBool(v)); }},
+        {.key = u"Font", .save_font = [](const TaviText& c) { return c.m_TaviText.font(); },
+         .restore_font = [](TaviText& c, const Font& font) { c.putref_Font(font); }},
+        {u"Locked", false, [](const TaviText& c) { return Variant(c.m_TaviText.is_locked()); },
+         [](TaviText& c, const Variant& v) { c.m_TaviText.set_locked(CBool(v)); }},
+        {u"MaxLength", zero_i2, [](const TaviText& c) { return Variant(c.m_TaviText.max_length()); },
+         [](TaviText& c, const Variant& v) { c.m_TaviText.set_max_length(CLng(v)); }},
+        {u"MousePointer", zero_i2, [](const TaviText& c) { return Variant(c.mouse_pointer()); },
+         [](TaviText& c, const Variant& v) { c.set_mouse_pointer(CInt(v)); }},
+        {u"SelLength", zero_i2, [](const TaviText& c) { return Variant(c.m_TaviText.sel_length()); },
+         [](TaviText& c, const Variant& v) { c.m_TaviText.set_sel_length(CLng(v)); }},
+        {u"SelStart", zero_i2, [](const TaviText& c) { return Variant(c.m_TaviText.sel_start()); },
+         [](TaviText& c, const Variant& v) { c.m_TaviText.set_sel_start(CLng(v)); }},
+        {u"SelText", u"", [](const TaviText& c) { return Variant(c.m_TaviText.sel_text()); },
+         [](TaviText& c, const Variant& v) {
+             const Text sel_text = CStr(v);
+             c.check_validation_depth();
+             c.m_TaviText.set_sel_text(sel_text);
+         }},
+        {u"Text", u"", [](const TaviText& c) { return Variant(c.m_TaviText.text()); },
+         [](TaviText& c, const Variant& v) { c.change_inner_text(CStr(v)); }},
+        {u"Value", u"", [](const TaviText& c) { return c.m_Value; }, [](TaviText& c, const Variant& v) { c.m_Value = v; }},
+        {u"Data_Type", default_data_type, [](const TaviText& c) { return Variant(c.m_Data_Type); },
+         [](TaviText& c, const Variant& v) { c.m_Data_Type = CInt(v); }},
+        {u"Max", zero_i2, [](const TaviText& c) { return c.m_Max; }, [](TaviText& c, const Variant& v) { c.m_Max = v; }},
+        {u"Min", zero_i2, [](const TaviText& c) { return c.m_Min; }, [](TaviText& c, const Variant& v) { c.m_Min = v; }},
+        {u"SQL_Phrase", u"", [](const TaviText& c) { return Variant(c.m_SQL_Phrase); },
+         [](TaviText& c, const Variant& v) { c.m_SQL_Phrase = CStr(v); }},
+        {u"SQL_Value", u"", [](const TaviText& c) { return Variant(c.m_SQL_Value); },
+         [](TaviText& c, const Variant& v) { c.m_SQL_Value = CStr(v); }},
+        {u"On_Entry", default_on_entry, [](const TaviText& c) { return Variant(c.m_On_Entry); },
+         [](TaviText& c, const Variant& v) { c.m_On_Entry = CInt(v); }},
+        {u"ErrBackColor", colour_bits(default_err_back_colour), [](const TaviText& c) { return colour_entry(c.m_ErrBackColor); },
+         [](TaviText& c, const Variant& v) { c.m_ErrBackColor = colour_of(v); }},
+        {u"ErrForeColor", colour_bits(default_err_fore_colour), [](const TaviText& c) { return colour_entry(c.m_ErrForeColor); },
+         [](TaviText& c, const Variant& v) { c.m_ErrForeColor = colour_of(v); }},
+        {u"DataOK", false, [](const TaviText& c) { return Variant(c.m_DataOK); },
+         [](TaviText& c, const Variant& v) { c.m_DataOK = CBool(v); }},
+        {u"DisplayFormat", u"", [](const TaviText& c) { return Variant(c.m_DisplayFormat); },
+         [](TaviText& c, const Variant& v) { c.m_DisplayFormat = CStr(v); }},
+        {u"AutoComplete", true, [](const TaviText& c) { return Variant(c.m_AutoComplete); },
+         [](TaviText& c, const Variant& v) { c.m_AutoComplete = CBool(v); }},
+        {u"ToolTipText", u"", [](const TaviText& c) { return Variant(c.m_TaviText.tool_tip()); },
+         [](TaviText& c, const Variant& v) { c.m_TaviText.set_tool_tip(CStr(v)); }},
+        {u"Show_Time", false, [](const TaviText& c) { return Variant(c.m_Show_Time); },
+         [](TaviText& c, const Variant& v) { c.m_Show_Time = CBool(v); }},
+        {u"MsgError", u"", [](const TaviText& c) { return Variant(c.m_MsgError); },
+         [](TaviText& c, const Variant& v) { c.m_MsgError = CStr(v); }},
+        {u"LimitToList", true, [](const TaviText& c) { return Variant(c.m_LimitToList); },
+         [](TaviText& c, const Variant& v) { c.m_LimitToList = CBool(v); }},
+        {u"ShowErrors", false, [](const TaviText& c) { return Variant(c.m_ShowErrors); },
+         [](TaviText& c, const Variant& v) { c.m_ShowErrors = CBool(v); }},
+        {u"Button_Style", zero_i2, [](const TaviText& c) { return Variant(c.m_Button_Style); },
+         [](TaviText& c, const Variant& v) { c.m_Button_Style = CInt(v); }},
+        {u"ListIndex", zero_i2, [](const TaviText& c) { return Variant(c.m_List1.list_index()); }},
+        {u"Required", zero_i2, [](const TaviText& c) { return Variant(c.m_Required); },
+         [](TaviText& c, const Variant& v) { c.m_Required = CBool(v); }},
+        {u"ForeColor", colour_bits(default_fore_colour), [](const TaviText& c) { return colour_entry(c.m_TaviText.fore_colour()); },
+         [](TaviText& c, const Variant& v) {
+             c.m_TaviText.set_fore_colour(colour_of(v));
+             c.m_SavedForeColor = c.m_TaviText.fore_colour();
+         }},
+    };
+    return keys;
+}
+
 void TaviText::UserControl_WriteProperties(PropertyBag& bag)
 {
-    bag.write(u"BackColor", colour_entry(m_TaviText.back_colour()), colour_entry(default_back_colour));
-    bag.write(u"BorderStyle", border_style(), zero_i2);
-    bag.write(u"Enabled", is_enabled(), true);
-    bag.write_font(u"Font", m_TaviText.font(), ambient_font());
-    bag.write(u"Locked", m_TaviText.is_locked(), false);
-    bag.write(u"MaxLength", m_TaviText.max_length(), zero_i2);
-    bag.write(u"MousePointer", mouse_pointer(), zero_i2);
-    bag.write(u"SelLength", m_TaviText.sel_length(), zero_i2);
-    bag.write(u"SelStart", m_TaviText.sel_start(), zero_i2);
-    bag.write(u"SelText", m_TaviText.sel_text(), Text());
-    bag.write(u"Text", m_TaviText.text(), Text());
-    bag.write(u"Value", m_Value, Text());
-    bag.write(u"Data_Type", m_Data_Type, default_data_type);
-    bag.write(u"Max", m_Max, zero_i2);
-    bag.write(u"Min", m_Min, zero_i2);
-    bag.write(u"SQL_Phrase", m_SQL_Phrase, Text());
-    bag.write(u"SQL_Value", m_SQL_Value, Text());
-    bag.write(u"On_Entry", m_On_Entry, default_on_entry);
-    bag.write(u"ErrBackColor", colour_entry(m_ErrBackColor), colour_entry(default_err_back_colour));
-    bag.write(u"ErrForeColor", colour_entry(m_ErrForeColor), colour_entry(default_err_fore_colour));
-    bag.write(u"DataOK", m_DataOK, false);
-    bag.write(u"DisplayFormat", m_DisplayFormat, Text());
-    bag.write(u"AutoComplete", m_AutoComplete, true);
-    bag.write(u"ToolTipText", m_TaviText.tool_tip(), Text());
-    bag.write(u"Show_Time", m_Show_Time, false);
-    bag.write(u"MsgError", m_MsgError, Text());
-    bag.write(u"LimitToList", m_LimitToList, true);
-    bag.write(u"ShowErrors", m_ShowErrors, false);
-    bag.write(u"Button_Style", m_Button_Style, zero_i2);
-    bag.write(u"ListIndex", m_List1.list_index(), zero_i2);
-    bag.write(u"Required", m_Required, zero_i2);
-    bag.write(u"ForeColor", colour_entry(m_TaviText.fore_colour()), colour_entry(default_fore_colour));
+    write_saved_keys(bag, saved_keys(), *this);
 }
 
 // No error handling of its own: a value of the wrong kind fails the read at its key, and the
-// keys after it are not read. "ListIndex" is never read: the host fills the list at run time.
-// "Required" and "ForeColor" come after Set_Buttons, as they were written last.
+// keys after it are not read. "Required" and "ForeColor" come after Set_Buttons, as they were
+// written last.
 void TaviText::UserControl_ReadProperties(const PropertyBag& bag)
 {
     m_CompleteFromList = false;
-    read_inner_box(bag);
-    read_members(bag);
+    const auto keys = saved_keys();
+    const size_t after_buttons = saved_key_place(keys, u"Required");
+    read_saved_keys(bag, keys.first(after_buttons), *this);
     Set_Buttons();
-    m_Required = CBool(bag.read(u"Required", zero_i2));
-    m_TaviText.set_fore_colour(colour_of(bag.read(u"ForeColor", colour_entry(default_fore_colour))));
-    m_SavedForeColor = m_TaviText.fore_colour();
-}
-
-// Keys 1 to 11: the inner box and the control itself. Restoring the text validates it at once
-// with the members as far as they have been read; the stored Value and DataOK replace that later.
-void TaviText::read_inner_box(const PropertyBag& bag)
-{
-    m_TaviText.set_back_colour(colour_of(bag.read(u"BackColor", colour_entry(default_back_colour))));
-    m_SavedBackColor = m_TaviText.back_colour();
-    set_border_style(CInt(bag.read(u"BorderStyle", zero_i2)));
-    set_enabled(CBool(bag.read(u"Enabled", true)));
-    putref_Font(bag.read_font(u"Font", ambient_font()));
-    m_TaviText.set_locked(CBool(bag.read(u"Locked", false)));
-    m_TaviText.set_max_length(CLng(bag.read(u"MaxLength", zero_i2)));
-    set_mouse_pointer(CInt(bag.read(u"MousePointer", zero_i2)));
-    m_TaviText.set_sel_length(CLng(bag.read(u"SelLength", zero_i2)));
-    m_TaviText.set_sel_start(CLng(bag.read(u"SelStart", zero_i2)));
-    const Text sel_text = CStr(bag.read(u"SelText", Text()));
-    check_validation_depth();
-    m_TaviText.set_sel_text(sel_text);
-    change_inner_text(CStr(bag.read(u"Text", Text())));
-}
-
-// Keys 12 to 29 but "ListIndex", stored straight into the members: no notification, no
-// validation, no redraw and no design-mode refusal.
-void TaviText::read_members(const PropertyBag& bag)
-{
-    m_Value = bag.read(u"Value", Text());
-    m_Data_Type = CInt(bag.read(u"Data_Type", default_data_type));
-    m_Max = bag.read(u"Max", zero_i2);
-    m_Min = bag.read(u"Min", zero_i2);
-    m_SQL_Phrase = CStr(bag.read(u"SQL_Phrase", Text()));
-    m_SQL_Value = CStr(bag.read(u"SQL_Value", Text()));
-    m_On_Entry = CInt(bag.read(u"On_Entry", default_on_entry));
-    m_ErrBackColor = colour_of(bag.read(u"ErrBackColor", colour_entry(default_err_back_colour)));
-    m_ErrForeColor = colour_of(bag.read(u"ErrForeColor", colour_entry(default_err_fore_colour)));
-    m_DataOK = CBool(bag.read(u"DataOK", false));
-    m_DisplayFormat = CStr(bag.read(u"DisplayFormat", Text()));
-    m_AutoComplete = CBool(bag.read(u"AutoComplete", true));
-    m_TaviText.set_tool_tip(CStr(bag.read(u"ToolTipText", Text())));
-    m_Show_Time = CBool(bag.read(u"Show_Time", false));
-    m_MsgError = CStr(bag.read(u"MsgError", Text()));
-    m_LimitToList = CBool(bag.read(u"LimitToList", true));
-    m_ShowErrors = CBool(bag.read(u"ShowErrors", false));
-    m_Button_Style = CInt(bag.read(u"Button_Style", zero_i2));
+    read_saved_keys(bag, keys.subspan(after_buttons), *this);
 }
 
 }  // namespace taviform

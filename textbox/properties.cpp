@@ -16,7 +16,7 @@ void TaviText::put_BackColor(Colour colour)
 {
     m_SavedBackColor = colour;
     m_TaviText.set_back_colour(colour);
-    property_changed(u"BackColor");
+    property_changed(Member::BackColor);
 }
 
 Colour TaviText::get_ForeColor() const { return m_TaviText.fore_colour(); }
@@ -25,7 +25,7 @@ void TaviText::put_ForeColor(Colour colour)
 {
     m_SavedForeColor = colour;
     m_TaviText.set_fore_colour(colour);
-    property_changed(u"ForeColor");
+    property_changed(Member::ForeColor);
 }
 
 Font TaviText::get_Font() const { return m_TaviText.font(); }
@@ -33,7 +33,7 @@ Font TaviText::get_Font() const { return m_TaviText.font(); }
 void TaviText::putref_Font(const Font& font)
 {
     m_TaviText.set_font(font);
-    property_changed(u"Font");
+    property_changed(Member::Font);
 }
 
 bool TaviText::get_Locked() const { return m_TaviText.is_locked(); }
@@ -42,7 +42,7 @@ bool TaviText::get_Locked() const { return m_TaviText.is_locked(); }
 void TaviText::put_Locked(bool locked)
 {
     m_TaviText.set_locked(locked);
-    property_changed(u"Locked");
+    property_changed(Member::Locked);
     m_TaviText.set_locked(locked);
     m_Button.set_enabled(!locked);
 }
@@ -52,7 +52,7 @@ int32_t TaviText::get_MaxLength() const { return m_TaviText.max_length(); }
 void TaviText::put_MaxLength(int32_t max_length)
 {
     m_TaviText.set_max_length(max_length);
-    property_changed(u"MaxLength");
+    property_changed(Member::MaxLength);
 }
 
 int32_t TaviText::get_SelLength() const { return m_TaviText.sel_length(); }
@@ -60,7 +60,7 @@ int32_t TaviText::get_SelLength() const { return m_TaviText.sel_length(); }
 void TaviText::put_SelLength(int32_t length)
 {
     m_TaviText.set_sel_length(length);
-    property_changed(u"SelLength");
+    property_changed(Member::SelLength);
 }
 
 int32_t TaviText::get_SelStart() const { return m_TaviText.sel_start(); }
@@ -68,7 +68,7 @@ int32_t TaviText::get_SelStart() const { return m_TaviText.sel_start(); }
 void TaviText::put_SelStart(int32_t start)
 {
     m_TaviText.set_sel_start(start);
-    property_changed(u"SelStart");
+    property_changed(Member::SelStart);
 }
 
 Text TaviText::get_SelText() const { return m_TaviText.sel_text(); }
@@ -78,7 +78,7 @@ void TaviText::put_SelText(TextView text)
 {
     check_validation_depth();
     m_TaviText.set_sel_text(text);
-    property_changed(u"SelText");
+    property_changed(Member::SelText);
 }
 
 Text TaviText::get_Text() const { return m_TaviText.text(); }
@@ -86,7 +86,7 @@ Text TaviText::get_Text() const { return m_TaviText.text(); }
 void TaviText::put_Text(TextView text)
 {
     change_inner_text(text);
-    property_changed(u"Text");
+    property_changed(Member::Text);
 }
 
 Text TaviText::get_ToolTipText() const { return m_TaviText.tool_tip(); }
@@ -94,7 +94,7 @@ Text TaviText::get_ToolTipText() const { return m_TaviText.tool_tip(); }
 void TaviText::put_ToolTipText(TextView tip)
 {
     m_TaviText.set_tool_tip(Text(tip));
-    property_changed(u"ToolTipText");
+    property_changed(Member::ToolTipText);
 }
 
 int16_t TaviText::get_BorderStyle() const { return border_style(); }
@@ -102,7 +102,7 @@ int16_t TaviText::get_BorderStyle() const { return border_style(); }
 void TaviText::put_BorderStyle(int16_t style)
 {
     set_border_style(style);
-    property_changed(u"BorderStyle");
+    property_changed(Member::BorderStyle);
 }
 
 bool TaviText::get_Enabled() const { return is_enabled(); }
@@ -111,7 +111,7 @@ bool TaviText::get_Enabled() const { return is_enabled(); }
 void TaviText::put_Enabled(bool enabled)
 {
     set_enabled(enabled);
-    property_changed(u"Enabled");
+    property_changed(Member::Enabled);
     m_TaviText.set_enabled(enabled);
     m_Button.set_enabled(enabled);
 }
@@ -121,7 +121,7 @@ int16_t TaviText::get_MousePointer() const { return mouse_pointer(); }
 void TaviText::put_MousePointer(int16_t pointer)
 {
     set_mouse_pointer(pointer);
-    property_changed(u"MousePointer");
+    property_changed(Member::MousePointer);
 }
 
 void TaviText::Refresh() { refresh(); }
@@ -132,7 +132,7 @@ void TaviText::put_Data_Type(int16_t code)
 {
     check_validation_depth();
     m_Data_Type = code;
-    property_changed(u"Data_Type");
+    property_changed(Member::Data_Type);
     TaviText_Change();
     Set_Buttons();
 }
@@ -140,80 +140,80 @@ void TaviText::put_Data_Type(int16_t code)
 void TaviText::put_Button_Style(int16_t style)
 {
     m_Button_Style = style;
-    property_changed(u"Button_Style");
+    property_changed(Member::Button_Style);
     Set_Buttons();
 }
 
 void TaviText::put_Max(Variant max)
 {
     m_Max = std::move(max);
-    property_changed(u"Max");
+    property_changed(Member::Max);
 }
 
 void TaviText::put_Min(Variant min)
 {
     m_Min = std::move(min);
-    property_changed(u"Min");
+    property_changed(Member::Min);
 }
 
 void TaviText::put_On_Entry(int16_t on_entry)
 {
     m_On_Entry = on_entry;
-    property_changed(u"On_Entry");
+    property_changed(Member::On_Entry);
 }
 
 void TaviText::put_ErrBackColor(Colour colour)
 {
     m_ErrBackColor = colour;
-    property_changed(u"ErrBackColor");
+    property_changed(Member::ErrBackColor);
 }
 
 void TaviText::put_ErrForeColor(Colour colour)
 {
     m_ErrForeColor = colour;
-    property_changed(u"ErrForeColor");
+    property_changed(Member::ErrForeColor);
 }
 
 void TaviText::put_DisplayFormat(TextView format)
 {
     m_DisplayFormat = format;
-    property_changed(u"DisplayFormat");
+    property_changed(Member::DisplayFormat);
 }
 
 void TaviText::put_AutoComplete(bool auto_complete)
 {
     m_AutoComplete = auto_complete;
-    property_changed(u"AutoComplete");
+    property_changed(Member::AutoComplete);
 }
 
 void TaviText::put_Show_Time(bool show_time)
 {
     m_Show_Time = show_time;
-    property_changed(u"Show_Time");
+    property_changed(Member::Show_Time);
 }
 
 void TaviText::put_MsgError(TextView message)
 {
     m_MsgError = message;
-    property_changed(u"MsgError");
+    property_changed(Member::MsgError);
 }
 
 void TaviText::put_LimitToList(bool limit)
 {
     m_LimitToList = limit;
-    property_changed(u"LimitToList");
+    property_changed(Member::LimitToList);
 }
 
 void TaviText::put_ShowErrors(bool show)
 {
     m_ShowErrors = show;
-    property_changed(u"ShowErrors");
+    property_changed(Member::ShowErrors);
 }
 
 void TaviText::put_Required(bool required)
 {
     m_Required = required;
-    property_changed(u"Required");
+    property_changed(Member::Required);
 }
 
 }  // namespace taviform

@@ -14,6 +14,7 @@
 #include "platform/ui/static_widgets.h"
 #include "platform/ui/text_box.h"
 #include "textbox/events.h"
+#include "textbox/members.h"
 
 namespace taviform {
 
@@ -25,6 +26,11 @@ public:
 
     explicit TaviText(std::string name = "TaviText1", Widget* parent = nullptr);
     ~TaviText() override;
+
+    using Member = TaviTextMember;
+
+    // The saved keys in the order they are written (members.cpp).
+    static std::span<const SavedKeyRow<TaviText>> saved_keys();
 
     // The event interface: every advised sink hears every event, in the order advised.
     void advise(TaviTextEvents* sink);
@@ -146,6 +152,9 @@ protected:
     void UserControl_ExitFocus() override;
 
 private:
+    // Tells the container that the member changed.
+    void property_changed(Member member);
+
     // The validation run, the inner box's change handler.
     void TaviText_Change();
     bool text_entry_verdict(const Text& entry);
@@ -183,10 +192,6 @@ private:
     void Special_Click();
     void set_popup_anchor();
     void run_calculator();
-
-    // Reading saved properties, in the order they were written.
-    void read_inner_box(const PropertyBag& bag);
-    void read_members(const PropertyBag& bag);
 
     // Raises an event to every sink advised when it starts, skipping one unadvised meanwhile.
     void raise_event(const std::function<void(TaviTextEvents&)>& raise);

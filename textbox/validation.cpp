@@ -128,7 +128,7 @@ void TaviText::put_DataOK(bool is_ok)
 {
     refuse_in_design_mode();
     m_DataOK = is_ok;
-    property_changed(u"DataOK");
+    property_changed(Member::DataOK);
     if (is_ok) {
         m_TaviText.set_back_colour(m_SavedBackColor);
         m_TaviText.set_fore_colour(m_SavedForeColor);

@@ -24,7 +24,7 @@ int32_t TaviText::get_ItemData(int16_t Index) const { return m_List1.item_data(I
 void TaviText::put_ItemData(int16_t Index, int32_t data)
 {
     m_List1.set_item_data(Index, data);
-    property_changed(u"ItemData");
+    property_changed(Member::ItemData);
 }
 
 Text TaviText::get_List(int16_t Index) const { return m_List1.list(Index); }
@@ -32,7 +32,7 @@ Text TaviText::get_List(int16_t Index) const { return m_List1.list(Index); }
 void TaviText::put_List(int16_t Index, TextView text)
 {
     m_List1.set_list(Index, text);
-    property_changed(u"List");
+    property_changed(Member::List);
 }
 
 int16_t TaviText::get_ListCount() const { return m_List1.list_count(); }
@@ -44,7 +44,7 @@ void TaviText::put_ListIndex(int16_t index)
 {
     refuse_in_design_mode();
     m_List1.set_list_index(index);
-    property_changed(u"ListIndex");
+    property_changed(Member::ListIndex);
 }
 
 int16_t TaviText::get_NewIndex() const { return m_List1.new_index(); }

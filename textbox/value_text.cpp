@@ -15,7 +15,7 @@ namespace taviform {
 void TaviText::put_Value(Variant value)
 {
     m_Value = std::move(value);
-    property_changed(u"Value");
+    property_changed(Member::Value);
     if (!m_ValueToText)
         return;
     change_inner_text(CStr(m_Value));
@@ -50,14 +50,14 @@ void TaviText::put_SQL_Phrase(TextView phrase)
 {
     refuse_in_design_mode();
     m_SQL_Phrase = phrase;
-    property_changed(u"SQL_Phrase");
+    property_changed(Member::SQL_Phrase);
 }
 
 void TaviText::put_SQL_Value(TextView value)
 {
     refuse_in_design_mode();
     m_SQL_Value = value;
-    property_changed(u"SQL_Value");
+    property_changed(Member::SQL_Value);
 }
 
 }  // namespace taviform

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "common/variant.h"
@@ -28,6 +29,36 @@ struct MemberBinding {
     DISPID dispid;
     INVOKEKIND kind;
     Variant (*call)(T& self, CallArgs& args);
+};
+
+// The accessors of a class by DISPID and kind, in a hashed table built once per class.
+template<typename T>
+class MemberCalls {
+public:
+    using Call = std::function<Variant(T&, CallArgs&)>;
+
+    MemberCalls() = default;
+    explicit MemberCalls(std::span<const MemberBinding<T>> bindings)
+    {
+        for (const MemberBinding<T>& binding : bindings)
+            add(binding.dispid, binding.kind, binding.call);
+    }
+
+    // The first accessor added for a DISPID and kind is the one called.
+    void add(DISPID dispid, INVOKEKIND kind, Call call) { m_calls.try_emplace(key(dispid, kind), std::move(call)); }
+    const Call* find(DISPID dispid, INVOKEKIND kind) const
+    {
+        const auto found = m_calls.find(key(dispid, kind));
+        return found == m_calls.end() ? nullptr : &found->second;
+    }
+
+private:
+    static uint64_t key(DISPID dispid, INVOKEKIND kind)
+    {
+        return (uint64_t{static_cast<uint32_t>(dispid)} << 8) | static_cast<uint64_t>(kind);
+    }
+
+    std::unordered_map<uint64_t, Call> m_calls;
 };
 
 using MemberCall = std::function<Variant(CallArgs&)>;
@@ -84,11 +115,10 @@ public:
         if (riid != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;
         const MemberLookup lookup = [this](DISPID member, INVOKEKIND kind) -> MemberCall {
-            for (const MemberBinding<Self>& binding : m_bindings) {
-                if (binding.dispid == member && binding.kind == kind)
-                    return [this, call = binding.call](CallArgs& args) { return call(static_cast<Self&>(*this), args); };
-            }
-            return {};
+            const auto* call = m_calls->find(member, kind);
+            if (call == nullptr)
+                return {};
+            return [this, call](CallArgs& args) { return (*call)(static_cast<Self&>(*this), args); };
         };
         return dispatch_invoke(m_info->desc(), lookup, id, flags, params, result, exception, arg_error,
                                m_info->library_desc().name);
@@ -97,10 +127,12 @@ public:
     const ComPtr<TypeInfo>& type_info() const { return m_info; }
 
 protected:
+    // A class has one binding table, hashed at the first object's construction.
     DispatchObject(ComPtr<TypeInfo> info, std::span<const MemberBinding<Self>> bindings)
-        : m_info(std::move(info)), m_bindings(bindings)
+        : DispatchObject(std::move(info), hashed(bindings))
     {
     }
+    DispatchObject(ComPtr<TypeInfo> info, const MemberCalls<Self>& calls) : m_info(std::move(info)), m_calls(&calls) {}
 
     void* find_interface(REFIID riid) override
     {
@@ -110,8 +142,14 @@ protected:
     }
 
 private:
+    static const MemberCalls<Self>& hashed(std::span<const MemberBinding<Self>> bindings)
+    {
+        static const MemberCalls<Self> calls(bindings);
+        return calls;
+    }
+
     ComPtr<TypeInfo> m_info;
-    std::span<const MemberBinding<Self>> m_bindings;
+    const MemberCalls<Self>* m_calls;
 };
 
 }  // namespace taviform::com

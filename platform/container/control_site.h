@@ -20,8 +20,8 @@ public:
     virtual Font ambient_font() const = 0;
     // The extender's DataField; nullopt when the container offers no such setting at all.
     virtual std::optional<Text> extender_data_field() const = 0;
-    // The property-changed notification, carrying the property's name.
-    virtual void property_changed(TextView name) = 0;
+    // The property-changed notification, carrying the property's name and dispatch identifier.
+    virtual void property_changed(TextView name, int32_t dispid) = 0;
 };
 
 // A site whose ambient settings are plain fields and which records every notification in order.
@@ -35,7 +35,7 @@ public:
     bool ambient_user_mode() const override { return user_mode; }
     Font ambient_font() const override { return font; }
     std::optional<Text> extender_data_field() const override { return data_field; }
-    void property_changed(TextView name) override { changes.emplace_back(name); }
+    void property_changed(TextView name, int32_t) override { changes.emplace_back(name); }
 };
 
 }  // namespace taviform

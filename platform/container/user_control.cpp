@@ -25,10 +25,10 @@ std::optional<Text> UserControl::extender_data_field() const
     return m_site ? m_site->extender_data_field() : std::nullopt;
 }
 
-void UserControl::property_changed(TextView name)
+void UserControl::property_changed(TextView name, int32_t dispid)
 {
     if (m_site)
-        m_site->property_changed(name);
+        m_site->property_changed(name, dispid);
 }
 
 Twips UserControl::border_twips_x() const

@@ -30,8 +30,9 @@ public:
     bool ambient_user_mode() const;
     Font ambient_font() const;
     std::optional<Text> extender_data_field() const;
-    // PropertyChanged: tells the container that the named property changed.
-    void property_changed(TextView name);
+    // PropertyChanged: tells the container that a property changed, by its name and dispatch
+    // identifier (both from the control's member table).
+    void property_changed(TextView name, int32_t dispid);
 
     // Lifecycle calls made by the container.
     void init_new() { UserControl_InitProperties(); }

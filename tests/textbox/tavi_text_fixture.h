@@ -38,7 +38,7 @@ public:
     bool ambient_user_mode() const override { return user_mode; }
     Font ambient_font() const override { return Font(); }
     std::optional<Text> extender_data_field() const override { return data_field; }
-    void property_changed(TextView name) override { log.push_back("notify " + to_utf8(name)); }
+    void property_changed(TextView name, int32_t) override { log.push_back("notify " + to_utf8(name)); }
 
     void Change() override
     {

@@ -126,8 +126,8 @@ TEST(UserControlTest, SiteAmbientsNotificationsAndInnerSize)
     EXPECT_FALSE(control.ambient_user_mode());
     EXPECT_EQ(control.extender_data_field(), std::optional<Text>(u"Colour"));
     EXPECT_EQ(control.ambient_font().name, u"Arial");
-    control.property_changed(u"Text");
-    control.property_changed(u"DataOK");
+    control.property_changed(u"Text", 1);
+    control.property_changed(u"DataOK", 2);
     EXPECT_EQ(site.changes, (std::vector<Text>{u"Text", u"DataOK"}));
 
     control.move(0, 0, 2000, 600);

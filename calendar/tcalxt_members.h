@@ -1,0 +1,27 @@
+// The members of TCalXT in the order of its dual interface, and its events.
+#pragma once
+
+#include <span>
+
+#include "platform/container/member_table.h"
+
+namespace taviform {
+
+class TCalXT;
+
+namespace member_names {
+enum class TCalXTMember : uint8_t { BorderStyle, Caption, Enabled, VisibleDate, reset, NavBar, SelDate, Appointment };
+
+enum class TCalXTEvent : uint8_t { Click, DblClick, Change };
+}  // namespace member_names
+using member_names::TCalXTEvent;
+using member_names::TCalXTMember;
+
+using TCalXTMemberRow = MemberRow<TCalXT, TCalXTMember>;
+
+std::span<const TCalXTMemberRow> tcalxt_members();
+const TCalXTMemberRow& tcalxt_member(TCalXTMember member);
+std::span<const EventRow> tcalxt_events();
+const EventRow& tcalxt_event(TCalXTEvent event);
+
+}  // namespace taviform

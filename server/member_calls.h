@@ -1,0 +1,41 @@
+// The calls of a control object's members, bound from the control's member table.
+#pragma once
+
+#include <span>
+
+#include "platform/com/table_dispatch.h"
+#include "platform/container/member_table.h"
+#include "server/font_object.h"
+
+namespace taviform::server {
+
+// Each row's accessors as the Invoke kinds of its member; a Font travels as a font object.
+// `Self` reaches its control through control().
+template<typename Self, typename Control, typename Id>
+com::MemberCalls<Self> member_calls(std::span<const MemberRow<Control, Id>> rows)
+{
+    com::MemberCalls<Self> calls;
+    for (const MemberRow<Control, Id>& row : rows) {
+        const MemberRow<Control, Id>* r = &row;
+        if (row.type == MemberType::Font) {
+            calls.add(row.dispid, com::INVOKE_PROPERTYGET,
+                      [r](Self& self, com::CallArgs&) { return font_variant(r->get_font(self.control())); });
+            calls.add(row.dispid, com::INVOKE_PROPERTYPUTREF, [r](Self& self, com::CallArgs& args) {
+                r->put_font(self.control(), font_argument(args[0]));
+                return Variant();
+            });
+            continue;
+        }
+        const auto get = [r](Self& self, com::CallArgs& args) { return r->get(self.control(), args.values); };
+        calls.add(row.dispid, row.access == MemberAccess::Method ? com::INVOKE_FUNC : com::INVOKE_PROPERTYGET, get);
+        if (row.put != nullptr) {
+            calls.add(row.dispid, com::INVOKE_PROPERTYPUT, [r](Self& self, com::CallArgs& args) {
+                r->put(self.control(), args.values);
+                return Variant();
+            });
+        }
+    }
+    return calls;
+}
+
+}  // namespace taviform::server

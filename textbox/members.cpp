@@ -1,0 +1,226 @@
+// TaviText's member table: every property and method, every event and every saved key, once.
+#include "textbox/members.h"
+
+#include "common/variant_convert.h"
+#include "textbox/tavi_text.h"
+
+namespace taviform {
+
+namespace {
+
+using M = TaviTextMember;
+using T = MemberType;
+using Row = TaviTextMemberRow;
+using Args = std::span<Variant>;
+using enum MemberAccess;
+
+constexpr int32_t dispid_font = -512;
+
+constexpr MemberParam dte[] = {{u"dte", T::Variant}};
+constexpr MemberParam txt[] = {{u"txt", T::Variant}};
+constexpr MemberParam item_and_index[] = {{u"Item", T::Variant}, {u"Index", T::Variant, true, true}};
+constexpr MemberParam index[] = {{u"Index", T::I2}};
+
+constexpr Row method(M id, const char16_t* name, int32_t dispid, T result, Variant (*call)(TaviText&, Args),
+                     std::span<const MemberParam> params = {}, const char16_t* help = u"")
+{
+    return Row{.id = id, .name = name, .dispid = dispid, .access = Method, .type = result, .help = help,
+               .params = params, .get = call};
+}
+
+constexpr Row indexed(M id, const char16_t* name, int32_t dispid, T type, const char16_t* help,
+                      Variant (*get)(TaviText&, Args), void (*put)(TaviText&, Args))
+{
+    return Row{.id = id, .name = name, .dispid = dispid, .access = GetPut, .type = type, .help = help,
+               .params = index, .get = get, .put = put};
+}
+
+constexpr const char16_t* border_style_help = u"Returns/sets the border style for an object.";
+constexpr const char16_t* enabled_help =
+    u"Returns/sets a value that determines whether an object can respond to user-generated events.";
+
+constexpr Row members[] = {
+    method(M::c2asd, u"c2asd", 0x60030027, T::Variant, [](TaviText& c, Args a) { return c.c2asd(a[0]); }, dte),
+    method(M::Check_List, u"Check_List", 0x60030028, T::Variant,
+           [](TaviText& c, Args a) { return c.Check_List(a[0]); }, txt),
+    method(M::Check_MinMax, u"Check_MinMax", 0x60030029, T::Variant,
+           [](TaviText& c, Args a) { return c.Check_MinMax(a[0]); }, txt),
+    method(M::Format_Display, u"Format_Display", 0x6003002A, T::Void,
+           [](TaviText& c, Args) { c.Format_Display(); return Variant(); }),
+    method(M::Set_Buttons, u"Set_Buttons", 0x6003002B, T::Void, [](TaviText& c, Args) { c.Set_Buttons(); return Variant(); }),
+    property_row<T::I2, &TaviText::get_Alignment>(
+        M::Alignment, u"Alignment", 0x68030026,
+        u"Returns/sets the alignment of a CheckBox or OptionButton, or a control's text."),
+    property_row<T::I2, &TaviText::get_Appearance>(
+        M::Appearance, u"Appearance", 0x68030025,
+        u"Returns/sets whether or not an object is painted at run time with 3-D effects."),
+    property_row<T::Colour, &TaviText::get_BackColor, &TaviText::put_BackColor>(
+        M::BackColor, u"BackColor", 0x68030024,
+        u"Returns/sets the background color used to display text and graphics in an object."),
+    property_row<T::I2, &TaviText::get_BorderStyle, &TaviText::put_BorderStyle>(M::BorderStyle, u"BorderStyle",
+                                                                                0x68030023, border_style_help),
+    property_row<T::Bool, &TaviText::get_Enabled, &TaviText::put_Enabled>(M::Enabled, u"Enabled", 0x68030022,
+                                                                          enabled_help),
+    Row{.id = M::Font, .name = u"Font", .dispid = dispid_font, .access = GetPutRef, .type = T::Font,
+        .help = u"Returns a Font object.",
+        .get_font = [](const TaviText& c) { return c.get_Font(); },
+        .put_font = [](TaviText& c, const Font& font) { c.putref_Font(font); }},
+    property_row<T::Bool, &TaviText::get_Locked, &TaviText::put_Locked>(
+        M::Locked, u"Locked", 0x68030021, u"Determines whether a control can be edited."),
+    property_row<T::I4, &TaviText::get_MaxLength, &TaviText::put_MaxLength>(
+        M::MaxLength, u"MaxLength", 0x68030020,
+        u"Returns/sets the maximum number of characters that can be entered in a control."),
+    property_row<T::I2, &TaviText::get_MousePointer, &TaviText::put_MousePointer>(
+        M::MousePointer, u"MousePointer", 0x6803001F,
+        u"Returns/sets the type of mouse pointer displayed when over part of an object."),
+    method(M::Refresh, u"Refresh", 0x6003003D, T::Void, [](TaviText& c, Args) { c.Refresh(); return Variant(); }, {},
+           u"Forces a complete repaint of a object."),
+    property_row<T::I2, &TaviText::get_ScrollBars>(
+        M::ScrollBars, u"ScrollBars", 0x6803001E,
+        u"Returns/sets a value indicating whether an object has vertical or horizontal scroll bars."),
+    property_row<T::I4, &TaviText::get_SelLength, &TaviText::put_SelLength>(
+        M::SelLength, u"SelLength", 0x6803001D, u"Returns/sets the number of characters selected."),
+    property_row<T::I4, &TaviText::get_SelStart, &TaviText::put_SelStart>(
+        M::SelStart, u"SelStart", 0x6803001C, u"Returns/sets the starting point of text selected."),
+    property_row<T::Text, &TaviText::get_SelText, &TaviText::put_SelText>(
+        M::SelText, u"SelText", 0x6803001B, u"Returns/sets the string containing the currently selected text."),
+    property_row<T::Text, &TaviText::get_Text, &TaviText::put_Text>(
+        M::Text, u"Text", 0x6803001A, u"Returns/sets the text contained in the control."),
+    property_row<T::Variant, &TaviText::get_Value, &TaviText::put_Value>(
+        M::Value, u"Value", 0x68030019, u"Returns/Sets the actual value of data in the control",
+        member_flag::Bindable | member_flag::DefaultBind),
+    property_row<T::I2, &TaviText::get_Data_Type, &TaviText::put_Data_Type>(
+        M::Data_Type, u"Data_Type", 0x68030018,
+        u"Specifies the type of data this control should validate (0=Text;1=Number;2=Whole Number;"
+        u"3=Integer;4=Long;5=Single;6=Double;7=Currency;8=Date)"),
+    property_row<T::Variant, &TaviText::get_Max, &TaviText::put_Max>(
+        M::Max, u"Max", 0x68030017,
+        u"Maximum Numeric Value that can be entered (DataType property overrides this setting if "
+        u"setting is higher than DataType range except for Integer)"),
+    property_row<T::Variant, &TaviText::get_Min, &TaviText::put_Min>(
+        M::Min, u"Min", 0x68030016,
+        u"Minimum numeric value that can be entered (DataType property overrides this setting if "
+        u"setting is lower than DataType range except for Integer)"),
+    property_row<T::Text, &TaviText::get_SQL_Phrase, &TaviText::put_SQL_Phrase>(
+        M::SQL_Phrase, u"SQL_Phrase", 0x68030015,
+        u"Returns a complete SQL phrase for the data and its data type (e.g. = 'Smith' for text, "
+        u"= 25 for numbers, = #12/31/98# for dates)",
+        member_flag::NonBrowsable),
+    property_row<T::Text, &TaviText::get_SQL_Value, &TaviText::put_SQL_Value>(
+        M::SQL_Value, u"SQL_Value", 0x68030014,
+        u"Returns the date in an American Standard Format (mm/dd/yy) for use in SQL strings",
+        member_flag::NonBrowsable),
+    property_row<T::I2, &TaviText::get_On_Entry, &TaviText::put_On_Entry>(
+        M::On_Entry, u"On_Entry", 0x68030013,
+        u"Specifies how the cursor will behave when the control gets focus (0=Cursor at the beginning;"
+        u"1=Cursor at the end;2=Text Highlighted)"),
+    property_row<T::Colour, &TaviText::get_ErrBackColor, &TaviText::put_ErrBackColor>(
+        M::ErrBackColor, u"ErrBackColor", 0x68030012, u"Backcolor to use if DataOK = False"),
+    property_row<T::Colour, &TaviText::get_ErrForeColor, &TaviText::put_ErrForeColor>(
+        M::ErrForeColor, u"ErrForeColor", 0x68030011, u"ForeColor to use if DataOK = False"),
+    property_row<T::Bool, &TaviText::get_DataOK, &TaviText::put_DataOK>(
+        M::DataOK, u"DataOK", 0x68030010, u"Returns a value specifying if the data in the control passes all set rules",
+        member_flag::NonBrowsable),
+    property_row<T::Text, &TaviText::get_DisplayFormat, &TaviText::put_DisplayFormat>(
+        M::DisplayFormat, u"DisplayFormat", 0x6803000F,
+        u"Format used when the data is displayed (the format syntax of FormatText)"),
+    property_row<T::Bool, &TaviText::get_MultiLine>(
+        M::MultiLine, u"MultiLine", 0x6803000E,
+        u"Returns/sets a value that determines whether a control can accept multiple lines of text."),
+    property_row<T::Bool, &TaviText::get_AutoComplete, &TaviText::put_AutoComplete>(
+        M::AutoComplete, u"AutoComplete", 0x6803000D,
+        u"When control loses focus, closest matching value in ValueList will be selected if set to true"),
+    method(M::SetError, u"SetError", 0x60030041, T::Variant, [](TaviText& c, Args) { return c.SetError(); }, {},
+           u"Causes the control to behave as if the data is invalid"),
+    property_row<T::Text, &TaviText::get_ToolTipText, &TaviText::put_ToolTipText>(
+        M::ToolTipText, u"ToolTipText", 0x6803000C,
+        u"Returns/sets the text displayed when the mouse is paused over the control."),
+    property_row<T::Bool, &TaviText::get_Show_Time, &TaviText::put_Show_Time>(
+        M::Show_Time, u"Show_Time", 0x6803000B,
+        u"Will show a time selection at the base of the Calendar pop-up screen for Date DataTypes"),
+    property_row<T::Text, &TaviText::get_MsgError, &TaviText::put_MsgError>(
+        M::MsgError, u"MsgError", 0x6803000A,
+        u"Message shown in a message box when the data is invalid (no message is shown when blank)"),
+    property_row<T::Bool, &TaviText::get_LimitToList, &TaviText::put_LimitToList>(
+        M::LimitToList, u"LimitToList", 0x68030009, u"Requires that the entry is in the ValueList if set to True"),
+    property_row<T::Bool, &TaviText::get_ShowErrors, &TaviText::put_ShowErrors>(M::ShowErrors, u"ShowErrors",
+                                                                                0x68030008),
+    property_row<T::I2, &TaviText::get_Button_Style, &TaviText::put_Button_Style>(M::Button_Style, u"Button_Style",
+                                                                                  0x68030007),
+    method(M::AddItem, u"AddItem", 0x60030042, T::Void,
+           [](TaviText& c, Args a) { c.AddItem(a[0], a[1]); return Variant(); }, item_and_index,
+           u"Adds an item to a Listbox or ComboBox control or a row to a Grid control."),
+    method(M::Clear, u"Clear", 0x60030043, T::Void, [](TaviText& c, Args) { c.Clear(); return Variant(); }, {},
+           u"Clears the contents of a control or the system Clipboard."),
+    indexed(M::ItemData, u"ItemData", 0x68030006, T::I4,
+            u"Returns/sets a specific number for each item in a ComboBox or ListBox control.",
+            [](TaviText& c, Args a) { return Variant(c.get_ItemData(a[0].i2())); },
+            [](TaviText& c, Args a) { c.put_ItemData(a[0].i2(), a[1].i4()); }),
+    indexed(M::List, u"List", 0x68030005, T::Text, u"Returns/sets the items contained in a control's list portion.",
+            [](TaviText& c, Args a) { return Variant(c.get_List(a[0].i2())); },
+            [](TaviText& c, Args a) { c.put_List(a[0].i2(), a[1].text()); }),
+    property_row<T::I2, &TaviText::get_ListCount>(M::ListCount, u"ListCount", 0x68030004,
+                                                  u"Returns the number of items in the list portion of a control."),
+    property_row<T::I2, &TaviText::get_ListIndex, &TaviText::put_ListIndex>(
+        M::ListIndex, u"ListIndex", 0x68030003, u"Returns/sets the index of the currently selected item in the control."),
+    property_row<T::I2, &TaviText::get_NewIndex>(M::NewIndex, u"NewIndex", 0x68030002,
+                                                 u"Returns the index of the item most recently added to a control."),
+    property_row<T::Bool, &TaviText::get_Required, &TaviText::put_Required>(M::Required, u"Required", 0x68030001),
+    property_row<T::Colour, &TaviText::get_ForeColor, &TaviText::put_ForeColor>(
+        M::ForeColor, u"ForeColor", 0x68030000,
+        u"Returns/sets the foreground color used to display text and graphics in an object."),
+};
+static_assert(rows_in_order<TaviText, M>(members));
+
+constexpr MemberParam key[] = {{u"KeyCode", T::I2}, {u"Shift", T::I2}};
+constexpr MemberParam mouse[] = {{u"Button", T::I2}, {u"Shift", T::I2}, {u"X", T::R4}, {u"Y", T::R4}};
+constexpr MemberParam key_ascii[] = {{u"KeyAscii", T::I2}};
+
+// Every argument of an event is passed by reference.
+constexpr EventRow events[] = {
+    {u"Change", 1, u"Occurs when the contents of a control have changed."},
+    {u"Click", 2, u"Occurs when the user presses and then releases a mouse button over an object."},
+    {u"DblClick", 3,
+     u"Occurs when the user presses and releases a mouse button and then presses and releases it again "
+     u"over an object."},
+    {u"KeyDown", 4, u"Occurs when the user presses a key while an object has the focus.", key},
+    {u"KeyPress", 5, u"Occurs when the user presses and releases an ANSI key.", key_ascii},
+    {u"KeyUp", 6, u"Occurs when the user releases a key while an object has the focus.", key},
+    {u"MouseDown", 7, u"", mouse},
+    {u"MouseMove", 8, u"", mouse},
+    {u"MouseUp", 9, u"", mouse},
+    {u"Paint", 10, u"Occurs when any part of a form or PictureBox control is moved, enlarged, or exposed."},
+    {u"DataError", 11},
+    {u"ButtonClick", 12},
+};
+static_assert(std::size(events) == static_cast<size_t>(TaviTextEvent::ButtonClick) + 1);
+
+}  // namespace
+
+std::span<const TaviTextMemberRow> tavi_text_members()
+{
+    return members;
+}
+
+const TaviTextMemberRow& tavi_text_member(TaviTextMember member)
+{
+    return members[static_cast<size_t>(member)];
+}
+
+std::span<const EventRow> tavi_text_events()
+{
+    return events;
+}
+
+const EventRow& tavi_text_event(TaviTextEvent event)
+{
+    return events[static_cast<size_t>(event)];
+}
+
+void TaviText::property_changed(Member member)
+{
+    const TaviTextMemberRow& row = tavi_text_member(member);
+    UserControl::property_changed(row.name, row.dispid);
+}
+
+}  // namespace taviform
