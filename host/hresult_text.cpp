@@ -42,14 +42,20 @@ const char* meaning_of(HRESULT result)
 
 }  // namespace
 
+std::string hex_text(uint32_t value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
 std::string describe_hresult(HRESULT result)
 {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(result));
+    const std::string code = hex_text(static_cast<uint32_t>(result), 8);
     if (const char* meaning = meaning_of(result))
-        return std::string(code) + " (" + meaning + ")";
+        return code + " (" + meaning + ")";
     if ((static_cast<uint32_t>(result) & 0xFFFF0000u) == 0x800A0000u)
-        return std::string(code) + " (Automation error " + std::to_string(result & 0xFFFF) + ")";
+        return code + " (Automation error " + std::to_string(result & 0xFFFF) + ")";
     return code;
 }
 

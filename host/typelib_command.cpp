@@ -2,12 +2,12 @@
 #include "host/typelib_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <span>
 
 #include "host/hresult_text.h"
+#include "host/typelib_header.h"
 #include "platform/com/guid.h"
 
 namespace taviform {
@@ -96,13 +96,6 @@ std::string quoted(const std::string& text)
     return escaped + "\"";
 }
 
-std::string hex(uint32_t value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
-}
-
 std::string version(WORD major, WORD minor)
 {
     return std::to_string(major) + "." + std::to_string(minor);
@@ -147,7 +140,7 @@ std::string params_text(const std::vector<ListedParam>& params)
 
 void list_function(const ListedFunction& function, std::ostream& out)
 {
-    out << "      " << hex(static_cast<uint32_t>(function.id), 8) << "  " << access_name(function.kind) << "  "
+    out << "      " << hex_text(static_cast<uint32_t>(function.id), 8) << "  " << access_name(function.kind) << "  "
         << function.name << "(" << params_text(function.params) << ")";
     if (function.result_type != "void")
         out << " " << function.result_type;
@@ -200,19 +193,14 @@ std::vector<std::string> type_attributes(const ListedType& type)
     return list;
 }
 
-bool is_dual(TYPEKIND kind, WORD flags)
-{
-    return kind == TKIND_DISPATCH && (flags & TYPEFLAG_FDUAL) != 0;
-}
-
 const char* interface_keyword(TYPEKIND kind, WORD flags)
 {
-    return kind == TKIND_DISPATCH && !is_dual(kind, flags) ? "dispinterface" : "interface";
+    return kind == TKIND_DISPATCH && (flags & TYPEFLAG_FDUAL) == 0 ? "dispinterface" : "interface";
 }
 
 std::string function_attributes(const ListedFunction& function)
 {
-    std::vector<std::string> list{"id(" + hex(static_cast<uint32_t>(function.id), 8) + ")"};
+    std::vector<std::string> list{"id(" + hex_text(static_cast<uint32_t>(function.id), 8) + ")"};
     if (function.kind != INVOKE_FUNC)
         list.push_back(std::string("prop") + access_name(function.kind));
     for (std::string& flag : flag_names(function.flags, function_flags))
@@ -222,19 +210,9 @@ std::string function_attributes(const ListedFunction& function)
     return "[" + joined(list) + "]";
 }
 
-// A dual interface's member returns an HRESULT; its value comes back through a last out parameter.
 std::string dual_signature(const ListedFunction& function)
 {
-    std::vector<ListedParam> params = function.params;
-    for (ListedParam& param : params) {
-        if (param.name.empty())
-            param.name = "value";
-    }
-    if (function.result_type != "void") {
-        const char* name = function.kind == INVOKE_FUNC ? "result" : "value";
-        params.push_back({name, function.result_type + "*", PARAMFLAG_FOUT | PARAMFLAG_FRETVAL});
-    }
-    return "HRESULT " + function.name + "(" + params_text(params) + ");";
+    return "HRESULT " + function.name + "(" + params_text(vtable_params(function)) + ");";
 }
 
 std::string dispatch_signature(const ListedFunction& function)
@@ -244,7 +222,7 @@ std::string dispatch_signature(const ListedFunction& function)
 
 void idl_interface(const ListedType& type, std::ostream& out)
 {
-    const bool dual = is_dual(type.kind, type.flags);
+    const bool dual = is_dual(type);
     out << "    " << interface_keyword(type.kind, type.flags) << " " << type.name;
     if (dual && !type.implemented.empty())
         out << " : " << type.implemented.front().name;
@@ -286,7 +264,7 @@ std::vector<std::string> library_attributes(const ListedLibrary& library)
                                   "version(" + version(library.major, library.minor) + ")"};
     if (!library.help.empty())
         list.push_back("helpstring(" + quoted(library.help) + ")");
-    list.push_back("lcid(" + hex(library.lcid, 4) + ")");
+    list.push_back("lcid(" + hex_text(library.lcid, 4) + ")");
     for (std::string& flag : flag_names(library.flags, library_flags))
         list.push_back(std::move(flag));
     return list;
@@ -311,7 +289,7 @@ void print_idl(const ListedLibrary& library, std::ostream& out)
 void print_listing(const ListedLibrary& library, std::ostream& out)
 {
     out << "library " << library.name << "  " << guid_to_string(library.guid) << "  "
-        << version(library.major, library.minor) << "  lcid " << hex(library.lcid, 4)
+        << version(library.major, library.minor) << "  lcid " << hex_text(library.lcid, 4)
         << bracketed(library.flags, library_flags) << "\n";
     out << "  help " << quoted(library.help) << "\n";
     out << library.types.size() << " type descriptions:\n";
@@ -332,10 +310,17 @@ int run_typelib(const TypelibOptions& options, std::ostream& out, std::ostream& 
             << "\": " << describe_hresult(result) << "\n";
         return typelib_unreadable;
     }
-    if (options.is_idl)
-        print_idl(library, out);
-    else
+    switch (options.form) {
+    case TypelibForm::Listing:
         print_listing(library, out);
+        break;
+    case TypelibForm::Idl:
+        print_idl(library, out);
+        break;
+    case TypelibForm::Header:
+        print_header(library, options.module, out);
+        break;
+    }
     return typelib_printed;
 }
 
@@ -343,7 +328,13 @@ CLI::App* add_typelib_subcommand(CLI::App& app, TypelibOptions& options)
 {
     CLI::App* command = app.add_subcommand("typelib", "Print the type library of a module, read back from the file");
     command->add_option("MODULE", options.module, "The module, or a type-library file")->required();
-    command->add_flag("--idl", options.is_idl, "Print it as interface-definition text instead of a listing");
+    command->add_flag_callback(
+        "--idl", [&options] { options.form = TypelibForm::Idl; },
+        "Print it as interface-definition text instead of a listing");
+    command->add_flag_callback(
+        "--header", [&options] { options.form = TypelibForm::Header; },
+        "Print it as a C and C++ header: identifiers, vtables, dispatch identifiers");
+    command->get_option("--idl")->excludes(command->get_option("--header"));
     return command;
 }
 

@@ -1,5 +1,5 @@
-// `taviform typelib MODULE [--idl]`: the type library read back from a module file, as a listing
-// or as interface-definition text.
+// `taviform typelib MODULE [--idl | --header]`: the type library read back from a module file, as a
+// listing, as interface-definition text or as a C and C++ header.
 #pragma once
 
 #include <iosfwd>
@@ -13,9 +13,11 @@ class App;
 
 namespace taviform {
 
+enum class TypelibForm { Listing, Idl, Header };
+
 struct TypelibOptions {
-    std::string module;     // a module, or a type-library file
-    bool is_idl = false;    // interface-definition text instead of the listing
+    std::string module;  // a module, or a type-library file
+    TypelibForm form = TypelibForm::Listing;
 };
 
 // Exit statuses.

@@ -170,6 +170,25 @@ void read_library(ITypeLib& library, ListedLibrary& listed)
 
 }  // namespace
 
+bool is_dual(const ListedType& type)
+{
+    return type.kind == TKIND_DISPATCH && (type.flags & TYPEFLAG_FDUAL) != 0;
+}
+
+std::vector<ListedParam> vtable_params(const ListedFunction& function)
+{
+    std::vector<ListedParam> params = function.params;
+    for (ListedParam& param : params) {
+        if (param.name.empty())
+            param.name = "value";
+    }
+    if (function.result_type != "void") {
+        const char* name = function.kind == INVOKE_FUNC ? "result" : "value";
+        params.push_back({name, function.result_type + "*", PARAMFLAG_FOUT | PARAMFLAG_FRETVAL});
+    }
+    return params;
+}
+
 HRESULT read_type_library(const std::string& path, ListedLibrary& library)
 {
     ComPtr<ITypeLib> loaded;

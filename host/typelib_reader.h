@@ -55,6 +55,12 @@ struct ListedLibrary {
     std::vector<ListedType> types;
 };
 
+// A dispatch interface whose members are also vtable slots after those of IDispatch.
+bool is_dual(const ListedType& type);
+// The parameters of a member's vtable slot: the listed ones (a put's new value named "value"), then
+// the result, if any, as a last out parameter; the slot itself returns an HRESULT.
+std::vector<ListedParam> vtable_params(const ListedFunction& function);
+
 // Reads the library of a module or library file through LoadTypeLib; the first failing call's
 // HRESULT when it cannot.
 com::HRESULT read_type_library(const std::string& path, ListedLibrary& library);

@@ -189,7 +189,7 @@ TEST_F(ModuleCommands, TheListingReadBackFromTheModuleHasTheTenDescriptionsInOrd
 {
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(run_typelib({TAVIFORM_MODULE_PATH, false}, out, err), typelib_printed) << err.str();
+    ASSERT_EQ(run_typelib({TAVIFORM_MODULE_PATH, TypelibForm::Listing}, out, err), typelib_printed) << err.str();
     const std::string listing = out.str();
     EXPECT_EQ(listed_types(listing),
               (std::vector<std::string>{"0 _TCalXT dispatch", "1 TCalXT coclass", "2 _TaviText dispatch",
@@ -241,6 +241,41 @@ TEST_F(ModuleCommands, TheInterfaceDefinitionTextDeclaresEveryTypeWithItsAttribu
         << "Alignment is read-only";
 }
 
+TEST_F(ModuleCommands, TheHeaderGivesIdentifiersSlotsAndDispatchIdentifiers)
+{
+    const Outcome header = taviform("typelib --header " + quoted(TAVIFORM_MODULE_PATH));
+    ASSERT_EQ(header.status, 0) << header.output;
+    const std::string& text = header.output;
+    const std::string pieces[] = {
+        "#include \"taviform/automation.h\"\n",
+        "TAVIFORM_GUID(CLSID_TaviText, 0x25E41C6D, 0x8CF5, 0x43A7, 0xAC, 0x4C, 0xC0, 0x92, 0xFE, 0xC7, 0x51, 0x07);\n",
+        "TAVIFORM_GUID(DIID___TaviText, 0xEEC84B78,",
+        "TAVIFORM_GUID(IID__TCalXT, 0xA38384A6,",
+        "    DISPID__TaviText_Value = 0x68030019,\n",
+        "    DISPID__TaviText_Font = -512,\n",
+        "    DISPID__TCalXT_SelDate = 0x68030001,\n",
+        "    DISPID___TaviText_KeyPress = 5,  /* KeyPress(SHORT* KeyAscii) */\n",
+        // A get and its put stand next to each other; "long" is 32 bits; a result comes last.
+        "get_Data_Type)(TAVIFORM_THIS_ SHORT* value) TAVIFORM_PURE;\n"
+        "    TAVIFORM_METHOD(HRESULT, put_Data_Type)(TAVIFORM_THIS_ SHORT value) TAVIFORM_PURE;\n",
+        "TAVIFORM_METHOD(HRESULT, put_MaxLength)(TAVIFORM_THIS_ LONG value) TAVIFORM_PURE;\n",
+        "TAVIFORM_METHOD(HRESULT, putref_Font)(TAVIFORM_THIS_ Font* value) TAVIFORM_PURE;\n",
+        "TAVIFORM_METHOD(HRESULT, put_List)(TAVIFORM_THIS_ SHORT* Index, BSTR value) TAVIFORM_PURE;\n",
+        "TAVIFORM_METHOD(HRESULT, c2asd)(TAVIFORM_THIS_ VARIANT* dte, VARIANT* result) TAVIFORM_PURE;\n",
+        "TAVIFORM_METHOD(HRESULT, Format_Display)(TAVIFORM_THIS) TAVIFORM_PURE;\n",
+        "#define TAVIFORM_SELF __TaviText\nTAVIFORM_INTERFACE(__TaviText, IDispatch){\n"
+        "    TAVIFORM_INHERITED(TAVIFORM_IUNKNOWN_SLOTS TAVIFORM_IDISPATCH_SLOTS)\nTAVIFORM_END_INTERFACE(__TaviText);\n",
+    };
+    for (const std::string& piece : pieces)
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(text.find("put_ListCount"), std::string::npos) << "a read-only member has no put slot";
+    EXPECT_EQ(text.find("DISPID__TaviText_Data_Type"), text.rfind("DISPID__TaviText_Data_Type"))
+        << "one constant for a get and its put";
+
+    const Outcome both = taviform("typelib --idl --header " + quoted(TAVIFORM_MODULE_PATH));
+    EXPECT_NE(both.status, 0) << both.output;
+}
+
 TEST_F(ModuleCommands, TypelibOfAFileWithoutALibraryFails)
 {
     struct Case {
@@ -259,7 +294,7 @@ TEST_F(ModuleCommands, TypelibOfAFileWithoutALibraryFails)
         SCOPED_TRACE(c.what);
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(run_typelib({c.path, false}, out, err), c.status);
+        EXPECT_EQ(run_typelib({c.path, TypelibForm::Listing}, out, err), c.status);
         EXPECT_TRUE(out.str().empty());
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }

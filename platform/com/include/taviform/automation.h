@@ -1,0 +1,68 @@
+/* The Automation runtime of libtaviplatform for C and C++ programs: its types and interfaces
+ * (automation_types.h) and the functions it exports under their usual names. */
+#ifndef TAVIFORM_AUTOMATION_H
+#define TAVIFORM_AUTOMATION_H
+
+#include "taviform/automation_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Strings. A null BSTR is the empty string. */
+BSTR SysAllocString(const OLECHAR* text);
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
+BSTR SysAllocStringByteLen(const char* bytes, UINT length);
+INT SysReAllocString(BSTR* target, const OLECHAR* text);
+INT SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT length);
+void SysFreeString(BSTR text);
+UINT SysStringLen(BSTR text);
+UINT SysStringByteLen(BSTR text);
+
+/* VARIANTs. VariantClear frees what a VARIANT holds and releases the objects it references. */
+void VariantInit(VARIANT* value);
+HRESULT VariantClear(VARIANT* value);
+HRESULT VariantCopy(VARIANT* target, const VARIANT* source);
+HRESULT VariantCopyInd(VARIANT* target, const VARIANT* source);
+HRESULT VariantChangeType(VARIANT* target, const VARIANT* source, USHORT flags, VARTYPE type);
+HRESULT VariantChangeTypeEx(VARIANT* target, const VARIANT* source, LCID lcid, USHORT flags, VARTYPE type);
+
+/* GUIDs and their "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" text. */
+int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int capacity);
+HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
+HRESULT IIDFromString(LPCOLESTR text, IID* iid);
+int IsEqualGUID(REFGUID a, REFGUID b);
+
+/* Activation through the registry file (TAVIFORM_REGISTRY, or $XDG_CONFIG_HOME/taviform/registry.reg,
+ * or ~/.config/taviform/registry.reg) and the modules it names. */
+HRESULT CoInitialize(void* reserved);
+HRESULT CoInitializeEx(void* reserved, DWORD model);
+void CoUninitialize(void);
+void* CoTaskMemAlloc(size_t size);
+void* CoTaskMemRealloc(void* block, size_t size);
+void CoTaskMemFree(void* block);
+HRESULT CLSIDFromProgID(LPCOLESTR progid, CLSID* clsid);
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progid);
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* server_info, REFIID iid, void** object);
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
+void CoFreeUnusedLibraries(void);
+
+/* Type libraries, from a type-library file or from a module's resource "TYPELIB" 1. */
+HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** library);
+HRESULT LoadTypeLibEx(LPCOLESTR file, REGKIND kind, ITypeLib** library);
+HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, ITypeLib** library);
+HRESULT RegisterTypeLib(ITypeLib* library, LPCOLESTR full_path, LPCOLESTR help_dir);
+HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, SYSKIND syskind);
+
+/* The entry points of an in-process module such as libtaviform.so, for programs that load one
+ * with dlopen and look them up by name. */
+typedef HRESULT (*DllGetClassObjectFunction)(REFCLSID clsid, REFIID iid, void** object);
+typedef HRESULT (*DllCanUnloadNowFunction)(void);
+typedef HRESULT (*DllRegisterServerFunction)(void);
+typedef HRESULT (*DllUnregisterServerFunction)(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

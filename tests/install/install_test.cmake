@@ -1,0 +1,45 @@
+# Installs the build into WORK_DIR/prefix, registers the installed module, and builds and runs the
+# C and C++ examples against the prefix, once through find_package and once through pkg-config.
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${output}")
+  endif()
+  message(STATUS "${what}: ${output}")
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+run_step("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+# Only the installed tree: nothing of the build is on a search path.
+set(ENV{TAVIFORM_REGISTRY} ${WORK_DIR}/registry.reg)
+unset(ENV{LD_LIBRARY_PATH})
+run_step("taviform register" ${prefix}/bin/taviform register ${prefix}/lib/libtaviform.so)
+
+foreach(example c cpp)
+  set(build ${WORK_DIR}/find-package-${example})
+  run_step("configure examples/${example}" ${CMAKE_COMMAND} -S ${EXAMPLES_DIR}/${example} -B ${build}
+           -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER}
+           -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_CXX_FLAGS=${FLAGS}")
+  run_step("build examples/${example}" ${CMAKE_COMMAND} --build ${build})
+  run_step("run examples/${example} (find_package)" ${build}/controls)
+endforeach()
+
+set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+execute_process(COMMAND pkg-config --cflags --libs taviform OUTPUT_VARIABLE pkg_flags
+                RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND pkg-config --variable=libdir taviform OUTPUT_VARIABLE libdir
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "pkg-config does not know the installed taviform.pc")
+endif()
+separate_arguments(pkg_flags UNIX_COMMAND "${pkg_flags}")
+separate_arguments(extra_flags UNIX_COMMAND "${FLAGS}")
+run_step("build examples/c (pkg-config)" ${C_COMPILER} -std=c11 -Wall -Wextra -Werror ${extra_flags}
+         ${EXAMPLES_DIR}/c/controls.c ${pkg_flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/controls-c)
+run_step("run examples/c (pkg-config)" ${WORK_DIR}/controls-c)
+run_step("build examples/cpp (pkg-config)" ${CXX_COMPILER} -std=c++17 -Wall -Wextra -Werror ${extra_flags}
+         ${EXAMPLES_DIR}/cpp/controls.cpp ${pkg_flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/controls-cpp)
+run_step("run examples/cpp (pkg-config)" ${WORK_DIR}/controls-cpp)
