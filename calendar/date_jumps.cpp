@@ -19,12 +19,13 @@ Date date_jump(Date visible, DateJump jump)
     switch (jump) {
     case DateJump::NextMonth:
         return DateFromParts(from.year, from.month + 1, 1);
+    // Years step as twelve months: a year number of 99 would be read as a two-digit 1999.
     case DateJump::NextYear:
-        return DateFromParts(from.year + 1, from.month, 1);
+        return DateFromParts(from.year, from.month + 12, 1);
     case DateJump::PreviousMonth:
         return DateFromParts(from.year, from.month - 1, 1);
     case DateJump::PreviousYear:
-        return DateFromParts(from.year - 1, from.month, 1);
+        return DateFromParts(from.year, from.month - 12, 1);
     case DateJump::Yesterday:
         return DateFromParts(from.year, from.month, from.day - 1);
     case DateJump::Tomorrow:

@@ -79,8 +79,16 @@ DateParts date_parts(Date date)
     return parts;
 }
 
+int windowed_year(int year)
+{
+    if (year < 0 || year > 99)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
 Date DateFromParts(int year, int month, int day)
 {
+    year = windowed_year(year);
     // Month 13 is January of the next year and month 0 December of the one before.
     const int64_t months = static_cast<int64_t>(year) * 12 + (static_cast<int64_t>(month) - 1);
     const int64_t normal_year = floor_div(months, 12);

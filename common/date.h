@@ -9,6 +9,7 @@
 //   DateFromParts(1998, 3, 0)            -> 28 February 1998 (day 0 is the last day before)
 //   DateFromParts(1998, 1, 40)           -> 9 February 1998
 //   DateFromParts(1998, 0, 1)            -> 1 December 1997
+//   DateFromParts(90, 1, 1)              -> 1 January 1990   (two-digit years as in texts)
 #pragma once
 
 #include <compare>
@@ -55,8 +56,13 @@ void civil_from_day_number(int64_t days, int& year, int& month, int& day);
 // 1e15 days and more.
 DateParts date_parts(Date date);
 
-// The date of a year, month and day, rolling months and days over in both directions.
-// Error 5 when the result lies outside 1 January 100 to 31 December 9999.
+// A year of one or two digits in the window 1950 to 2049 (0 is 2000, 49 is 2049, 50 is 1950);
+// any other year as it is.
+int windowed_year(int year);
+
+// The date of a year, month and day, rolling months and days over in both directions; the year
+// goes through windowed_year first. Error 5 when the result lies outside 1 January 100 to
+// 31 December 9999.
 Date DateFromParts(int year, int month, int day);
 // A time of day as the fraction of a day (hour 24 and beyond roll into further days).
 double time_fraction(int hour, int minute, int second);

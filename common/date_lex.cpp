@@ -68,6 +68,10 @@ std::optional<DateToken> classify_word(TextView word, const Locale& locale)
         return DateToken{DateTokenKind::Am};
     if (equals_name(word, locale.pm_designator) || equals_name(word, u"PM"))
         return DateToken{DateTokenKind::Pm};
+    if (equals_name(word, u"A"))
+        return DateToken{DateTokenKind::Am};
+    if (equals_name(word, u"P"))
+        return DateToken{DateTokenKind::Pm};
     if (is_format_word(word, {&locale.long_date_format, &locale.medium_date_format}))
         return DateToken{DateTokenKind::Filler};
     // Times written with unit words ("14 h 30 min 05 s") separate their parts with them.

@@ -38,7 +38,7 @@ bool is_kind(const Tokens& t, size_t i, Kind kind) { return i < t.size() && t[i]
 bool is_designator(const Tokens& t, size_t i) { return is_kind(t, i, Kind::Am) || is_kind(t, i, Kind::Pm); }
 
 // An AM/PM designator after the time, or before it as East Asian times write it, turns the hour
-// into a twelve-hour one.
+// into a twelve-hour one; an hour past 12 is a 24-hour one whatever the designator says.
 void apply_designator(const Tokens& t, TimeMatch& m)
 {
     bool is_pm = false;
@@ -47,11 +47,10 @@ void apply_designator(const Tokens& t, TimeMatch& m)
     } else if (m.start > 0 && is_designator(t, m.start - 1)) {
         is_pm = t[--m.start].kind == Kind::Pm;
     } else {
-        m.is_valid = m.time.is_valid();
         return;
     }
-    m.is_valid = m.time.hour <= 12 && m.time.is_valid();
-    m.time.hour = m.time.hour % 12 + (is_pm ? 12 : 0);
+    if (m.time.hour <= 12)
+        m.time.hour = m.time.hour % 12 + (is_pm ? 12 : 0);
 }
 
 // Hour, separator, minute [, separator, second] starting at token i.
@@ -61,12 +60,15 @@ std::optional<TimeMatch> separated_time_at(const Tokens& t, size_t i, DotRoles d
         return std::nullopt;
     std::array<int, 3> parts{t[i].value, 0, 0};
     size_t count = 1;
+    bool has_short_dot_part = false;
     TimeMatch m{i, i + 1, {}};
     for (; count < 3 && is_kind(t, m.end + 1, Kind::Number); m.end += 2) {
         const bool is_dot = is_kind(t, m.end, Kind::Dot) && dots.is_time_separator;
         if (!is_kind(t, m.end, Kind::TimeSep) && !is_dot)
             break;
         m.uses_dot = m.uses_dot || is_dot;
+        // Minutes and seconds after a point are written with two digits: "0.0" is no time.
+        has_short_dot_part = has_short_dot_part || (is_dot && t[m.end + 1].digits != 2);
         parts[count++] = t[m.end + 1].value;
     }
     if (count == 1)
@@ -75,29 +77,48 @@ std::optional<TimeMatch> separated_time_at(const Tokens& t, size_t i, DotRoles d
         ++m.end;  // the unit word after the last part ("05 s")
     m.time = {parts[0], parts[1], parts[2]};
     apply_designator(t, m);
+    m.is_valid = m.time.is_valid() && !has_short_dot_part;
     return m;
 }
 
-// A time is cut out of the tokens; what remains must be the date. nullopt: a time that is no
-// time of day (25:00, 13:00 PM), so the text is no date.
+bool has_date_part(const Tokens& t, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i) {
+        if (t[i].kind == Kind::Number || t[i].kind == Kind::Month)
+            return true;
+    }
+    return false;
+}
+
+// The one time group of a text is cut out of the tokens; what remains must be the date.
+// nullopt: the text is no date, because its time is no time of day (25:00), it holds a second
+// time group, or the time stands between the numbers of the date ("1 2:30 3").
 std::optional<std::optional<TimeOfDay>> take_time(Tokens& t, DotRoles dots)
 {
     std::optional<TimeMatch> found;
-    for (size_t i = 0; i < t.size() && !found; ++i) {
+    for (size_t i = 0; i < t.size();) {
         const auto m = separated_time_at(t, i, dots);
         // Where "." also separates the date, "12.06.1998" is the date and not a time.
-        if (m && (m->is_valid || !m->uses_dot || !dots.is_date_separator))
-            found = m;
+        if (!m || (!m->is_valid && m->uses_dot && dots.is_date_separator)) {
+            ++i;
+            continue;
+        }
+        if (found)
+            return std::nullopt;
+        found = m;
+        i = m->end;
     }
+    // An hour alone is a time only with its designator ("2 pm").
     for (size_t i = 0; i < t.size() && !found; ++i) {
         if (is_kind(t, i, Kind::Number) && is_designator(t, i + 1)) {
             found = TimeMatch{i, i + 1, {t[i].value, 0, 0}};
             apply_designator(t, *found);
+            found->is_valid = found->time.is_valid();
         }
     }
     if (!found)
         return std::optional<TimeOfDay>();
-    if (!found->is_valid)
+    if (!found->is_valid || (has_date_part(t, 0, found->start) && has_date_part(t, found->end, t.size())))
         return std::nullopt;
     t.erase(t.begin() + static_cast<long>(found->start), t.begin() + static_cast<long>(found->end));
     return std::optional<TimeOfDay>(found->time);
@@ -109,12 +130,7 @@ struct Written {
     bool is_year_like() const { return digits >= 3 || value > 31; }
 };
 
-int full_year(Written y)
-{
-    if (y.digits > 2)
-        return y.value;
-    return y.value < 50 ? 2000 + y.value : 1900 + y.value;
-}
+int full_year(Written y) { return y.digits > 2 ? y.value : windowed_year(y.value); }
 
 struct Ymd {
     int year;
@@ -144,10 +160,20 @@ std::optional<Ymd> numeric_date(const std::vector<Written>& n, DateOrder order, 
         ymd = {full_year(is_year_first ? n[0] : n[1]), (is_year_first ? n[1] : n[0]).value, 1};
     } else if (n.size() == 2) {
         ymd = first_valid({this_year, n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
+        // Two numbers that give no day of this year are a month and a two-digit year, the month
+        // being the one that can be a month ("30 2" is February 2030).
+        if (!ymd.is_valid()) {
+            const bool is_month_first = n[0].value >= 1 && n[0].value <= 12;
+            ymd = {full_year(is_month_first ? n[1] : n[0]), (is_month_first ? n[0] : n[1]).value, 1};
+        }
     } else if (n[0].is_year_like() || order == DateOrder::YearMonthDay) {
         ymd = first_valid({full_year(n[0]), n[1].value, n[2].value});
     } else {
-        ymd = first_valid({full_year(n[2]), n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
+        // A first number that cannot begin the locale's order is the year ("14 2 3" under
+        // month-day-year is 3 February 2014); only then are day and month exchanged.
+        const Ymd in_order{full_year(n[2]), n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value};
+        const Ymd year_first{full_year(n[0]), n[1].value, n[2].value};
+        ymd = in_order.is_valid() || !year_first.is_valid() ? first_valid(in_order) : year_first;
     }
     return ymd.is_valid() ? std::optional<Ymd>(ymd) : std::nullopt;
 }

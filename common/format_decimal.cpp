@@ -40,14 +40,16 @@ Decimal from_scientific(std::string_view text, bool is_negative, int significant
     return d;
 }
 
-// The shortest digits that read back as the binary value, kept to `significant` digits.
+// The binary value rounded once to `significant` digits: rounding a shorter text again could
+// move a digit that the exact value does not.
 template<typename Binary>
 Decimal decimal_of_binary(Binary value, int significant)
 {
     if (!std::isfinite(value))
         raise_error(error::Overflow);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                      significant - 1);
     return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, significant);
 }
 

@@ -7,9 +7,9 @@
 
 namespace taviform::detail {
 
-// value = (is_negative ? -1 : 1) x 0.d1d2d3... x 10^exponent. Doubles enter through their
-// shortest decimal representation (at most 15 significant digits, as Automation shows them), so
-// 2.675 is the digits 2675 and rounds to 2.68, which is what a user who typed 2.675 expects.
+// value = (is_negative ? -1 : 1) x 0.d1d2d3... x 10^exponent. Doubles enter rounded to 15
+// significant digits (singles to 7), as Automation shows them, so 2.675 is the digits 2675 and
+// rounds to 2.68, which is what a user who typed 2.675 expects.
 struct Decimal {
     bool is_negative = false;
     std::string digits;  // no leading or trailing zeros; empty for zero

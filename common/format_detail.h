@@ -26,7 +26,8 @@ Text general_date(Date date, const Locale& locale);
 Text format_string(TextView value, const FormatSection& section);
 
 // The shortest general text of a number: up to `significant` digits, no grouping, the locale's
-// decimal separator; exponent form ("1E+20", "1.5E-05") from 10^significant up and below 10^-4.
+// decimal separator; exponent form ("1E+20", "5.6789E-12") from 10^significant up and where the
+// digits would reach beyond `significant` places after the point.
 Text general_number(Decimal value, const Locale& locale, int significant = 15);
 
 // The locale's currency text of an amount, through its positive or negative currency pattern.

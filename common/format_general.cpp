@@ -47,9 +47,14 @@ Text general_number(Decimal value, const Locale& locale, int significant)
     value.round_significant(significant);
     if (value.is_zero())
         return u"0";
+    // Fixed notation while every significant digit fits the type's precision: below 10^significant
+    // and with at most `significant` digits after the point (a double 5.6789E-11 is
+    // 0.000000000056789, 5.6789E-12 goes to the exponent form).
     const int power = value.exponent - 1;
+    const int places = static_cast<int>(value.digits.size()) - value.exponent;
+    const bool is_fixed = power < significant && places <= significant;
     Text out = value.is_negative ? u"-" : u"";
-    out += (power >= significant || power < -4) ? exponent_form(value, locale) : plain_digits(value, locale);
+    out += is_fixed ? plain_digits(value, locale) : exponent_form(value, locale);
     return out;
 }
 

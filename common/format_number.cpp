@@ -1,5 +1,6 @@
 // The number formatter: digit placeholders, grouping, scaling, percent and exponent forms.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,18 @@ private:
         m_is_integer_written = true;
     }
 
+    // A grouping separator goes straight after the digit before it, so that literals written
+    // between the placeholders follow it ("###, ###" shows 123456 as "123, 456").
+    void write_unit(const Text& unit)
+    {
+        if (unit.size() > 1 && m_integer_end)
+            m_out.insert(*m_integer_end, unit, 0, unit.size() - 1);
+        else if (unit.size() > 1)
+            m_out.append(unit, 0, unit.size() - 1);
+        m_out.push_back(unit.back());
+        m_integer_end = m_out.size();
+    }
+
     void write_integer_placeholder()
     {
         const size_t count = m_layout.integer.size();
@@ -131,9 +144,9 @@ private:
         const size_t units = m_integer.size();
         if (k == 0 && units > count) {
             for (size_t i = 0; i <= units - count; ++i)
-                m_out += m_integer[i];
+                write_unit(m_integer[i]);
         } else if (k + units >= count) {
-            m_out += m_integer[k + units - count];
+            write_unit(m_integer[k + units - count]);
         }
         m_is_integer_written = true;
     }
@@ -191,6 +204,7 @@ private:
     Text m_out;
     int m_phase = 0;  // 0 integer, 1 fraction, 2 exponent
     size_t m_integer_seen = 0;
+    std::optional<size_t> m_integer_end;  // where the last integer digit written ends
     size_t m_fraction_seen = 0;
     bool m_is_integer_written = false;
     bool m_is_exponent_written = false;

@@ -14,8 +14,8 @@ bool is_char_placeholder(const FormatToken& t)
 
 Text cased(TextView value, const FormatSection& section)
 {
-    // The last case marker of the section wins.
-    for (auto t = section.tokens.rbegin(); t != section.tokens.rend(); ++t) {
+    // The first case marker of the section wins.
+    for (auto t = section.tokens.begin(); t != section.tokens.end(); ++t) {
         if (t->kind == TokenKind::Lower)
             return text_lower(value);
         if (t->kind == TokenKind::Upper)
@@ -24,8 +24,9 @@ Text cased(TextView value, const FormatSection& section)
     return Text(value);
 }
 
-// The character that placeholder `k` (counted in fill order) takes; the first placeholder in fill
-// order also takes the characters that no placeholder is left for.
+// The character that placeholder `k` (counted from the left) takes. A text at least as long as
+// the placeholders fills them from the left, the last one taking what is left; a shorter one is
+// aligned to the right unless the section fills from the left.
 struct Filler {
     const Text& value;
     size_t count;
@@ -34,17 +35,14 @@ struct Filler {
     Text take(size_t k, TokenKind kind) const
     {
         const size_t n = value.size();
-        if (is_left_to_right) {
+        const Text none = kind == TokenKind::CharOrBlank ? u" " : u"";
+        if (n >= count || is_left_to_right) {
             if (k + 1 == count && n > count)
                 return value.substr(k);
-            return k < n ? value.substr(k, 1) : kind == TokenKind::CharOrBlank ? u" " : u"";
+            return k < n ? value.substr(k, 1) : none;
         }
         const size_t from_right = count - 1 - k;
-        if (k == 0 && n > count)
-            return value.substr(0, n - count + 1);
-        if (from_right < n)
-            return value.substr(n - 1 - from_right, 1);
-        return kind == TokenKind::CharOrBlank ? u" " : u"";
+        return from_right < n ? value.substr(n - 1 - from_right, 1) : none;
     }
 };
 

@@ -9,12 +9,13 @@
 namespace taviform::detail {
 
 // Blanks that may surround or separate the parts of a number or a date: the space, the tab, line
-// ends, the no-break spaces that locale data uses as separators, and the direction marks that
-// right-to-left locales write around numbers and signs.
+// ends, the no-break spaces that locale data uses as separators, the full-width space of East
+// Asian input, and the direction marks that right-to-left locales write around numbers and signs.
 constexpr bool is_blank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u00A0' ||
-           c == u'\u202F' || c == u'\u2007' || c == u'\u200E' || c == u'\u200F' || c == u'\u061C';
+           c == u'\u202F' || c == u'\u2007' || c == u'\u3000' || c == u'\u200E' || c == u'\u200F' ||
+           c == u'\u061C';
 }
 
 constexpr bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }

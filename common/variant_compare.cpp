@@ -40,13 +40,22 @@ CompareResult order(T a, T b)
     return a == b ? CompareResult::Equal : CompareResult::Null;
 }
 
+bool is_single_against_double(const Variant& single, const Variant& other)
+{
+    return single.type() == VarType::R4 && (other.type() == VarType::R8 || other.type() == VarType::Date);
+}
+
 CompareResult compare_numbers(const Variant& a, const Variant& b)
 {
     // Two amounts compare exactly: a double cannot hold every Currency.
     if (a.type() == VarType::Currency && b.type() == VarType::Currency)
         return order(a.currency().units(), b.currency().units());
-    // Empty counts as 0.
-    return order(number_value(a).value_or(0.0), number_value(b).value_or(0.0));
+    const double x = number_value(a).value_or(0.0);  // Empty counts as 0
+    const double y = number_value(b).value_or(0.0);
+    // A single meets a double or a date at its own precision: single 1 equals double 1.00000001.
+    if (is_single_against_double(a, b) || is_single_against_double(b, a))
+        return order(static_cast<float>(x), static_cast<float>(y));
+    return order(x, y);
 }
 
 const Text& text_value(const Variant& value)

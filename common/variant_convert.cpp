@@ -3,14 +3,15 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "common/automation_error.h"
 #include "common/clock.h"
 #include "common/date_parse.h"
 #include "common/format.h"
+#include "common/format_detail.h"
 #include "common/locale.h"
 #include "common/number_parse.h"
 
@@ -73,46 +74,16 @@ Text with_locale_decimal(std::string_view ascii)
     return out;
 }
 
-// The general form of a number with up to `digits` significant digits: plain while the decimal
-// exponent lies from -5 (exclusive) up to `digits`, else scientific as "1.5E+20", "1E-05".
-Text general_number_text(double value, int digits)
+// The general form of a double (15 significant digits) or a single (7) under the user locale.
+template<typename Binary>
+Text general_number_text(Binary value)
 {
-    if (value == 0.0)
-        return u"0";
     if (std::isnan(value))
         return u"NaN";
     if (std::isinf(value))
         return value < 0 ? u"-Infinity" : u"Infinity";
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    const std::string scientific = buffer;
-    const size_t e = scientific.find('e');
-    const bool negative = scientific[0] == '-';
-    std::string mantissa;
-    for (size_t i = negative ? 1 : 0; i < e; ++i)
-        if (scientific[i] != '.')
-            mantissa.push_back(scientific[i]);
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-    const int exponent = std::stoi(scientific.substr(e + 1));
-
-    std::string out = negative ? "-" : "";
-    const int length = static_cast<int>(mantissa.size());
-    if (exponent >= digits || exponent < -4) {
-        out += mantissa.substr(0, 1);
-        if (length > 1)
-            out += "." + mantissa.substr(1);
-        char exponent_text[16];
-        std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        out += exponent_text;
-    } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-    } else if (length > exponent + 1) {
-        out += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." + mantissa.substr(static_cast<size_t>(exponent + 1));
-    } else {
-        out += mantissa + std::string(static_cast<size_t>(exponent + 1 - length), '0');
-    }
-    return with_locale_decimal(out);
+    const int significant = std::is_same_v<Binary, float> ? 7 : 15;
+    return detail::general_number(detail::decimal_of(value), user_locale(), significant);
 }
 
 }  // namespace
@@ -172,6 +143,11 @@ bool CBool(const Variant& value)
     case VarType::Bool: return value.boolean();
     case VarType::Currency: return value.currency().units() != 0;
     case VarType::Text:
+        // The literal forms are read exactly as cased; the words without regard to case.
+        if (value.text() == u"#TRUE#")
+            return true;
+        if (value.text() == u"#FALSE#")
+            return false;
         if (TextEquals(value.text(), u"True"))
             return true;
         if (TextEquals(value.text(), u"False"))
@@ -224,8 +200,8 @@ Variant convert_to(const Variant& value, VarType type)
     raise_error(error::InvalidProcedureCall);
 }
 
-Text double_to_text(double value) { return general_number_text(value, 15); }
+Text double_to_text(double value) { return general_number_text(value); }
 
-Text single_to_text(float value) { return general_number_text(value, 7); }
+Text single_to_text(float value) { return general_number_text(value); }
 
 }  // namespace taviform

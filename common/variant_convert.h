@@ -16,7 +16,7 @@ double CDbl(const Variant& value);
 Currency CCur(const Variant& value);
 Date CDate(const Variant& value);
 bool CBool(const Variant& value);
-// Numbers in their shortest general form (R8 with up to 15 significant digits, R4 with 7), Bool
+// Numbers in their general form (R8 with up to 15 significant digits, R4 with 7), Bool
 // as "True"/"False", dates through DateToText, Empty as "".
 Text CStr(const Variant& value);
 

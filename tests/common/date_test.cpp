@@ -99,6 +99,11 @@ TEST(DateFromParts, RollsMonthsAndDaysBothWays)
         {1998, 12, 32, 1999, 1, 1},
         {100, 1, 1, 100, 1, 1},
         {9999, 12, 31, 9999, 12, 31},
+        {90, 1, 1, 1990, 1, 1},
+        {0, 1, 1, 2000, 1, 1},
+        {49, 12, 31, 2049, 12, 31},
+        {50, 1, 1, 1950, 1, 1},
+        {99, 13, 1, 2000, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << ", " << c.month << ", " << c.day);
@@ -111,8 +116,8 @@ TEST(DateFromParts, RollsMonthsAndDaysBothWays)
 TEST(DateFromParts, OutsideTheRangeFailsWithError5)
 {
     const PartsCase cases[] = {
-        {99, 12, 31, 0, 0, 0},
         {100, 1, 0, 0, 0, 0},
+        {-1, 1, 1, 0, 0, 0},
         {10000, 1, 1, 0, 0, 0},
         {9999, 13, 1, 0, 0, 0},
         {9999, 12, 32, 0, 0, 0},

@@ -22,7 +22,9 @@ TEST(FormatString, PlaceholdersFillDirectionAndCase)
         {u"Hello", u">", "HELLO"},          {u"5551234", u"@@@-@@@@", "555-1234"},
         {u"abcdef", u"@@@", "abcdef"},      {u"abcdef", u"!@@@", "abcdef"},
         {u"ab", u"@-@-@", " -a-b"},         {u"ab", u"!@-@-@", "a-b- "},
-        {u"abcd", u"@@-@", "abc-d"},        {u"abcd", u"!@-@@", "a-bcd"},
+        {u"abcd", u"@@-@", "ab-cd"},        {u"abcd", u"!@-@@", "a-bcd"},
+        {u"testing", u"\\x@\\x@", "xtxesting"}, {u"ab", u"&-&", "a-b"},
+        {u"Hello", u"<>", "hello"},         {u"Hello", u"><@", "HELLO"},
         {u"straße", u">", "STRASSE"},       {u"x", u"\"<\"@\">\"", "<x>"},
         {u"123", u"@@@@@", "  123"},        {u"", u"@;\"none\"", "none"},
         {u"abc", u"@;\"none\"", "abc"},     {u"", u"@@@", "   "},
@@ -55,7 +57,8 @@ TEST(FormatString, AnEmptyFormatGivesThePlainText)
     EXPECT_EQ(to_utf8(FormatText(1234.5, u"", en)), "1234.5");
     EXPECT_EQ(to_utf8(FormatText(1234.5, u"", locale_named("de-DE"))), "1234,5");
     EXPECT_EQ(to_utf8(FormatText(1e20, u"", en)), "1E+20");
-    EXPECT_EQ(to_utf8(FormatText(1e-5, u"", en)), "1E-05");
+    EXPECT_EQ(to_utf8(FormatText(1e-5, u"", en)), "0.00001");
+    EXPECT_EQ(to_utf8(FormatText(1e-16, u"", en)), "1E-16");
     EXPECT_EQ(to_utf8(FormatText(0.0001, u"", en)), "0.0001");
     EXPECT_EQ(to_utf8(FormatText(1.0 / 3, u"", en)), "0.333333333333333");
     EXPECT_EQ(to_utf8(FormatText(0.1f, u"", en)), "0.1");

@@ -184,9 +184,14 @@ TEST(NumberText, FifteenDigitsForDoublesAndSevenForSingles)
         {1.0 / 3.0, u"0.333333333333333"},
         {2.0 / 3.0, u"0.666666666666667"},
         {1e20, u"1E+20"},
-        {1e-5, u"1E-05"},
+        {1e-5, u"0.00001"},
         {0.0001, u"0.0001"},
-        {1.5e-7, u"1.5E-07"},
+        {1.5e-7, u"0.00000015"},
+        {5.6789e-5, u"0.000056789"},
+        {5.6789e-11, u"0.000000000056789"},
+        {5.6789e-12, u"5.6789E-12"},
+        {-1.25e-13, u"-0.000000000000125"},
+        {-1.25e-14, u"-1.25E-14"},
         {-1234.5, u"-1234.5"},
         {123456789012345.0, u"123456789012345"},
         {1e15, u"1E+15"},
@@ -208,6 +213,10 @@ TEST(NumberText, FifteenDigitsForDoublesAndSevenForSingles)
     EXPECT_EQ(single_to_text(1234567.0f), u"1234567");
     EXPECT_EQ(single_to_text(12345678.0f), u"1.234568E+07");
     EXPECT_EQ(CStr(Variant(16777216.0f)), u"1.677722E+07");
+    EXPECT_EQ(single_to_text(0.00005f), u"0.00005");
+    EXPECT_EQ(single_to_text(1.5e-6f), u"0.0000015");
+    EXPECT_EQ(single_to_text(1.5e-7f), u"1.5E-07");
+    EXPECT_EQ(single_to_text(1e8f), u"1E+08");
 }
 
 TEST(CStr, OtherTypesAndTheLocaleDecimalSeparator)
@@ -226,7 +235,8 @@ TEST(CStr, OtherTypesAndTheLocaleDecimalSeparator)
     }
     LocaleGuard german("de-DE");
     EXPECT_EQ(CStr(Variant(1234.5)), u"1234,5");
-    EXPECT_EQ(CStr(Variant(1.5e-7)), u"1,5E-07");
+    EXPECT_EQ(CStr(Variant(1.5e-7)), u"0,00000015");
+    EXPECT_EQ(CStr(Variant(1.5e-17)), u"1,5E-17");
     EXPECT_EQ(CStr(Variant(0.25f)), u"0,25");
     EXPECT_EQ(CStr(Variant(Currency::from_units(-1))), u"-0,0001");
 }
@@ -263,6 +273,9 @@ TEST(TextSources, NumbersAndDatesReadUnderTheUserLocale)
     EXPECT_FALSE(CBool(Variant(u"FALSE")));
     EXPECT_TRUE(CBool(Variant(u"-1")));
     EXPECT_FALSE(CBool(Variant(u"0")));
+    EXPECT_TRUE(CBool(Variant(u"#TRUE#")));
+    EXPECT_FALSE(CBool(Variant(u"#FALSE#")));
+    EXPECT_EQ(error_of([] { CBool(Variant(u"#False#")); }), error::TypeMismatch);
     EXPECT_EQ(CDate(Variant(u"6/12/1998")).serial, 35958.0);
 
     EXPECT_EQ(error_of([] { CInt(Variant(u"32767.5")); }), error::Overflow);

@@ -43,6 +43,14 @@ TEST(ServicesCommand, AnswersEachRequest)
         {R"({"fn":"Year","args":[{"vt":"DATE","v":35958}]})", R"({"ok":{"vt":"I2","v":1998}})"},
         {R"({"fn":"Month","args":["6/12/1998"],"locale":"en-US"})", R"({"ok":{"vt":"I2","v":6}})"},
         {R"({"fn":"Day","args":[{"vt":"DATE","v":35958}]})", R"({"ok":{"vt":"I2","v":12}})"},
+        {R"({"fn":"CStr","args":[{"vt":"R8","v":5.6789e-5}],"locale":"en-US"})", R"({"ok":{"vt":"BSTR","v":"0.000056789"}})"},
+        {R"({"fn":"CStr","args":[{"vt":"R4","v":1e8}],"locale":"en-US"})", R"({"ok":{"vt":"BSTR","v":"1E+08"}})"},
+        {R"({"fn":"IsDateText","args":["1 2 am 3"],"locale":"en-US"})", R"({"ok":{"vt":"BOOL","v":false}})"},
+        {R"({"fn":"CDate","args":["30 2"],"locale":"en-US"})", R"({"ok":{"vt":"DATE","v":47515.0}})"},
+        {R"({"fn":"CBool","args":["#FALSE#"]})", R"({"ok":{"vt":"BOOL","v":false}})"},
+        {R"({"fn":"FormatText","args":["testing","\\x@\\x@"]})", R"({"ok":{"vt":"BSTR","v":"xtxesting"}})"},
+        {R"({"fn":"VariantCompare","args":[{"vt":"R4","v":1},{"vt":"R8","v":1.00000001}]})", R"({"ok":{"vt":"I2","v":0}})"},
+        {R"({"fn":"DateFromParts","args":[90,1,1]})", R"({"ok":{"vt":"DATE","v":32874.0}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
