@@ -178,6 +178,12 @@ bool TextEquals(TextView a, TextView b)
     return alias(a).caseCompare(alias(b), U_FOLD_CASE_DEFAULT) == 0;
 }
 
+Text text_fold(TextView text)
+{
+    icu::UnicodeString s(text.data(), static_cast<int32_t>(text.size()));
+    return from_unicode_string(s.foldCase(U_FOLD_CASE_DEFAULT));
+}
+
 int TextCompare(TextView a, TextView b)
 {
     if (TextEquals(a, b))

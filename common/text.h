@@ -18,6 +18,9 @@ std::string to_utf8(TextView text);
 
 // True when the texts are equal under full Unicode case folding ("Straße" equals "STRASSE").
 bool TextEquals(TextView a, TextView b);
+// The full Unicode case folding of a text ("Straße" folds to "strasse"), code point by code point;
+// TextEquals holds exactly when two foldings are equal.
+Text text_fold(TextView text);
 
 // Orders two texts by the user locale's collation, ignoring case: negative, zero or positive.
 int TextCompare(TextView a, TextView b);

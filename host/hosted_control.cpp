@@ -1,12 +1,12 @@
 // A control on a host form, embedded and driven through its binary interfaces.
 #include "host/hosted_control.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "host/dispatch_call.h"
 #include "host/protocol/request.h"
 #include "platform/com/activation.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/widget.h"
 
@@ -88,23 +88,23 @@ void HostedControl::activate_on(Form& form, const ControlPlace& place)
     auto embedded = m_object.query<com::IOleObject>();
     if (!embedded)
         return;
-    const std::vector<Widget*> before = form.children();
+    const size_t before = form.children().size();
     const com::RECT rect{rounded(place.left), rounded(place.top), rounded(place.left + place.width),
                          rounded(place.top + place.height)};
     // The toolkit's window handles are the HWNDs of this platform; places are in twips.
     auto* parent = reinterpret_cast<com::HWND>(static_cast<uintptr_t>(form.handle()));
     check(embedded->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site.get(), 0, parent, &rect),
           "in-place activation");
-    for (Widget* child : form.children()) {
-        if (std::ranges::find(before, child) != before.end())
-            continue;
-        // The host names the control's window after the control, as a form designer does.
-        child->set_name(m_name);
-        if (child->left() != place.left || child->top() != place.top || child->width() != place.width ||
-            child->height() != place.height)
-            child->move(place.left, place.top, place.width, place.height);
+    // The control's window is the child that the activation appended to the form.
+    if (form.children().size() <= before)
         return;
-    }
+    Widget* window = form.children()[before];
+    m_window = window->handle();
+    // The host names the control's window after the control, as a form designer does.
+    window->set_name(m_name);
+    if (window->left() != place.left || window->top() != place.top || window->width() != place.width ||
+        window->height() != place.height)
+        window->move(place.left, place.top, place.width, place.height);
 }
 
 // The property-changed notifications come through the standard IPropertyNotifySink point; every
@@ -162,10 +162,8 @@ void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& r
 
 Widget* HostedControl::widget() const
 {
-    for (Widget* child : m_form->children())
-        if (child->name() == m_name && child->kind() != WidgetKind::Form)
-            return child;
-    return nullptr;
+    // By handle, so that a window the control has destroyed meanwhile is not used.
+    return m_window == 0 ? nullptr : Application::current().find_widget(m_window);
 }
 
 ControlPlace HostedControl::place() const

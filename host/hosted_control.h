@@ -48,7 +48,7 @@ public:
     com::IDispatch* dispatch() const { return m_dispatch.get(); }
     const com::ComPtr<com::IUnknown>& object() const { return m_object; }
     com::PropertyObject& extender() const { return m_site->extender(); }
-    // The control's window on the form, found by its name.
+    // The control's window on the form; null when the activation made none.
     Widget* widget() const;
     ControlPlace place() const;
 
@@ -68,6 +68,7 @@ private:
     std::string m_name;
     Form* m_form;
     ControlPlace m_place;
+    WindowHandle m_window = 0;  // the control's window, once in-place activation made it
     com::ComPtr<com::IUnknown> m_object;
     com::ComPtr<com::IDispatch> m_dispatch;
     com::ComPtr<com::ITypeInfo> m_type_info;

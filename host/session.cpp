@@ -61,10 +61,32 @@ std::optional<com::CLSID> clsid_of(const std::string& progid)
 
 HostedControl* HostForm::find(std::string_view name) const
 {
-    for (const auto& control : controls)
-        if (TextEquals(to_text(control->name()), to_text(name)))
-            return control.get();
-    return nullptr;
+    const auto found = m_by_name.find(text_fold(to_text(name)));
+    return found == m_by_name.end() ? nullptr : found->second;
+}
+
+HostedControl& HostForm::add(std::unique_ptr<HostedControl> control)
+{
+    m_by_name.emplace(text_fold(to_text(control->name())), control.get());
+    controls.push_back(std::move(control));
+    return *controls.back();
+}
+
+bool HostForm::remove(std::string_view name)
+{
+    const auto found = m_by_name.find(text_fold(to_text(name)));
+    if (found == m_by_name.end())
+        return false;
+    HostedControl* control = found->second;
+    m_by_name.erase(found);
+    std::erase_if(controls, [&](const auto& owned) { return owned.get() == control; });
+    return true;
+}
+
+void HostForm::clear()
+{
+    m_by_name.clear();
+    controls.clear();
 }
 
 Session::Session(Application& app, LineWriter& out, HostOptions options)
@@ -79,7 +101,7 @@ Session::~Session()
     // The frame and the controls go before their forms, and every form before the application.
     m_page_frame.reset();
     for (auto& form : m_forms)
-        form->controls.clear();
+        form->clear();
     m_forms.clear();
 }
 
@@ -271,7 +293,7 @@ HostForm& Session::new_form(const std::string& name)
         m_page_frame.reset();
         if (m_current == form.get())
             m_current = nullptr;
-        form->controls.clear();
+        form->clear();
         return true;
     });
     auto form = std::make_unique<HostForm>();
@@ -348,22 +370,18 @@ HostedControl& Session::create_control(HostForm& form, const std::string& progid
         },
         [this, name](const Text& property) { report({{"changed", to_utf8(property)}, {"source", name}}); },
     };
-    form.controls.push_back(std::make_unique<HostedControl>(clsid, progid, name, *form.form, place, data_field,
-                                                            form.ambients, saved, std::move(reports)));
-    return *form.controls.back();
+    return form.add(std::make_unique<HostedControl>(clsid, progid, name, *form.form, place, data_field,
+                                                    form.ambients, saved, std::move(reports)));
 }
 
 void Session::delete_control(HostForm& form, const std::string& name)
 {
     require_no_modal_window("deleting a control");
-    auto found = std::ranges::find_if(form.controls, [&](const auto& control) {
-        return TextEquals(to_text(control->name()), to_text(name));
-    });
-    if (found == form.controls.end())
+    if (form.find(name) == nullptr)
         raise_host_error(host_error::UnknownTarget, "no control \"" + name + "\" on the current form");
     // A frame that edits the control goes with it.
     m_page_frame.reset();
-    form.controls.erase(found);
+    form.remove(name);
 }
 
 }  // namespace taviform

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,9 +40,18 @@ struct HostOptions {
 struct HostForm {
     std::unique_ptr<Form> form;
     std::shared_ptr<com::Ambients> ambients;
+    // In the order created; change them only through add, remove and clear, which keep the names.
     std::vector<std::unique_ptr<HostedControl>> controls;
 
+    // The control of that name without regard to case; null when none.
     HostedControl* find(std::string_view name) const;
+    HostedControl& add(std::unique_ptr<HostedControl> control);
+    // False when no control has that name.
+    bool remove(std::string_view name);
+    void clear();
+
+private:
+    std::unordered_map<Text, HostedControl*> m_by_name;  // by case-folded name
 };
 
 class Session {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -197,7 +198,8 @@ private:
     Widget* m_focus = nullptr;
     std::vector<std::unique_ptr<Dialog>> m_dialogs;
     OpenMenu* m_open_menu = nullptr;
-    std::vector<Widget*> m_widgets;  // every widget alive, in the order created
+    // Every widget alive by its handle; handles only grow, so this is also the order created.
+    std::map<WindowHandle, Widget*> m_widgets;
 };
 
 }  // namespace taviform

@@ -26,7 +26,7 @@ void ComboBox::changed_if(bool is_changed)
 void ComboBox::set_text(TextView text)
 {
     if (m_style == ComboStyle::DropDownList) {
-        int16_t index = m_list.find_exact(text);
+        int16_t index = m_list.find_exact(-1, text);
         if (index < 0)
             raise_error(text_read_only_error);
         set_list_index(index);

@@ -16,6 +16,7 @@ void ItemList::add(TextView text, std::optional<int16_t> index)
     if (count() == INT16_MAX)
         raise_error(error::Overflow);
     m_items.insert(m_items.begin() + position, ListItem{Text(text), 0});
+    m_index.insert(position, text);
     m_new_index = position;
     // The current item stays current when an item goes in before it.
     if (m_current >= position)
@@ -27,6 +28,7 @@ void ItemList::remove(int16_t index)
     if (index < 0 || index >= count())
         raise_error(error::InvalidProcedureCall);
     m_items.erase(m_items.begin() + index);
+    m_index.erase(index);
     if (m_current == index)
         m_current = -1;
     else if (m_current > index)
@@ -36,6 +38,7 @@ void ItemList::remove(int16_t index)
 void ItemList::clear()
 {
     m_items.clear();
+    m_index.clear();
     m_current = -1;
     m_new_index = -1;
 }
@@ -55,6 +58,7 @@ void ItemList::set_text(int16_t index, TextView text)
 {
     check_index(index);
     m_items[static_cast<size_t>(index)].text = Text(text);
+    m_index.assign(index, text);
 }
 
 int32_t ItemList::data(int16_t index) const
@@ -78,30 +82,6 @@ bool ItemList::set_current(int16_t index)
     return changed;
 }
 
-int16_t ItemList::find_exact(TextView text) const
-{
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (TextEquals(m_items[i].text, text))
-            return static_cast<int16_t>(i);
-    return -1;
-}
-
-int16_t ItemList::find_prefix(int16_t start, TextView prefix) const
-{
-    // An empty text begins no item: an empty entry must not pick the first item of a list.
-    if (prefix.empty() || m_items.empty())
-        return -1;
-    size_t n = m_items.size();
-    size_t first = (start < 0 || static_cast<size_t>(start) >= n) ? 0 : static_cast<size_t>(start) + 1;
-    for (size_t k = 0; k < n; ++k) {
-        size_t i = (first + k) % n;
-        TextView item = m_items[i].text;
-        if (item.size() >= prefix.size() && TextEquals(item.substr(0, prefix.size()), prefix))
-            return static_cast<int16_t>(i);
-    }
-    return -1;
-}
-
 ListBox::ListBox(Widget* parent, std::string name, int16_t index)
     : Widget(parent, WidgetKind::ListBox, std::move(name), index)
 {
@@ -119,7 +99,7 @@ void ListBox::select(int16_t index)
         raise(on_click);
 }
 
-void ListBox::set_text(TextView text) { select(m_list.find_exact(text)); }
+void ListBox::set_text(TextView text) { select(m_list.find_exact(-1, text)); }
 
 void ListBox::click_item(int16_t index)
 {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/item_index.h"
 #include "platform/ui/widget.h"
 
 namespace taviform {
@@ -15,7 +16,7 @@ struct ListItem {
 
 // The items of a list or combo box with the current and new index; the owner raises Click when an
 // operation reports a change of the current index. Items keep the order and places they were
-// added at (never sorted).
+// added at (never sorted); the searches go through their index.
 class ItemList {
 public:
     const std::vector<ListItem>& items() const { return m_items; }
@@ -37,16 +38,17 @@ public:
     void set_data(int16_t index, int32_t data);
     // -1..count-1, else error 380. True when the current index changed.
     bool set_current(int16_t index);
-    // The first item whose text equals the text without regard to case; -1 when none.
-    int16_t find_exact(TextView text) const;
     // The first item after `start` (wrapping around; -1 searches from the first item) whose text
-    // begins with the prefix without regard to case; -1 when none.
-    int16_t find_prefix(int16_t start, TextView prefix) const;
+    // equals the text, or begins with the prefix, without regard to case (as ItemIndex defines
+    // it); -1 when none.
+    int16_t find_exact(int16_t start, TextView text) const { return m_index.find_exact(start, text); }
+    int16_t find_prefix(int16_t start, TextView prefix) const { return m_index.find_prefix(start, prefix); }
 
 private:
     void check_index(int16_t index) const;
 
     std::vector<ListItem> m_items;
+    ItemIndex m_index;
     int16_t m_current = -1;
     int16_t m_new_index = -1;
 };
@@ -80,8 +82,9 @@ public:
     void set_text(TextView text);
     bool is_integral_height() const { return m_is_integral_height; }
     void set_integral_height(bool integral) { m_is_integral_height = integral; }
-    // The LB_FINDSTRING search.
+    // The LB_FINDSTRING and LB_FINDSTRINGEXACT searches.
     int16_t find_string(int16_t start, TextView prefix) const { return m_list.find_prefix(start, prefix); }
+    int16_t find_string_exact(int16_t start, TextView text) const { return m_list.find_exact(start, text); }
     const ItemList& list() const { return m_list; }
 
     // The user clicks an item (focus, then selection, then Click).

@@ -8,19 +8,25 @@
 namespace taviform {
 namespace {
 
+// A focus scope with its handle, by which it is found again only while it is alive.
+struct Scope {
+    Widget* widget;
+    WindowHandle handle;
+};
+
 // The focus scopes (user controls) around a widget, innermost first, the widget itself included.
-std::vector<Widget*> scopes_of(Widget* widget)
+std::vector<Scope> scopes_of(Widget* widget)
 {
-    std::vector<Widget*> scopes;
+    std::vector<Scope> scopes;
     for (Widget* w = widget; w; w = w->parent())
         if (w->is_focus_scope())
-            scopes.push_back(w);
+            scopes.push_back({w, w->handle()});
     return scopes;
 }
 
-bool contains(const std::vector<Widget*>& list, Widget* widget)
+bool contains(const std::vector<Scope>& scopes, const Scope& scope)
 {
-    return std::find(list.begin(), list.end(), widget) != list.end();
+    return std::ranges::any_of(scopes, [&](const Scope& s) { return s.handle == scope.handle; });
 }
 
 void collect_in_tab_order(Widget& widget, std::vector<Widget*>& out)
@@ -47,11 +53,11 @@ std::vector<Widget*> focus_order(Form& form)
     return stops;
 }
 
-void Application::register_widget(Widget* widget) { m_widgets.push_back(widget); }
+void Application::register_widget(Widget* widget) { m_widgets.emplace(widget->handle(), widget); }
 
 void Application::forget_widget(Widget* widget)
 {
-    std::erase(m_widgets, widget);
+    m_widgets.erase(widget->handle());
     if (m_focus == widget)
         m_focus = nullptr;
     for (Form* form : m_forms)
@@ -59,14 +65,19 @@ void Application::forget_widget(Widget* widget)
             form->m_active_control = nullptr;
 }
 
-std::vector<Widget*> Application::all_widgets() const { return m_widgets; }
+std::vector<Widget*> Application::all_widgets() const
+{
+    std::vector<Widget*> widgets;
+    widgets.reserve(m_widgets.size());
+    for (const auto& [handle, widget] : m_widgets)
+        widgets.push_back(widget);
+    return widgets;
+}
 
 Widget* Application::find_widget(WindowHandle handle) const
 {
-    for (Widget* widget : m_widgets)
-        if (widget->handle() == handle)
-            return widget;
-    return nullptr;
+    const auto found = m_widgets.find(handle);
+    return found == m_widgets.end() ? nullptr : found->second;
 }
 
 void Application::register_form(Form* form) { m_forms.push_back(form); }
@@ -133,8 +144,8 @@ void Application::set_focus(Widget* widget)
         }
     }
     Widget* old = m_focus;
-    std::vector<Widget*> old_scopes = scopes_of(old);
-    std::vector<Widget*> new_scopes = scopes_of(widget);
+    std::vector<Scope> old_scopes = scopes_of(old);
+    std::vector<Scope> new_scopes = scopes_of(widget);
     m_focus = widget;
     if (widget)
         if (Form* form = widget->form())
@@ -142,12 +153,12 @@ void Application::set_focus(Widget* widget)
     if (old && old->on_lost_focus)
         old->on_lost_focus();
     // Each handler may destroy a scope still to be told; a destroyed one is no longer a widget.
-    for (Widget* scope : old_scopes)
-        if (!contains(new_scopes, scope) && contains(m_widgets, scope))
-            scope->focus_scope_exited();
+    for (const Scope& scope : old_scopes)
+        if (!contains(new_scopes, scope) && find_widget(scope.handle) != nullptr)
+            scope.widget->focus_scope_exited();
     for (auto it = new_scopes.rbegin(); it != new_scopes.rend(); ++it)
-        if (!contains(old_scopes, *it) && contains(m_widgets, *it))
-            (*it)->focus_scope_entered();
+        if (!contains(old_scopes, *it) && find_widget(it->handle) != nullptr)
+            it->widget->focus_scope_entered();
     if (widget && m_focus == widget && widget->on_got_focus)
         widget->on_got_focus();
 }

@@ -20,14 +20,14 @@ HWND GetActiveWindow() { return Application::current().active_window(); }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, TextView text)
 {
-    if (message != LB_FINDSTRING)
+    if (message != LB_FINDSTRING && message != LB_FINDSTRINGEXACT)
         return LB_ERR;
     auto* list = dynamic_cast<ListBox*>(Application::current().find_widget(window));
     if (list == nullptr)
         return LB_ERR;
     // A start outside the list searches from the first item, as a start of -1 does.
     int16_t start = (wparam < 0 || wparam >= list->list_count()) ? int16_t{-1} : static_cast<int16_t>(wparam);
-    return list->find_string(start, text);
+    return message == LB_FINDSTRING ? list->find_string(start, text) : list->find_string_exact(start, text);
 }
 
 }  // namespace taviform

@@ -15,27 +15,33 @@ TEST(User32Test, FindStringSearchesAfterTheStartWithWrapAroundIgnoringCase)
     for (const char16_t* text : {u"Johannesburg", u"Jozi", u"Cape Town", u"JOBURG", u"Durban"})
         list.add_item(text);
     struct Case {
+        UINT message;
         WPARAM start;
         const char16_t* text;
         LRESULT expected;
     };
     const Case cases[] = {
-        {-1, u"jo", 0},
-        {-1, u"joz", 1},
-        {-1, u"JOHANNESBURG", 0},
-        {-1, u"johannesburgs", LB_ERR},  // longer than every item
-        {-1, u"x", LB_ERR},
-        {0, u"jo", 1},     // after item 0
-        {1, u"jo", 3},
-        {3, u"jo", 0},     // wraps around past the end
-        {4, u"jo", 0},
-        {2, u"cape", 2},   // the start item itself comes last
-        {-1, u"", LB_ERR},  // an empty text begins no item
-        {99, u"d", 4},     // a start outside the list searches from the first item
+        {LB_FINDSTRING, -1, u"jo", 0},
+        {LB_FINDSTRING, -1, u"joz", 1},
+        {LB_FINDSTRING, -1, u"JOHANNESBURG", 0},
+        {LB_FINDSTRING, -1, u"johannesburgs", LB_ERR},  // longer than every item
+        {LB_FINDSTRING, -1, u"x", LB_ERR},
+        {LB_FINDSTRING, 0, u"jo", 1},     // after item 0
+        {LB_FINDSTRING, 1, u"jo", 3},
+        {LB_FINDSTRING, 3, u"jo", 0},     // wraps around past the end
+        {LB_FINDSTRING, 4, u"jo", 0},
+        {LB_FINDSTRING, 2, u"cape", 2},   // the start item itself comes last
+        {LB_FINDSTRING, -1, u"", LB_ERR},  // an empty text begins no item
+        {LB_FINDSTRING, 99, u"d", 4},     // a start outside the list searches from the first item
+        {LB_FINDSTRINGEXACT, -1, u"jozi", 1},
+        {LB_FINDSTRINGEXACT, -1, u"jo", LB_ERR},  // the whole text only
+        {LB_FINDSTRINGEXACT, 3, u"johannesburg", 0},
+        {LB_FINDSTRINGEXACT, 1, u"JOZI", 1},
+        {LB_FINDSTRINGEXACT, -1, u"", LB_ERR},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.start) + " " + to_utf8(c.text));
-        EXPECT_EQ(SendMessage(list.handle(), LB_FINDSTRING, c.start, c.text), c.expected);
+        SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.start) + " " + to_utf8(c.text));
+        EXPECT_EQ(SendMessage(list.handle(), c.message, c.start, c.text), c.expected);
     }
 }
 
