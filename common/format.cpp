@@ -1,4 +1,5 @@
-// FormatText: picks the section for a value and hands it to the number, date or string formatter.
+// FormatText: reads the value as the format asks, picks its section and hands it to the number,
+// date or string formatter, or to the named format.
 #include "common/format.h"
 
 #include <cmath>
@@ -66,14 +67,8 @@ Text format_as_date(Date date, const std::vector<FormatSection>& sections, const
     return literal_text(section);
 }
 
-Text format_as_text(const Text& text, const std::vector<FormatSection>& sections, const Locale& locale)
+Text format_as_text(const Text& text, const std::vector<FormatSection>& sections)
 {
-    if (sections.front().kind() != SectionKind::String) {
-        if (const auto number = parse_double(text, locale); number && std::isfinite(*number))
-            return format_as_number(decimal_of(*number), sections, locale);
-        if (const auto date = parse_date(text, locale, Today()))
-            return format_as_date(*date, sections, locale);
-    }
     // A second section formats the empty text.
     if (text.empty() && sections.size() >= 2) {
         const FormatSection& section = sections[1];
@@ -82,18 +77,60 @@ Text format_as_text(const Text& text, const std::vector<FormatSection>& sections
     return sections[0].kind() == SectionKind::String ? format_string(text, sections[0]) : text;
 }
 
-Text format_sections(const Variant& value, TextView format, const Locale& locale)
+Text format_sections(const FormatValue& value, const std::vector<FormatSection>& sections, const Locale& locale)
 {
-    const auto sections = tokenize_format(format);
+    if (const auto* number = std::get_if<Decimal>(&value))
+        return format_as_number(*number, sections, locale);
+    if (const auto* date = std::get_if<Date>(&value))
+        return format_as_date(*date, sections, locale);
+    if (const auto* text = std::get_if<Text>(&value))
+        return format_as_text(*text, sections);
+    // Null: a string format's second section also stands for it; a number format's fourth.
+    if (sections.front().kind() == SectionKind::String && sections.size() >= 2)
+        return format_as_text(Text(), sections);
+    return sections.size() >= 4 ? literal_text(sections[3]) : Text();
+}
+
+enum class TextReading { AsText, NumberFirst, DateFirst };
+
+// How a format reads a text: a string format takes it as it is. A date format reads a date
+// before a number, since where the date separator also groups digits ("." under de-DE) a date
+// such as "15.06.1998" reads as a number too; any other format reads a number first.
+TextReading reading_of(SectionKind kind)
+{
+    switch (kind) {
+    case SectionKind::String: return TextReading::AsText;
+    case SectionKind::Date: return TextReading::DateFirst;
+    case SectionKind::Number:
+    case SectionKind::LiteralOnly: break;
+    }
+    return TextReading::NumberFirst;
+}
+
+FormatValue read_text(const Text& text, const Locale& locale, TextReading reading)
+{
+    if (reading == TextReading::AsText)
+        return text;
+    if (reading == TextReading::DateFirst) {
+        if (const auto date = parse_date(text, locale, Today()))
+            return *date;
+    }
+    if (const auto number = parse_double(text, locale); number && std::isfinite(*number))
+        return decimal_of(*number);
+    if (reading == TextReading::NumberFirst) {
+        if (const auto date = parse_date(text, locale, Today()))
+            return *date;
+    }
+    return text;
+}
+
+FormatValue read_value(const Variant& value, const Locale& locale, TextReading reading)
+{
     switch (value.type()) {
-    case VarType::Null:
-        // A string format's second section also stands for Null; a number format's fourth.
-        if (sections.front().kind() == SectionKind::String && sections.size() >= 2)
-            return format_as_text(Text(), sections, locale);
-        return sections.size() >= 4 ? literal_text(sections[3]) : Text();
-    case VarType::Date: return format_as_date(value.date(), sections, locale);
-    case VarType::Text: return format_as_text(value.text(), sections, locale);
-    default: return format_as_number(decimal_of_value(value), sections, locale);
+    case VarType::Null: return std::monostate{};
+    case VarType::Date: return value.date();
+    case VarType::Text: return read_text(value.text(), locale, reading);
+    default: return decimal_of_value(value);
     }
 }
 
@@ -103,9 +140,12 @@ Text FormatText(const Variant& value, TextView format, const Locale& locale)
 {
     if (format.empty())
         return plain_text(value, locale);
-    if (const auto named = find_named_format(format))
-        return format_named(value, *named, locale);
-    return format_sections(value, format, locale);
+    if (const auto named = find_named_format(format)) {
+        const TextReading reading = is_date_format(*named) ? TextReading::DateFirst : TextReading::NumberFirst;
+        return format_named(read_value(value, locale, reading), *named, locale);
+    }
+    const auto sections = tokenize_format(format);
+    return format_sections(read_value(value, locale, reading_of(sections.front().kind())), sections, locale);
 }
 
 Text FormatText(const Variant& value, TextView format) { return FormatText(value, format, user_locale()); }

@@ -1,6 +1,8 @@
 // The consumers of format sections: number, date and string formatters, and the general forms.
 #pragma once
 
+#include <variant>
+
 #include "common/date.h"
 #include "common/format_decimal.h"
 #include "common/format_tokens.h"
@@ -10,6 +12,10 @@
 namespace taviform::detail {
 
 enum class MinusSign { Show, Hide };
+
+// A value as the format function reads it: Null, a number, a date, or a text that is neither
+// (or that a string format takes as it is).
+using FormatValue = std::variant<std::monostate, Decimal, Date, Text>;
 
 // A number through a section of digit placeholders.
 Text format_number(Decimal value, const FormatSection& section, const Locale& locale, MinusSign minus);

@@ -2,12 +2,7 @@
 #include "common/format_named.h"
 
 #include <array>
-#include <cmath>
 
-#include "common/clock.h"
-#include "common/date_parse.h"
-#include "common/format_detail.h"
-#include "common/number_parse.h"
 #include "common/scan.h"
 
 namespace taviform::detail {
@@ -29,8 +24,6 @@ constexpr std::array<NamedEntry, 16> named_formats{{
     {u"Short Date", NamedFormat::ShortDate},         {u"Long Time", NamedFormat::LongTime},
     {u"Medium Time", NamedFormat::MediumTime},       {u"Short Time", NamedFormat::ShortTime},
 }};
-
-bool is_date_format(NamedFormat f) { return f >= NamedFormat::GeneralDate; }
 
 Text with_pattern(const Decimal& value, TextView pattern, const Locale& locale)
 {
@@ -92,21 +85,17 @@ std::optional<NamedFormat> find_named_format(TextView format)
     return std::nullopt;
 }
 
-Text format_named(const Variant& value, NamedFormat format, const Locale& locale)
+bool is_date_format(NamedFormat format) { return format >= NamedFormat::GeneralDate; }
+
+Text format_named(const FormatValue& value, NamedFormat format, const Locale& locale)
 {
-    switch (value.type()) {
-    case VarType::Null: return {};
-    case VarType::Date: return named_of_date(value.date(), format, locale);
-    case VarType::Text: {
-        const Text& text = value.text();
-        if (const auto number = parse_double(text, locale); number && std::isfinite(*number))
-            return named_of_number(decimal_of(*number), format, locale);
-        if (const auto date = parse_date(text, locale, Today()))
-            return named_of_date(*date, format, locale);
-        return text;
-    }
-    default: return named_of_number(decimal_of_value(value), format, locale);
-    }
+    if (const auto* number = std::get_if<Decimal>(&value))
+        return named_of_number(*number, format, locale);
+    if (const auto* date = std::get_if<Date>(&value))
+        return named_of_date(*date, format, locale);
+    if (const auto* text = std::get_if<Text>(&value))
+        return *text;
+    return {};  // Null
 }
 
 }  // namespace taviform::detail

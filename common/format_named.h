@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "common/format_detail.h"
 #include "common/locale.h"
-#include "common/variant.h"
 
 namespace taviform::detail {
 
@@ -16,6 +16,9 @@ enum class NamedFormat {
 // The named format a format text names, without regard to case.
 std::optional<NamedFormat> find_named_format(TextView format);
 
-Text format_named(const Variant& value, NamedFormat format, const Locale& locale);
+// True for "General Date" and the named date and time formats.
+bool is_date_format(NamedFormat format);
+
+Text format_named(const FormatValue& value, NamedFormat format, const Locale& locale);
 
 }  // namespace taviform::detail

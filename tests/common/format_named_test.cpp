@@ -91,6 +91,36 @@ TEST(FormatNamed, DateFormatsPerLocale)
     check_all(std::begin(cases), std::end(cases));
 }
 
+// Where the date separator also groups digits, a date format must not read the date as a number.
+TEST(FormatText, DateFormatsReadATextAsADateFirstAndNumberFormatsAsANumber)
+{
+    const struct {
+        const char* locale;
+        const char16_t* text;
+        const char16_t* format;
+        const char* expected;
+    } cases[] = {
+        {"de-DE", u"15.06.1998", u"General Date", "15.06.1998"},
+        {"de-DE", u"3.4.2000", u"Short Date", "03.04.2000"},
+        {"de-DE", u"3.4.2000", u"Long Date", "Montag, 3. April 2000"},
+        {"de-DE", u"15.06.1998", u"dd.mm.yyyy", "15.06.1998"},
+        {"da-DK", u"15.06.1998", u"mm", "06"},
+        {"tr-TR", u"15.06.1998", u"yyyy", "1998"},
+        {"en-US", u"14.30", u"General Date", "2:30:00 PM"},
+        {"en-US", u"14.30", u"hh:nn", "14:30"},
+        {"de-DE", u"15.06.1998", u"General Number", "15061998"},
+        {"de-DE", u"15.06.1998", u"0", "15061998"},
+        {"de-DE", u"15.06.1998", u"@@", "15.06.1998"},
+        {"en-US", u"35958", u"General Date", "6/12/1998"},
+        {"en-US", u"abc", u"Short Date", "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + to_utf8(c.text) + " with " + to_utf8(c.format));
+        EXPECT_EQ(to_utf8(FormatText(Variant(c.text), c.format, locale_named(c.locale))), c.expected);
+    }
+    EXPECT_EQ(to_utf8(FormatText(Variant::null(), u"Short Date", locale_named("de-DE"))), "");
+}
+
 TEST(DateToText, ShortDateThenLongTimeWhenThereIsOne)
 {
     struct Case {
