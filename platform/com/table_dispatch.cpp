@@ -86,20 +86,6 @@ std::optional<INVOKEKIND> chosen_kind(const MemberDesc& member, WORD flags)
     return std::nullopt;
 }
 
-bool is_put(INVOKEKIND kind)
-{
-    return kind == INVOKE_PROPERTYPUT || kind == INVOKE_PROPERTYPUTREF;
-}
-
-// The parameters of the call: the member's, and for a put the new value last.
-std::vector<ParamDesc> call_params(const MemberDesc& member, INVOKEKIND kind)
-{
-    std::vector<ParamDesc> params = member.params;
-    if (is_put(kind))
-        params.push_back({u"", member.type, false, false});
-    return params;
-}
-
 // Which VARIANT of rgvarg feeds each parameter (-1: not passed).
 struct Slots {
     std::vector<int> of_param;

@@ -80,8 +80,9 @@ HRESULT dispatch_invoke(const TypeDesc& type, const MemberLookup& lookup, DISPID
 // An OLE colour travels as the I4 of its bits.
 HRESULT coerce_value(const Variant& value, ValueType type, Variant& converted);
 
-// An object whose IDispatch answers from its interface description and a binding table. It also
-// answers QueryInterface for the interface's own identifier (the dual interface) with IDispatch.
+// An object whose IDispatch answers from its interface description and a binding table. For the
+// interface's own identifier it answers a dispatch interface with IDispatch and a dual interface
+// with its vtable (DualInterface), whose slots call the same Invoke.
 //
 //   class Counter : public DispatchObject<Counter> { ... static const MemberBinding<Counter> table[]; };
 template<typename Self, typename... Others>
@@ -132,12 +133,20 @@ protected:
         : DispatchObject(std::move(info), hashed(bindings))
     {
     }
-    DispatchObject(ComPtr<TypeInfo> info, const MemberCalls<Self>& calls) : m_info(std::move(info)), m_calls(&calls) {}
+    DispatchObject(ComPtr<TypeInfo> info, const MemberCalls<Self>& calls)
+        : m_info(std::move(info)), m_calls(&calls),
+          m_dual{m_info->dual_vtable() ? m_info->dual_vtable()->slots() : nullptr, static_cast<IDispatch*>(this),
+                 m_info->dual_vtable()}
+    {
+    }
 
     void* find_interface(REFIID riid) override
     {
-        if (riid == m_info->desc().guid)
-            return static_cast<IDispatch*>(this);
+        if (riid == m_info->desc().guid) {
+            if (!m_info->desc().is_dual())
+                return static_cast<IDispatch*>(this);
+            return m_dual.table != nullptr ? &m_dual : nullptr;
+        }
         return ComObject<IDispatch, Others...>::find_interface(riid);
     }
 
@@ -150,6 +159,7 @@ private:
 
     ComPtr<TypeInfo> m_info;
     const MemberCalls<Self>* m_calls;
+    DualInterface m_dual;
 };
 
 }  // namespace taviform::com

@@ -24,6 +24,19 @@ std::vector<FunctionSlot> function_slots(const TypeDesc& type)
     return slots;
 }
 
+bool is_put(INVOKEKIND kind)
+{
+    return kind == INVOKE_PROPERTYPUT || kind == INVOKE_PROPERTYPUTREF;
+}
+
+std::vector<ParamDesc> call_params(const MemberDesc& member, INVOKEKIND kind)
+{
+    std::vector<ParamDesc> params = member.params;
+    if (is_put(kind))
+        params.push_back({u"", member.type, false, false});
+    return params;
+}
+
 const MemberDesc* find_member(const TypeDesc& type, DISPID dispid)
 {
     for (const MemberDesc& member : type.members) {

@@ -107,6 +107,9 @@ struct FunctionSlot {
 };
 // The function slots in order: each member in turn, a property's get before its put or putref.
 std::vector<FunctionSlot> function_slots(const TypeDesc& type);
+bool is_put(INVOKEKIND kind);
+// The parameters of a call: the member's, and for a put the new value last.
+std::vector<ParamDesc> call_params(const MemberDesc& member, INVOKEKIND kind);
 // The first member with the DISPID, or with the name (compared without regard to case).
 const MemberDesc* find_member(const TypeDesc& type, DISPID dispid);
 const MemberDesc* find_member(const TypeDesc& type, TextView name);

@@ -39,9 +39,15 @@ ComPtr<TypeLibrary> make_type_library(std::shared_ptr<const LibraryDesc> desc)
     return make_com<TypeLibrary>(std::move(desc));
 }
 
-ComPtr<TypeInfo> TypeLibrary::type_info(size_t index)
+TypeLibrary::TypeLibrary(std::shared_ptr<const LibraryDesc> desc) : m_desc(std::move(desc))
 {
-    return make_com<TypeInfo>(ComPtr<TypeLibrary>(this), index);
+    for (const TypeDesc& type : m_desc->types)
+        m_dual_vtables.push_back(type.is_dispatch() && type.is_dual() ? DualVtable::build(type) : nullptr);
+}
+
+ComPtr<TypeInfo> TypeLibrary::type_info(size_t index, TypeView view)
+{
+    return make_com<TypeInfo>(ComPtr<TypeLibrary>(this), index, view);
 }
 
 UINT TypeLibrary::GetTypeInfoCount()
@@ -215,7 +221,7 @@ HRESULT TypeInfo::GetTypeAttr(TYPEATTR** attr)
     result->memidConstructor = MEMBERID_NIL;
     result->memidDestructor = MEMBERID_NIL;
     result->cbSizeInstance = sizeof(void*);
-    result->typekind = type.kind;
+    result->typekind = is_vtable_view() ? TKIND_INTERFACE : type.kind;
     result->cFuncs = static_cast<WORD>(functions);
     result->cImplTypes = static_cast<WORD>(type.is_dispatch() ? 1 : type.implements.size());
     result->cbSizeVft = static_cast<WORD>(
@@ -244,17 +250,20 @@ HRESULT TypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc_out)
         return TYPE_E_ELEMENTNOTFOUND;
     const FunctionSlot slot = slots[index];
     const MemberDesc& member = *slot.member;
-    const bool is_put = slot.kind == INVOKE_PROPERTYPUT || slot.kind == INVOKE_PROPERTYPUTREF;
-    const size_t count = member.params.size() + (is_put ? 1 : 0);
+    const bool is_put_slot = is_put(slot.kind);
+    const size_t count = member.params.size() + (is_put_slot ? 1 : 0);
+    // The vtable's function gives its result through a last [out, retval] pointer.
+    const bool has_retval = is_vtable_view() && !is_put_slot && member.type != ValueType::Void;
+    const size_t slot_params = count + (has_retval ? 1 : 0);
     return guarded([&] {
-        const FuncDescBlock block = allocate_func_desc(count);
+        const FuncDescBlock block = allocate_func_desc(slot_params);
         FUNCDESC& f = *block.desc;
         f.memid = member.dispid;
         f.lprgelemdescParam = block.params;
-        f.funckind = FUNC_DISPATCH;
+        f.funckind = is_vtable_view() ? FUNC_PUREVIRTUAL : FUNC_DISPATCH;
         f.invkind = slot.kind;
         f.callconv = CC_STDCALL;
-        f.cParams = static_cast<SHORT>(count);
+        f.cParams = static_cast<SHORT>(slot_params);
         f.oVft = static_cast<SHORT>(type.is_dual() ? (7 + index) * sizeof(void*) : 0);
         f.wFuncFlags = member.flags;
         for (size_t i = 0; i < member.params.size(); ++i) {
@@ -264,11 +273,20 @@ HRESULT TypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc_out)
             if (param.is_optional)
                 ++f.cParamsOpt;
         }
-        if (is_put) {
+        if (is_put_slot) {
             block.params[count - 1].tdesc = describe(member.type, false, &block.spare[2 * (count - 1)]);
             block.params[count - 1].paramdesc.wParamFlags = PARAMFLAG_FIN;
         }
-        f.elemdescFunc.tdesc = describe(is_put ? ValueType::Void : member.type, false, &block.spare[2 * count]);
+        if (has_retval) {
+            block.params[count].tdesc = describe(member.type, true, &block.spare[2 * count]);
+            block.params[count].paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+            f.elemdescFunc.tdesc.vt = VT_HRESULT;
+        } else if (is_vtable_view()) {
+            f.elemdescFunc.tdesc.vt = VT_HRESULT;
+        } else {
+            f.elemdescFunc.tdesc =
+                describe(is_put_slot ? ValueType::Void : member.type, false, &block.spare[2 * count]);
+        }
         *desc_out = block.desc;
         return S_OK;
     });
@@ -310,6 +328,11 @@ HRESULT TypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* ref)
         return E_INVALIDARG;
     const TypeDesc& type = desc();
     if (type.is_dispatch()) {
+        // -1 on a dual interface names its vtable half, which in turn derives from IDispatch.
+        if (index == static_cast<UINT>(-1) && type.is_dual() && !is_vtable_view()) {
+            *ref = vtable_reference | static_cast<HREFTYPE>(m_index);
+            return S_OK;
+        }
         if (index != 0)
             return TYPE_E_ELEMENTNOTFOUND;
         *ref = stdole_reference | static_cast<HREFTYPE>(stdole_IDispatch);
@@ -386,6 +409,15 @@ HRESULT TypeInfo::GetRefTypeInfo(HREFTYPE ref, ITypeInfo** info)
     if ((ref & stdole_reference) != 0) {
         const ComPtr<TypeLibrary> standard = standard_ole_type_library();
         return standard->GetTypeInfo(ref & ~stdole_reference, info);
+    }
+    if ((ref & vtable_reference) != 0) {
+        const size_t index = ref & ~vtable_reference;
+        if (index >= library_desc().types.size() || !library_desc().types[index].is_dual())
+            return TYPE_E_ELEMENTNOTFOUND;
+        return guarded([&] {
+            *info = m_library->type_info(index, TypeView::Vtable).detach();
+            return S_OK;
+        });
     }
     return m_library->GetTypeInfo(ref, info);
 }

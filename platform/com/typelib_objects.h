@@ -2,24 +2,36 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/com/com_object.h"
+#include "platform/com/dual_interface.h"
 #include "platform/com/type_library.h"
 
 namespace taviform::com {
 
 // References from one type description to another: an index into the same library, or, with the
-// top bit set, an index into the standard OLE library.
+// top bit set, an index into the standard OLE library. The next bit names the vtable half of a
+// dual interface of the same library.
 inline constexpr HREFTYPE stdole_reference = 0x80000000u;
+inline constexpr HREFTYPE vtable_reference = 0x40000000u;
+
+// How a TypeInfo shows its description: as written, or, for a dual interface, as the interface
+// of its vtable (TKIND_INTERFACE, FUNC_PUREVIRTUAL functions returning HRESULT with the result
+// as an [out, retval] parameter).
+enum class TypeView : uint8_t { Described, Vtable };
 
 class TypeInfo;
 
 class TypeLibrary final : public ComObject<ITypeLib> {
 public:
-    explicit TypeLibrary(std::shared_ptr<const LibraryDesc> desc) : m_desc(std::move(desc)) {}
+    // Builds the vtable of every dual interface.
+    explicit TypeLibrary(std::shared_ptr<const LibraryDesc> desc);
 
     const LibraryDesc& desc() const { return *m_desc; }
-    ComPtr<TypeInfo> type_info(size_t index);
+    ComPtr<TypeInfo> type_info(size_t index, TypeView view = TypeView::Described);
+    // Null for a type that is no dual interface, or one with a member no slot can be built for.
+    const DualVtable* dual_vtable(size_t index) const { return m_dual_vtables[index].get(); }
 
     UINT GetTypeInfoCount() override;
     HRESULT GetTypeInfo(UINT index, ITypeInfo** info) override;
@@ -35,15 +47,20 @@ public:
 
 private:
     std::shared_ptr<const LibraryDesc> m_desc;
+    std::vector<std::unique_ptr<DualVtable>> m_dual_vtables;
 };
 
 // One type description; it keeps its library alive.
 class TypeInfo final : public ComObject<ITypeInfo> {
 public:
-    TypeInfo(ComPtr<TypeLibrary> library, size_t index) : m_library(std::move(library)), m_index(index) {}
+    TypeInfo(ComPtr<TypeLibrary> library, size_t index, TypeView view = TypeView::Described)
+        : m_library(std::move(library)), m_index(index), m_view(view)
+    {
+    }
 
     const TypeDesc& desc() const { return m_library->desc().types[m_index]; }
     const LibraryDesc& library_desc() const { return m_library->desc(); }
+    const DualVtable* dual_vtable() const { return m_library->dual_vtable(m_index); }
 
     HRESULT GetTypeAttr(TYPEATTR** attr) override;
     HRESULT GetTypeComp(ITypeComp** comp) override;
@@ -68,8 +85,11 @@ public:
     void ReleaseVarDesc(VARDESC* desc) override;
 
 private:
+    bool is_vtable_view() const { return m_view == TypeView::Vtable; }
+
     ComPtr<TypeLibrary> m_library;
     size_t m_index;
+    TypeView m_view;
 };
 
 // The type library of tables that the caller no longer changes.

@@ -7,40 +7,18 @@
 #include <string.h>
 
 #include "tests/c_abi/automation_layouts.h"
+#include "tests/c_abi/c_check.h"
+#include "tests/c_abi/ids.h"
 
-/* Every interface is a pointer to its vtable; only the slots used here are named. */
-typedef struct Object {
-    void** vtbl;
-} Object;
-typedef HRESULT (*QueryInterfaceFn)(Object*, const GUID*, void**);
-typedef uint32_t (*ReleaseFn)(Object*);
-typedef HRESULT (*CreateInstanceFn)(Object*, Object*, const GUID*, void**);
 typedef HRESULT (*GetIDsOfNamesFn)(Object*, const GUID*, OLECHAR**, uint32_t, uint32_t, int32_t*);
-typedef HRESULT (*InvokeFn)(Object*, int32_t, const GUID*, uint32_t, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                            uint32_t*);
 typedef HRESULT (*FindConnectionPointFn)(Object*, const GUID*, Object**);
 typedef HRESULT (*AdviseFn)(Object*, Object*, uint32_t*);
 typedef HRESULT (*SetClientSiteFn)(Object*, Object*);
-#define SLOT(object, type, index) ((type)((object)->vtbl[index]))
 
-static const GUID iid_null = {0, 0, 0, {0}};
-static const GUID iid_unknown = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-static const GUID iid_class_factory = {1, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-static const GUID iid_dispatch = {0x00020400, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 static const GUID iid_ole_object = {0x00000112, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 static const GUID iid_ole_client_site = {0x00000118, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 static const GUID iid_container = {0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
-static const GUID clsid_tavitext = {0x25E41C6D, 0x8CF5, 0x43A7, {0xAC, 0x4C, 0xC0, 0x92, 0xFE, 0xC7, 0x51, 0x07}};
 static const GUID diid_tavitext_events = {0xEEC84B78, 0xA115, 0x4041, {0xBA, 0xD7, 0x9E, 0xF9, 0xC5, 0xD3, 0xA0, 0xFE}};
-
-static int failures = 0;
-#define CHECK(condition)                                                                      \
-    do {                                                                                      \
-        if (!(condition)) {                                                                   \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
-            ++failures;                                                                       \
-        }                                                                                     \
-    } while (0)
 
 /* A BSTR of this host's own: the 32-bit byte length, the units and a zero. */
 typedef struct {

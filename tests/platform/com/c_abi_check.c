@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "tests/c_abi/automation_layouts.h"
+#include "tests/c_abi/c_check.h"
 
 typedef struct Dispatch Dispatch;
 typedef struct {
@@ -31,15 +32,6 @@ HRESULT VariantClear(VARIANT*);
 HRESULT VariantChangeType(VARIANT*, const VARIANT*, uint16_t, uint16_t);
 HRESULT CLSIDFromProgID(const OLECHAR*, GUID*);
 HRESULT CoCreateInstance(const GUID*, void*, uint32_t, const GUID*, void**);
-
-static int failures = 0;
-#define CHECK(condition)                                                        \
-    do {                                                                        \
-        if (!(condition)) {                                                     \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            ++failures;                                                         \
-        }                                                                       \
-    } while (0)
 
 static const GUID iid_null = {0, 0, 0, {0}};
 static const GUID iid_dispatch = {0x00020400, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

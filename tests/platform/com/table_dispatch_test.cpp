@@ -202,21 +202,5 @@ TEST_F(TableDispatch, AnErrorRaisedByTheMemberBecomesAnException)
     EXPECT_EQ(static_cast<uint32_t>(out_of_range->exception.scode), 0x800A017Cu);
 }
 
-TEST_F(TableDispatch, TheDualInterfaceIdentifierAnswersWithIDispatch)
-{
-    ComPtr<IUnknown> dual;
-    ASSERT_EQ(counter->QueryInterface(testing::iid_counter, dual.put_void()), S_OK);
-    EXPECT_EQ(dual.get(), static_cast<IUnknown*>(&dispatch));
-    ComPtr<IUnknown> none;
-    EXPECT_EQ(counter->QueryInterface(IClassFactory::iid, none.put_void()), E_NOINTERFACE);
-    EXPECT_FALSE(none);
-    ComPtr<ITypeInfo> info;
-    ASSERT_EQ(dispatch.GetTypeInfo(0, 0, info.put()), S_OK);
-    BSTR name = nullptr;
-    ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
-    EXPECT_EQ(bstr_text(name), u"_Counter");
-    SysFreeString(name);
-}
-
 }  // namespace
 }  // namespace taviform::com
