@@ -54,12 +54,15 @@ void TCalXT::build_navigation_bar()
     place(m_Command1, calendar_layout::left_arrow);
     m_Command1.set_caption(u"<");
     m_Command1.on_click = [this] { Command1_Click(); };
+    m_Command1.set_role("previous-month");
     place(m_Command2, calendar_layout::date_button);
+    m_Command2.set_role("month-caption");
     m_Command2.set_caption(u"<");
     m_Command2.on_click = [this] { Command2_Click(); };
     place(m_Command3, calendar_layout::right_arrow);
     m_Command3.set_caption(u">");
     m_Command3.on_click = [this] { Command3_Click(); };
+    m_Command3.set_role("next-month");
 }
 
 void TCalXT::build_header()
@@ -75,6 +78,7 @@ void TCalXT::build_header()
         header.set_font(bold);
         header.set_back_colour(system_colour::WindowBackground);
         header.set_fore_colour(system_colour::WindowText);
+        header.set_role("weekday");
     }
 }
 
@@ -86,6 +90,7 @@ void TCalXT::build_day_cells()
         cell.set_caption(u"32");
         cell.set_alignment(2);
         cell.set_back_colour(system_colour::WindowBackground);
+        cell.set_role("day");
     }
     m_CdateC.on_click([this](int16_t index) { CdateC_Click(index); });
     m_CdateC.on_dbl_click([this](int16_t index) { CdateC_DblClick(index); });

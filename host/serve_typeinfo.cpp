@@ -22,6 +22,23 @@ std::string type_name(VARTYPE vt)
     return found == names.end() ? "VARIANT" : found->second;
 }
 
+std::pair<std::string, std::string> documentation(ITypeInfo* info, MEMBERID id);
+
+// A property's type by name: the Automation types, and the referenced type's own name for the
+// colour and font types ("OLE_COLOR", "Font"), whose values the page edits in their own ways.
+std::string type_of(ITypeInfo* info, const TYPEDESC& desc)
+{
+    if (desc.vt == VT_PTR && desc.lptdesc != nullptr)
+        return type_of(info, *desc.lptdesc);
+    if (desc.vt != VT_USERDEFINED)
+        return type_name(desc.vt);
+    ComPtr<ITypeInfo> referenced;
+    if (FAILED(info->GetRefTypeInfo(desc.hreftype, referenced.put())))
+        return "VARIANT";
+    const std::string name = documentation(referenced.get(), MEMBERID_NIL).first;
+    return name.empty() ? "VARIANT" : name;
+}
+
 std::pair<std::string, std::string> documentation(ITypeInfo* info, MEMBERID id)
 {
     BSTR name = nullptr;
@@ -54,7 +71,7 @@ nlohmann::json describe_properties(ITypeInfo* info)
             order.push_back(desc->memid);
         }
         if (is_get)
-            properties[desc->memid]["type"] = type_name(desc->elemdescFunc.tdesc.vt);
+            properties[desc->memid]["type"] = type_of(info, desc->elemdescFunc.tdesc);
         if (is_put)
             properties[desc->memid]["readonly"] = false;
         info->ReleaseFuncDesc(desc);

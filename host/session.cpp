@@ -16,6 +16,7 @@
 #include "platform/container/typed_json.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/static_widgets.h"
 
 namespace taviform {
 namespace {
@@ -59,6 +60,9 @@ std::optional<com::CLSID> clsid_of(const std::string& progid)
 
 }  // namespace
 
+HostForm::HostForm() = default;
+HostForm::~HostForm() = default;
+
 HostedControl* HostForm::find(std::string_view name) const
 {
     const auto found = m_by_name.find(text_fold(to_text(name)));
@@ -87,6 +91,14 @@ void HostForm::clear()
 {
     m_by_name.clear();
     controls.clear();
+}
+
+Label* HostForm::find_label(std::string_view name) const
+{
+    for (const auto& label : labels)
+        if (TextEquals(to_text(label->name()), to_text(name)))
+            return label.get();
+    return nullptr;
 }
 
 Session::Session(Application& app, LineWriter& out, HostOptions options)
@@ -361,7 +373,7 @@ com::CLSID Session::resolve_progid(const std::string& progid)
 HostedControl& Session::create_control(HostForm& form, const std::string& progid, const std::string& name,
                                        const ControlPlace& place, const Text& data_field, const PropertyBag* saved)
 {
-    if (form.find(name) != nullptr)
+    if (form.find(name) != nullptr || form.find_label(name) != nullptr)
         raise_host_error(host_error::CreationFailed, "the form has a control \"" + name + "\" already");
     const com::CLSID clsid = resolve_progid(progid);
     ControlReports reports{
@@ -374,9 +386,22 @@ HostedControl& Session::create_control(HostForm& form, const std::string& progid
                                                     form.ambients, saved, std::move(reports)));
 }
 
+Label& Session::create_label(HostForm& form, const std::string& name, const Text& caption, const ControlPlace& place)
+{
+    if (form.find(name) != nullptr || form.find_label(name) != nullptr)
+        raise_host_error(host_error::CreationFailed, "the form has a control \"" + name + "\" already");
+    auto label = std::make_unique<Label>(form.form.get(), name);
+    label->set_caption(caption);
+    label->move(place.left, place.top, place.width, place.height);
+    form.labels.push_back(std::move(label));
+    return *form.labels.back();
+}
+
 void Session::delete_control(HostForm& form, const std::string& name)
 {
     require_no_modal_window("deleting a control");
+    if (std::erase_if(form.labels, [&](const auto& label) { return TextEquals(to_text(label->name()), to_text(name)); }))
+        return;
     if (form.find(name) == nullptr)
         raise_host_error(host_error::UnknownTarget, "no control \"" + name + "\" on the current form");
     // A frame that edits the control goes with it.

@@ -19,6 +19,7 @@ namespace taviform {
 
 class Application;
 class Form;
+class Label;
 class LineReader;
 class LineWriter;
 class PropertyPageFrame;
@@ -36,15 +37,23 @@ struct HostOptions {
     std::string module_path;
 };
 
-// A form of the host with its controls; its controls' ambient UserMode follows `mode`.
+// A form of the host with its controls and caption labels; its controls' ambient UserMode
+// follows `mode`.
 struct HostForm {
+    HostForm();
+    ~HostForm();
+    HostForm(const HostForm&) = delete;
+    HostForm& operator=(const HostForm&) = delete;
+
     std::unique_ptr<Form> form;
     std::shared_ptr<com::Ambients> ambients;
     // In the order created; change them only through add, remove and clear, which keep the names.
     std::vector<std::unique_ptr<HostedControl>> controls;
+    std::vector<std::unique_ptr<Label>> labels;
 
     // The control of that name without regard to case; null when none.
     HostedControl* find(std::string_view name) const;
+    Label* find_label(std::string_view name) const;
     HostedControl& add(std::unique_ptr<HostedControl> control);
     // False when no control has that name.
     bool remove(std::string_view name);
@@ -86,6 +95,9 @@ public:
     // Creates a control on a form (initialised as new when `saved` is null).
     HostedControl& create_control(HostForm& form, const std::string& progid, const std::string& name,
                                   const ControlPlace& place, const Text& data_field, const PropertyBag* saved);
+    // Adds a caption label to a form; its name is unique among the form's controls and labels.
+    Label& create_label(HostForm& form, const std::string& name, const Text& caption, const ControlPlace& place);
+    // Removes a control or a caption label.
     void delete_control(HostForm& form, const std::string& name);
 
     // The property-page frame opened last on controls of the current form; the host's

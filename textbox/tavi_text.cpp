@@ -35,6 +35,8 @@ TaviText::TaviText(std::string name, Widget* parent)
         button->set_mask_colour_used(true);
         button->set_visible(false);
     }
+    m_Button.set_role("drop-button");
+    m_Special.set_role("special-button");
     m_Button.move(0, 0, 225, 315);
     m_Special.move(0, 0, 300, 315);
     m_Button.set_picture(drop_arrow_picture());

@@ -21,7 +21,7 @@ struct Command {
 };
 
 // The commands by concern, each table in its own file.
-std::span<const Command> form_commands();     // form, open, save, create, delete, mode
+std::span<const Command> form_commands();     // form, open, save, create, label, delete, mode
 std::span<const Command> member_commands();   // get, put, putref, call
 std::span<const Command> input_commands();    // focus, type, paste, key, click, ..., dismiss, answer
 std::span<const Command> setting_commands();  // snapshot, service, advance, today, locale, screen

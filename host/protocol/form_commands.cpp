@@ -1,4 +1,4 @@
-// Commands on forms and their controls: form, open, save, create, delete, mode.
+// Commands on forms, their controls and caption labels: form, open, save, create, label, delete, mode.
 #include <filesystem>
 
 #include "host/protocol/commands.h"
@@ -6,13 +6,19 @@
 #include "host/session.h"
 #include "platform/container/form_file.h"
 #include "platform/ui/form.h"
+#include "platform/ui/static_widgets.h"
 
 namespace taviform {
 namespace {
 
 nlohmann::ordered_json form_command(Session& session, const Request& request)
 {
-    session.new_form(request.string("name"));
+    Form& form = *session.new_form(request.string("name")).form;
+    const Twips width = request.optional_number("width").value_or(form.width());
+    const Twips height = request.optional_number("height").value_or(form.height());
+    if (width < 0 || height < 0)
+        raise_host_error(host_error::BadField, "a form's width and height must not be negative");
+    form.move(form.left(), form.top(), width, height);
     return ok();
 }
 
@@ -28,13 +34,27 @@ ControlPlace place_of(const Request& request)
     return place;
 }
 
-nlohmann::ordered_json create_command(Session& session, const Request& request)
+std::string control_name(const Request& request)
 {
-    const std::string name = request.string("name");
+    std::string name = request.string("name");
     if (name.empty() || name.find_first_of(".() ") != std::string::npos)
         raise_host_error(host_error::BadField, "a control's name is a word without '.', '(' or blanks");
+    return name;
+}
+
+nlohmann::ordered_json create_command(Session& session, const Request& request)
+{
+    const std::string name = control_name(request);
     session.create_control(session.current_form(), request.string("progid"), name, place_of(request),
                            to_text(request.optional_string("datafield").value_or("")), nullptr);
+    return ok();
+}
+
+nlohmann::ordered_json label_command(Session& session, const Request& request)
+{
+    const std::string name = control_name(request);
+    session.create_label(session.current_form(), name, to_text(request.optional_string("caption").value_or(name)),
+                         place_of(request));
     return ok();
 }
 
@@ -82,6 +102,9 @@ nlohmann::ordered_json save_command(Session& session, const Request& request)
     description.height = form.form->height();
     for (const auto& control : form.controls)
         description.controls.push_back(saved_control(*control));
+    for (const auto& label : form.labels)
+        description.labels.push_back({label->name(), label->caption(), label->left(), label->top(), label->width(),
+                                      label->height()});
     save_form_file(std::filesystem::path(request.string("path")), description);
     return ok();
 }
@@ -103,12 +126,14 @@ nlohmann::ordered_json open_command(Session& session, const Request& request)
         session.create_control(form, control.class_id, control.name, place, data_field_of(control),
                                &control.properties);
     }
+    for (const FormLabel& label : description.labels)
+        session.create_label(form, label.name, label.caption, {label.left, label.top, label.width, label.height});
     return ok();
 }
 
 constexpr Command table[] = {
     {"form", form_command},     {"open", open_command}, {"save", save_command},
-    {"create", create_command}, {"delete", delete_command}, {"mode", mode_command},
+    {"create", create_command}, {"label", label_command}, {"delete", delete_command}, {"mode", mode_command},
 };
 
 }  // namespace

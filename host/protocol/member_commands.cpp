@@ -8,7 +8,7 @@
 #include "host/protocol/request.h"
 #include "host/session.h"
 #include "host/value_json.h"
-#include "platform/ui/widget.h"
+#include "platform/ui/static_widgets.h"
 
 namespace taviform {
 namespace {
@@ -86,10 +86,36 @@ nlohmann::ordered_json get_command(Session& session, const Request& request)
     raise_unknown_member(target, member);
 }
 
+// Moves or sizes a window by one of its place properties; false for another member.
+bool put_place(Widget& window, std::string_view member, const Variant& value)
+{
+    if (!place_property(window, member))
+        return false;
+    const Text name = to_text(member);
+    const double number = CDbl(value);
+    window.move(TextEquals(name, u"Left") ? number : window.left(), TextEquals(name, u"Top") ? number : window.top(),
+                TextEquals(name, u"Width") ? number : window.width(),
+                TextEquals(name, u"Height") ? number : window.height());
+    return true;
+}
+
+// A caption label has its caption and its place.
+nlohmann::ordered_json put_label(Label& label, const std::string& target, const std::string& member,
+                                 const Variant& value)
+{
+    if (TextEquals(to_text(member), u"Caption"))
+        label.set_caption(CStr(value));
+    else if (!put_place(label, member, value))
+        raise_unknown_member(target, member);
+    return ok();
+}
+
 nlohmann::ordered_json put_with(Session& session, const Request& request, com::WORD flags)
 {
     const std::string target = request.string("target");
     const std::string member = request.string("member");
+    if (Label* label = session.current_form().find_label(target); label != nullptr && flags == DISPATCH_PROPERTYPUT)
+        return put_label(*label, target, member, request_value(request.value("value"), "value"));
     HostedControl& control = session.control(target);
     std::vector<Variant> args = arguments_of(request);
     const Variant value = request_value(request.value("value"), "value");
@@ -104,14 +130,8 @@ nlohmann::ordered_json put_with(Session& session, const Request& request, com::W
         return ok();
     }
     if (Widget* window = control.widget(); window != nullptr && flags == DISPATCH_PROPERTYPUT)
-        if (place_property(*window, member)) {
-            const double number = CDbl(value);
-            window->move(TextEquals(name, u"Left") ? number : window->left(),
-                         TextEquals(name, u"Top") ? number : window->top(),
-                         TextEquals(name, u"Width") ? number : window->width(),
-                         TextEquals(name, u"Height") ? number : window->height());
+        if (put_place(*window, member, value))
             return ok();
-        }
     raise_unknown_member(target, member);
 }
 

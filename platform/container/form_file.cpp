@@ -70,13 +70,16 @@ ordered_json control_to_json(const FormControl& control)
 }
 
 // Rejects a field the format does not have, and names the first one missing.
-void expect_fields(const json& object, std::initializer_list<const char*> fields, const std::string& place)
+void expect_fields(const json& object, std::initializer_list<const char*> fields, const std::string& place,
+                   std::initializer_list<const char*> optional_fields = {})
 {
     if (!object.is_object())
         fail(place, "an object is expected");
     for (const auto& [key, unused] : object.items()) {
         bool known = false;
         for (const char* field : fields)
+            known = known || key == field;
+        for (const char* field : optional_fields)
             known = known || key == field;
         if (!known)
             fail(place, "unexpected field \"" + key + "\"");
@@ -147,6 +150,41 @@ FormControl control_from_json(const json& object, const std::string& place)
     return control;
 }
 
+// A form and a caption label share their head: a name, a caption and a place.
+template<typename Captioned>
+void read_head(const json& object, const std::string& place, Captioned& out)
+{
+    out.name = string_field(object, "name", place);
+    if (!object.at("caption").is_string())
+        fail(place + ".caption", "a string is expected");
+    out.caption = to_text(object.at("caption").get<std::string>());
+    out.left = twips_field(object, "left", place);
+    out.top = twips_field(object, "top", place);
+    out.width = twips_field(object, "width", place);
+    out.height = twips_field(object, "height", place);
+}
+
+template<typename Captioned>
+ordered_json head_to_json(const Captioned& item)
+{
+    ordered_json out;
+    out["name"] = item.name;
+    out["caption"] = to_utf8(item.caption);
+    out["left"] = item.left;
+    out["top"] = item.top;
+    out["width"] = item.width;
+    out["height"] = item.height;
+    return out;
+}
+
+FormLabel label_from_json(const json& object, const std::string& place)
+{
+    expect_fields(object, {"name", "caption", "left", "top", "width", "height"}, place);
+    FormLabel label;
+    read_head(object, place, label);
+    return label;
+}
+
 FormDescription form_from_object(const json& root)
 {
     expect_fields(root, {"format", "version", "form"}, "the file");
@@ -155,21 +193,21 @@ FormDescription form_from_object(const json& root)
     if (root.at("version") != form_file_version)
         fail("version", "version " + root.at("version").dump() + " is not supported");
     const json& object = root.at("form");
-    expect_fields(object, {"name", "caption", "left", "top", "width", "height", "controls"}, "form");
+    expect_fields(object, {"name", "caption", "left", "top", "width", "height", "controls"}, "form", {"labels"});
     FormDescription form;
-    form.name = string_field(object, "name", "form");
-    if (!object.at("caption").is_string())
-        fail("form.caption", "a string is expected");
-    form.caption = to_text(object.at("caption").get<std::string>());
-    form.left = twips_field(object, "left", "form");
-    form.top = twips_field(object, "top", "form");
-    form.width = twips_field(object, "width", "form");
-    form.height = twips_field(object, "height", "form");
+    read_head(object, "form", form);
     const json& controls = object.at("controls");
     if (!controls.is_array())
         fail("form.controls", "an array of controls is expected");
     for (size_t i = 0; i < controls.size(); ++i)
         form.controls.push_back(control_from_json(controls[i], "form.controls[" + std::to_string(i) + "]"));
+    if (object.contains("labels")) {
+        const json& labels = object.at("labels");
+        if (!labels.is_array())
+            fail("form.labels", "an array of labels is expected");
+        for (size_t i = 0; i < labels.size(); ++i)
+            form.labels.push_back(label_from_json(labels[i], "form.labels[" + std::to_string(i) + "]"));
+    }
     return form;
 }
 
@@ -190,16 +228,15 @@ void write_all(int fd, const std::string& data)
 
 std::string form_to_json(const FormDescription& form)
 {
-    ordered_json body;
-    body["name"] = form.name;
-    body["caption"] = to_utf8(form.caption);
-    body["left"] = form.left;
-    body["top"] = form.top;
-    body["width"] = form.width;
-    body["height"] = form.height;
+    ordered_json body = head_to_json(form);
     body["controls"] = ordered_json::array();
     for (const FormControl& control : form.controls)
         body["controls"].push_back(control_to_json(control));
+    if (!form.labels.empty()) {
+        body["labels"] = ordered_json::array();
+        for (const FormLabel& label : form.labels)
+            body["labels"].push_back(head_to_json(label));
+    }
     ordered_json root;
     root["format"] = format_name;
     root["version"] = form_file_version;

@@ -31,6 +31,18 @@ struct FormControl {
     friend bool operator==(const FormControl&, const FormControl&) = default;
 };
 
+// A caption label of the form: the toolkit's own label, placed beside the control it names.
+struct FormLabel {
+    std::string name;
+    Text caption;
+    Twips left = 0;
+    Twips top = 0;
+    Twips width = 0;
+    Twips height = 0;
+
+    friend bool operator==(const FormLabel&, const FormLabel&) = default;
+};
+
 struct FormDescription {
     std::string name;
     Text caption;
@@ -39,6 +51,7 @@ struct FormDescription {
     Twips width = 0;
     Twips height = 0;
     std::vector<FormControl> controls;
+    std::vector<FormLabel> labels;  // written only when there are any, so older files stay as they were
 
     friend bool operator==(const FormDescription&, const FormDescription&) = default;
 };

@@ -231,6 +231,8 @@ void Widget::describe(nlohmann::json& out) const
     out["tool_tip"] = to_utf8(m_tool_tip);
     out["tab_index"] = m_tab_index;
     out["focus"] = has_focus();
+    if (!m_role.empty())
+        out["role"] = m_role;
 }
 
 }  // namespace taviform

@@ -114,6 +114,10 @@ public:
     void set_mouse_pointer(int16_t pointer) { m_mouse_pointer = pointer; }
     const Text& tool_tip() const { return m_tool_tip; }
     void set_tool_tip(Text tip) { m_tool_tip = std::move(tip); }
+    // What the widget is for inside its control ("drop-button", "day"), so that a display can
+    // treat the parts of a control by their purpose rather than by their names.
+    const std::string& role() const { return m_role; }
+    void set_role(std::string role) { m_role = std::move(role); }
 
     // Tab order among the widgets of one parent: lower first; widgets start in the order they were
     // created there.
@@ -197,6 +201,7 @@ private:
     int16_t m_appearance = 1;
     int16_t m_mouse_pointer = 0;
     Text m_tool_tip;
+    std::string m_role;
     int m_tab_index;
     bool m_is_tab_stop = true;
 };

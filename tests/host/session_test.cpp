@@ -391,6 +391,36 @@ TEST_F(HostProtocol, ADeletedControlLeavesTheForm)
     EXPECT_TRUE(run({R"({"cmd":"snapshot"})"})[0]["ok"]["forms"][0]["widgets"].empty());
 }
 
+TEST_F(HostProtocol, ACaptionLabelIsEditedSavedOpenedAgainAndDeleted)
+{
+    const auto path =
+        std::filesystem::temp_directory_path() / ("taviform-host-label-" + std::to_string(::getpid()) + ".json");
+    start_with_sample();
+    const auto made = run({R"({"cmd":"label","name":"lblAmount","caption":"Amount","left":120,"top":60,"width":900,"height":240})",
+                           R"({"cmd":"label","name":"Sample1"})",
+                           R"({"cmd":"create","progid":"Sample.Control","name":"lblAmount"})",
+                           R"({"cmd":"put","target":"lblAmount","member":"Caption","value":"&Amount:"})",
+                           R"({"cmd":"put","target":"lblAmount","member":"Left","value":300})",
+                           R"({"cmd":"put","target":"lblAmount","member":"BackColor","value":0})",
+                           R"({"cmd":"save","path":")" + path.string() + R"("})"});
+    ASSERT_EQ(made.size(), 7u);
+    EXPECT_EQ(made[0], ok_null());
+    EXPECT_EQ(made[1]["error"]["number"], host_error::CreationFailed);
+    EXPECT_EQ(made[2]["error"]["number"], host_error::CreationFailed);
+    EXPECT_EQ(made[5]["error"]["number"], error::MemberNotSupported);
+    const auto opened = run({R"({"cmd":"form","name":"Other"})", R"({"cmd":"open","path":")" + path.string() + R"("})",
+                             R"({"cmd":"get","target":"lblAmount","member":"caption"})",
+                             R"({"cmd":"get","target":"lblAmount","member":"left"})",
+                             R"({"cmd":"delete","name":"lblAmount"})",
+                             R"({"cmd":"get","target":"lblAmount","member":"caption"})"});
+    std::filesystem::remove(path);
+    ASSERT_EQ(opened.size(), 6u);
+    EXPECT_EQ(opened[2]["ok"]["v"], "&Amount:");
+    EXPECT_EQ(opened[3]["ok"]["v"], 300.0);
+    EXPECT_EQ(opened[4], ok_null());
+    EXPECT_EQ(opened[5]["error"]["number"], host_error::UnknownTarget);
+}
+
 TEST_F(HostProtocol, TheEndOfInputInsideAModalBoxEndsTheSession)
 {
     start_with_sample();

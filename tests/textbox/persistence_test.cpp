@@ -265,7 +265,7 @@ TEST_F(PersistenceTest, FormFileRoundTrip)
     box.put_SelStart(0);
     const PropertyBag bag = saved_bag();
 
-    FormDescription description{"Form1", u"Orders", 0, 0, 4800, 3600, {}};
+    FormDescription description{"Form1", u"Orders", 0, 0, 4800, 3600, {}, {}};
     FormControl control;
     control.class_id = "Taviform.TaviText";
     control.name = "TaviText1";

@@ -65,6 +65,8 @@ public:
         }
         m_button.set_picture(triangle_picture());
         m_special.set_picture(calendar_picture());
+        m_button.set_role("drop-button");
+        m_special.set_role("special-button");
     }
     TextBox m_box{this, "TaviText"};
     CommandButton m_button{this, "Button"};
@@ -82,6 +84,7 @@ public:
         m_previous.set_caption(u"<");
         m_title.move(300, 0, 1530, 345);
         m_title.set_caption(u"June 1998");
+        m_title.set_role("month-caption");
         m_next.move(1830, 0, 285, 345);
         m_next.set_caption(u">");
         lay_out_header();
@@ -101,6 +104,7 @@ private:
             header.set_font_bold(true);
             header.set_back_colour(system_colour::WindowBackground);
             header.set_fore_colour(system_colour::WindowText);
+            header.set_role("weekday");
         }
     }
 
@@ -118,6 +122,7 @@ private:
             cell.set_enabled(is_in_month);
             cell.set_back_colour(day == 12 ? AppointmentColour : system_colour::WindowBackground);
             cell.set_border_style(day == 10 ? 1 : 0);
+            cell.set_role("day");
         }
     }
 

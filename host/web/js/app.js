@@ -20,6 +20,8 @@ class App {
     this.renderer = new Renderer(this.screen);
     this.lastChange = null;
     this.pollCount = 0;
+    this.changed = new Set();
+    this.isRefreshQueued = false;
     this.queue = new CommandQueue(this.api, {
       onLines: (lines) => this.lines(lines),
       onSnapshot: (snapshot) => this.draw(snapshot),
@@ -46,6 +48,7 @@ class App {
     this.showToolbox();
     this.showFiles();
     await this.send([]);
+    this.readStates(this.controlNames());
     this.poll();
   }
 
@@ -90,10 +93,44 @@ class App {
     return this.queue.send(commands);
   }
 
+  // The log shows every happening; the values pane and the states of the boxes follow the
+  // events and notifications of their controls as they come.
   lines(lines) {
     this.log.add(lines);
-    const failure = lines.find((line) => line.error);
-    if (failure) this.status(`Error ${failure.error.number}: ${failure.error.description}`);
+    for (const line of lines)
+      if (('event' in line || 'changed' in line) && line.source) this.changed.add(line.source);
+    if (this.changed.size && !this.isRefreshQueued) {
+      this.isRefreshQueued = true;
+      queueMicrotask(() => this.refreshChanged());
+    }
+  }
+
+  refreshChanged() {
+    this.isRefreshQueued = false;
+    const names = [...this.changed];
+    this.changed.clear();
+    if (names.includes(this.selected)) this.selectionChanged(this.selected);
+    this.readStates(names);
+  }
+
+  // Whether each box is invalid (a text its rules refuse) and required, for assistive technology.
+  async readStates(names) {
+    const boxes = names.filter((name) => this.classOf(name)?.properties.some((property) => property.name === 'DataOK'));
+    if (!boxes.length) return;
+    const answers = await this.send(boxes.flatMap((name) => ['DataOK', 'Required', 'Text'].map((member) => ({ cmd: 'get', target: name, member }))));
+    boxes.forEach((name, i) => {
+      const [dataOk, required, text] = answers.slice(3 * i, 3 * i + 3).map((lines) => lines?.at(-1)?.ok?.v);
+      this.renderer.controlStates.set(name, { invalid: dataOk === false && Boolean(text), required: required === true });
+    });
+    if (this.snapshot) for (const form of this.snapshot.forms) this.renderer.nameControls(form);
+  }
+
+  // Sends what the person asked for and says in the status line when the host refused it.
+  async act(commands) {
+    const answers = await this.send(commands);
+    const failure = answers.map((lines) => lines?.at(-1)?.error).find(Boolean);
+    if (failure) this.status(failure.description || `Error ${failure.number}`);
+    return answers;
   }
 
   draw(snapshot) {
@@ -134,6 +171,10 @@ class App {
     const control = form?.widgets.find((widget) => widget.name === name);
     const className = control?.class;
     return this.typeinfo.classes.find((entry) => entry.name === className) ?? null;
+  }
+
+  controlNames() {
+    return (this.hostForm()?.widgets || []).filter((widget) => widget.kind === 'UserControl').map((widget) => widget.name);
   }
 
   hostForm() {

@@ -10,16 +10,12 @@ export function hostKey(event) {
   return NAMED_KEYS[event.key] ?? null;
 }
 
-// The widget element under a DOM node, as {element, path, kind, name}.
+// The widget element under a DOM node, as {element, path, kind, name, role}.
 export function widgetAt(node) {
   const element = node instanceof Element ? node.closest('[data-path]') : null;
   if (!element) return null;
-  return { element, path: element.dataset.path, kind: element.dataset.kind, name: element.dataset.name };
-}
-
-function isDropButton(widget) {
-  return widget.kind === 'CommandButton' && widget.name === 'Button' &&
-    widget.element.parentElement?.parentElement?.dataset.kind === 'UserControl';
+  const { path, kind, name, role } = element.dataset;
+  return { element, path, kind, name, role };
 }
 
 export class RunInput {
@@ -122,7 +118,7 @@ export class RunInput {
   // Moves over a control's drop button tell the control where the mouse is in it (in twips).
   mouseMove(event) {
     const widget = widgetAt(event.target);
-    if (!widget || !isDropButton(widget)) return;
+    if (!widget || widget.role !== 'drop-button') return;
     const box = widget.element.getBoundingClientRect();
     const view = this.app.renderer.view;
     const x = Math.round((event.clientX - box.left) * view.tppX);

@@ -1,6 +1,39 @@
 // The renderer: draws a snapshot into the screen element, redrawing only what changed (by path).
+import { captionText } from './caption.js';
 import { cssColour, SYSTEM } from './colour.js';
 import { View, createWidget, updateWidget, idFor } from './widgets.js';
+
+const ENTRY_KINDS = new Set(['TextBox', 'ListBox', 'ComboBox']);
+
+// How far (twips) a caption may lie from its control: to its left on the same line, or just above.
+const CAPTION_REACH = 360;
+
+// The caption label of a control: the nearest label ending just left of it on its line, or lying
+// just above it; it stays with the control wherever the two are moved together.
+export function captionLabel(control, labels) {
+  let best = null;
+  let bestGap = Infinity;
+  for (const label of labels) {
+    const overlapsLine = label.top < control.top + control.height && control.top < label.top + label.height;
+    const overlapsColumn = label.left < control.left + control.width && control.left < label.left + label.width;
+    const leftGap = control.left - (label.left + label.width);
+    const aboveGap = control.top - (label.top + label.height);
+    const gap = overlapsLine && leftGap >= -15 ? leftGap : overlapsColumn && aboveGap >= -15 ? aboveGap : Infinity;
+    if (gap <= CAPTION_REACH && gap < bestGap) {
+      best = label;
+      bestGap = gap;
+    }
+  }
+  return best;
+}
+
+function setAttributeIf(element, name, value) {
+  if (value === null) {
+    if (element.hasAttribute(name)) element.removeAttribute(name);
+  } else if (element.getAttribute(name) !== value) {
+    element.setAttribute(name, value);
+  }
+}
 
 // A widget's own fields, without its children: when they are unchanged, so is its drawing.
 function signature(widget, extra) {
@@ -16,6 +49,8 @@ export class Renderer {
     this.view = null;
     this.last = { created: [], updated: [], removed: [] };
     this.snapshot = null;
+    // Per control of a form: {invalid, required}, as the page last read them from the control.
+    this.controlStates = new Map();
   }
 
   // Draws the snapshot; returns (and keeps in `last`) the paths created, updated and removed.
@@ -29,6 +64,7 @@ export class Renderer {
     const seen = new Set();
     const forms = snapshot.forms.map((form) => this.drawTree(form, this.screen, seen, stats, isNewScale));
     this.order(this.screen, forms, '.tf-Form');
+    for (const form of snapshot.forms) this.nameControls(form);
     for (const [path, record] of this.records) {
       if (seen.has(path)) continue;
       record.element.remove();
@@ -78,7 +114,7 @@ export class Renderer {
       this.drawTree(child, record.content || record.element, seen, stats, isNewScale));
     if (record.content) this.order(record.content, children, '.tf-w');
     const isChildDrawn = stats.created.length + stats.updated.length > drawnBefore;
-    if (isChildDrawn && widget.widgets.some((child) => child.name === 'CdateC')) this.gridRoles(record, widget);
+    if (isChildDrawn && widget.widgets.some((child) => child.role === 'day')) this.gridRoles(record, widget);
     return record.element;
   }
 
@@ -89,23 +125,30 @@ export class Renderer {
     for (const element of elements) container.append(element);
   }
 
-  // A month grid (day cells in a control array) reads as an ARIA grid: a header row and six weeks.
+  // A month grid (the day cells) reads as an ARIA grid: a header row and six weeks. The grid is an
+  // element of its own, so that the navigation buttons beside the cells are no part of it.
   gridRoles(record, widget) {
     const client = record.content;
-    client.setAttribute('role', 'grid');
-    const caption = widget.widgets.find((child) => child.name === 'Command2');
-    client.setAttribute('aria-label', caption ? caption.caption : widget.name);
-    const headers = widget.widgets.filter((child) => child.name === 'Label1');
-    const cells = widget.widgets.filter((child) => child.name === 'CdateC');
+    let grid = client.querySelector(':scope > .tf-grid');
+    if (!grid) {
+      grid = document.createElement('div');
+      grid.className = 'tf-grid';
+      grid.setAttribute('role', 'grid');
+      client.append(grid);
+    }
+    const caption = widget.widgets.find((child) => child.role === 'month-caption');
+    grid.setAttribute('aria-label', caption ? captionText(caption.caption) : widget.name);
+    const headers = widget.widgets.filter((child) => child.role === 'weekday');
+    const cells = widget.widgets.filter((child) => child.role === 'day');
     const rows = [headers.map((child) => idFor(child.path))];
     for (let week = 0; week * 7 < cells.length; ++week)
       rows.push(cells.slice(week * 7, week * 7 + 7).map((child) => idFor(child.path)));
-    let holders = [...client.querySelectorAll(':scope > .tf-row')];
+    const holders = [...grid.children];
     while (holders.length < rows.length) {
       const row = document.createElement('div');
       row.className = 'tf-row';
       row.setAttribute('role', 'row');
-      client.append(row);
+      grid.append(row);
       holders.push(row);
     }
     rows.forEach((ids, i) => holders[i].setAttribute('aria-owns', ids.join(' ')));
@@ -114,8 +157,30 @@ export class Renderer {
       const element = this.records.get(child.path).element;
       element.setAttribute('role', 'gridcell');
       element.setAttribute('aria-selected', String(child.border_style === 1));
-      element.setAttribute('aria-label', child.caption || 'no day');
+      element.setAttribute('aria-label', child.caption ? `${child.caption} ${grid.getAttribute('aria-label')}` : 'no day');
     }
+  }
+
+  // Each control's entry (its box, list or combo) is named by its caption label, else by the
+  // control's name, and carries the control's state.
+  nameControls(form) {
+    const labels = form.widgets.filter((widget) => widget.kind === 'Label');
+    for (const control of form.widgets) {
+      const entry = control.kind === 'UserControl' ? this.entryOf(control) : null;
+      if (!entry) continue;
+      const caption = captionLabel(control, labels);
+      const element = this.records.get(entry.path).element;
+      setAttributeIf(element, 'aria-labelledby', caption ? idFor(caption.path) : null);
+      setAttributeIf(element, 'aria-label', caption ? null : control.name);
+      const state = this.controlStates.get(control.name) || {};
+      setAttributeIf(element, 'aria-invalid', state.invalid ? 'true' : null);
+      setAttributeIf(element, 'aria-required', state.required ? 'true' : null);
+    }
+  }
+
+  // The first visible widget of a control that a person types into or chooses from.
+  entryOf(control) {
+    return control.widgets.find((child) => child.visible && ENTRY_KINDS.has(child.kind)) ?? null;
   }
 
   element(path) {

@@ -48,7 +48,7 @@ function applyCommon(element, widget, view) {
 }
 
 function labelOf(widget) {
-  return widget.tool_tip || widget.path;
+  return widget.tool_tip || widget.name;
 }
 
 function alignment(value) {
@@ -111,7 +111,7 @@ function drawComboBox(element, widget, view, state) {
   const field = document.createElement('div');
   field.className = 'tf-combo-field';
   drawTextBox(field, { ...widget, alignment: 0 });
-  field.removeAttribute('role');
+  for (const name of ['role', 'aria-label', 'aria-readonly']) field.removeAttribute(name);
   const arrow = document.createElement('div');
   arrow.className = 'tf-combo-arrow';
   arrow.setAttribute('aria-hidden', 'true');
@@ -247,6 +247,7 @@ export function createWidget(widget) {
   element.dataset.path = widget.path;
   element.dataset.kind = widget.kind;
   element.dataset.name = widget.name;
+  if (widget.role) element.dataset.role = widget.role;
   element.id = idFor(widget.path);
   let content = null;
   if (widget.kind === 'UserControl' || widget.kind === 'Form') {

@@ -75,6 +75,7 @@ protected:
         cell.index = 41;
         cell.properties.clear();
         form.controls.push_back(cell);
+        form.labels.push_back({"lblColour", u"&Colour (text, from the list):", 120, 20.5, 2400, 240});
         return form;
     }
 
@@ -178,6 +179,12 @@ TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
          "(\"DataOK\").value: a tagged value"},
         {"controls not an array", changed([](auto& r) { r["form"]["controls"] = ordered_json::object(); }),
          "form.controls: an array of controls is expected"},
+        {"label caption not text", changed([](auto& r) { r["form"]["labels"][0]["caption"] = 3; }),
+         "form.labels[0].caption: a string is expected"},
+        {"label without a place", changed([](auto& r) { r["form"]["labels"][0].erase("top"); }),
+         "form.labels[0]: the field \"top\" is missing"},
+        {"labels not an array", changed([](auto& r) { r["form"]["labels"] = "lblColour"; }),
+         "form.labels: an array of labels is expected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +204,17 @@ TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
         }
         EXPECT_EQ(target, sample());  // nothing half-applied
     }
+}
+
+// Files of forms without caption labels stay as they were before labels existed.
+TEST_F(FormFileTest, OnlyAFormWithLabelsWritesTheLabelsField)
+{
+    FormDescription form = sample();
+    EXPECT_NE(form_to_json(form).find("\"labels\""), std::string::npos);
+    form.labels.clear();
+    const std::string text = form_to_json(form);
+    EXPECT_EQ(text.find("\"labels\""), std::string::npos);
+    EXPECT_EQ(form_from_json(text, "plain"), form);
 }
 
 // A bag inside a bag is a font; a file that nests bags without end is refused before reading it

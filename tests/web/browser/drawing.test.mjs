@@ -204,8 +204,8 @@ test('roles and labels of the text boxes, lists, combo, check box and grid', asy
     };
   });
   assert.deepEqual(roles, {
-    box: ['textbox', 'Form1.TaviText1.TaviText'], list: 'listbox', combo: ['combobox', 'false'],
-    check: ['checkbox', 'true', 'Required'], button: 'OK', grid: ['June 1998', 7, 7, '12'],
+    box: ['textbox', 'TaviText1'], list: 'listbox', combo: ['combobox', 'false'],
+    check: ['checkbox', 'true', 'Required'], button: 'OK', grid: ['June 1998', 7, 7, '12 June 1998'],
   });
   await page.screenshot({ path: screenshotPath('run-mode') });
   await page.close();

@@ -128,13 +128,13 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
   }));
 
   test('a saved form opens again with the same controls', () => withSampleForm(async (page, folder) => {
-    const names = () => page.evaluate(() => window.taviform.snapshot.forms[0].widgets.map((widget) => `${widget.name}@${widget.left},${widget.top}`));
+    const names = () => page.evaluate(() => window.taviform.snapshot.forms[0].widgets.map((widget) => `${widget.name}@${widget.left},${widget.top}`).sort());
     const before = await names();
     await page.fill('#form-file', 'sample.form');
     await page.click('#save');
     await page.waitForFunction(() => document.getElementById('status').textContent === 'Saved sample.form');
     const saved = JSON.parse(readFileSync(path.join(folder, 'sample.form'), 'utf8'));
-    assert.equal(saved.form.controls.length, before.length);
+    assert.equal(saved.form.controls.length + saved.form.labels.length, before.length);
     await page.click('#mode');
     await page.waitForSelector('body.design');
     await clickOn(page, 'Form1.Calendar1');
