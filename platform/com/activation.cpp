@@ -120,7 +120,7 @@ TAVIFORM_EXPORT HRESULT CLSIDFromProgID(LPCOLESTR progid, CLSID* clsid)
     if (progid == nullptr || clsid == nullptr)
         return E_INVALIDARG;
     return guarded([&] {
-        const auto registry = RegistryFile().read();
+        const auto registry = RegistryFile().snapshot();
         if (!registry)
             return REGDB_E_READREGDB;
         const auto found = find_progid(*registry, to_utf8(progid));
@@ -136,7 +136,7 @@ TAVIFORM_EXPORT HRESULT ProgIDFromCLSID(const CLSID& clsid, LPOLESTR* progid)
     if (progid == nullptr)
         return E_INVALIDARG;
     return guarded([&] {
-        const auto registry = RegistryFile().read();
+        const auto registry = RegistryFile().snapshot();
         if (!registry)
             return REGDB_E_READREGDB;
         const auto name = registry->text(clsid_key(clsid) + "\\ProgID");
@@ -161,7 +161,7 @@ TAVIFORM_EXPORT HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void
     if ((context & CLSCTX_INPROC_SERVER) == 0)
         return REGDB_E_CLASSNOTREG;
     return guarded([&] {
-        const auto registry = RegistryFile().read();
+        const auto registry = RegistryFile().snapshot();
         if (!registry)
             return REGDB_E_READREGDB;
         const auto module = find_inproc_server(*registry, clsid);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "common/automation_error.h"
@@ -344,6 +345,28 @@ std::optional<RegistryTree> RegistryFile::read() const
     if (!content)
         return std::nullopt;
     return RegistryTree::parse(*content);
+}
+
+std::shared_ptr<const RegistryTree> RegistryFile::snapshot() const
+{
+    auto content = read_whole_file(m_path);
+    if (!content)
+        return nullptr;
+    struct Snapshot {
+        std::filesystem::path path;
+        std::string content;
+        std::shared_ptr<const RegistryTree> tree;
+    };
+    static std::mutex mutex;
+    static Snapshot last;
+    std::lock_guard lock(mutex);
+    if (last.tree && last.path == m_path && last.content == *content)
+        return last.tree;
+    auto tree = RegistryTree::parse(*content);
+    if (!tree)
+        return nullptr;
+    last = {m_path, std::move(*content), std::make_shared<const RegistryTree>(std::move(*tree))};
+    return last.tree;
 }
 
 HRESULT RegistryFile::update(const std::function<void(RegistryTree&)>& change) const

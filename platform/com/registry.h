@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,9 @@ public:
     // The registry as stored: empty when there is no file yet, nullopt when it cannot be read or
     // is damaged.
     std::optional<RegistryTree> read() const;
+    // The same for lookups: the file is read each time, but parsed again only when its content
+    // differs from the last snapshot's, so that creating many objects does not parse it for each.
+    std::shared_ptr<const RegistryTree> snapshot() const;
     // Reads, changes and writes back the registry under the lock: S_OK, or REGDB_E_READREGDB when
     // the file is damaged or unreadable, REGDB_E_WRITEREGDB when it cannot be written.
     HRESULT update(const std::function<void(RegistryTree&)>& change) const;

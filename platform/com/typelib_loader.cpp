@@ -168,7 +168,7 @@ TAVIFORM_EXPORT HRESULT LoadRegTypeLib(const GUID& libid, WORD major, WORD minor
     if (library == nullptr)
         return E_INVALIDARG;
     return guarded([&] {
-        const auto registry = RegistryFile().read();
+        const auto registry = RegistryFile().snapshot();
         if (!registry)
             return TYPE_E_REGISTRYACCESS;
         const std::string key = typelib_key(libid, major, minor);

@@ -151,6 +151,36 @@ TEST_F(RegistryFileTest, UpdatesReplaceTheFileWholeAndNeverRewriteADamagedOne)
     EXPECT_EQ(file_text(), "garbage that is no export file") << "the damaged file is left for the user";
 }
 
+// The snapshot is shared while the content stays, and follows every change, even one written in
+// place within the same clock tick and of the same length.
+TEST_F(RegistryFileTest, SnapshotsAreSharedUntilTheContentChanges)
+{
+    const RegistryFile file(folder / "registry.reg");
+    auto set_a = [&](const char* value) {
+        return file.update([&](RegistryTree& t) { t.set_value(R"(HKEY_CLASSES_ROOT\A)", "", RegistryValue::string(value)); });
+    };
+    ASSERT_EQ(set_a("1"), S_OK);
+    const auto first = file.snapshot();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(file.snapshot(), first);
+    ASSERT_EQ(set_a("2"), S_OK);
+    const auto second = file.snapshot();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(R"(HKEY_CLASSES_ROOT\A)"), "2");
+    EXPECT_EQ(first->text(R"(HKEY_CLASSES_ROOT\A)"), "1") << "a snapshot in use is never changed";
+
+    std::string text = file_text();
+    text[text.find("\"2\"") + 1] = '3';
+    std::ofstream(folder / "registry.reg", std::ios::binary | std::ios::trunc) << text;
+    ASSERT_NE(file.snapshot(), nullptr);
+    EXPECT_EQ(file.snapshot()->text(R"(HKEY_CLASSES_ROOT\A)"), "3");
+
+    std::ofstream(folder / "registry.reg") << "garbage that is no export file";
+    EXPECT_EQ(file.snapshot(), nullptr);
+    EXPECT_EQ(RegistryFile(folder / "other.reg").snapshot()->text(R"(HKEY_CLASSES_ROOT\A)"), std::nullopt)
+        << "another file is another registry";
+}
+
 TEST_F(RegistryFileTest, TwoProcessesRegisteringAtOnceLoseNothing)
 {
     const std::filesystem::path path = folder / "registry.reg";
