@@ -36,6 +36,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/TaviformConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/TaviformConfig.cmake ${PROJECT_BINARY_DIR}/TaviformConfigVersion.cmake
         DESTINATION ${taviform_cmake_dir})
 
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 FILES_MATCHING PATTERN "*.1")
+
 # The pkg-config file names its prefix relative to itself, so the installed tree may move.
 file(RELATIVE_PATH taviform_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/taviform.pc.in ${PROJECT_BINARY_DIR}/taviform.pc @ONLY)

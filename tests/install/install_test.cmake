@@ -1,23 +1,9 @@
 # Installs the build into WORK_DIR/prefix, registers the installed module, and builds and runs the
 # C and C++ examples against the prefix, once through find_package and once through pkg-config.
-function(run_step what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${output}")
-  endif()
-  message(STATUS "${what}: ${output}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-run_step("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-
-# Only the installed tree: nothing of the build is on a search path.
-set(ENV{TAVIFORM_REGISTRY} ${WORK_DIR}/registry.reg)
-unset(ENV{LD_LIBRARY_PATH})
-run_step("taviform register" ${prefix}/bin/taviform register ${prefix}/lib/libtaviform.so)
-
+install_and_register(${prefix})
 foreach(example c cpp)
   set(build ${WORK_DIR}/find-package-${example})
   run_step("configure examples/${example}" ${CMAKE_COMMAND} -S ${EXAMPLES_DIR}/${example} -B ${build}

@@ -1,0 +1,20 @@
+"""The Taviform controls from Python: create a control by its ProgID and use it late-bound.
+
+    import taviform
+    box = taviform.create("Taviform.TaviText")
+    box.on("Change", lambda: print("changed"))
+    box.Data_Type = 8
+    box.Text = "6/12/1998"
+    box.DataOK          # True
+    saved = box.save()  # the properties a form would store
+    again = taviform.create("Taviform.TaviText", saved=saved)
+
+The module must be registered (`taviform register libtaviform.so`). The runtime library is found
+through TAVIFORM_LIBRARY, else pkg-config's taviform, else the loader's search path."""
+
+from ._control import Control, create
+from ._error import Error
+from ._objects import PropertyBag
+from ._variant import Null
+
+__all__ = ["Control", "Error", "Null", "PropertyBag", "create"]

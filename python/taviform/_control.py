@@ -1,0 +1,232 @@
+"""A control used through its IDispatch, with members looked up from its type information."""
+
+import ctypes
+from ctypes import POINTER, c_int32, c_uint16, c_uint32, c_void_p
+
+from . import _runtime
+from ._error import Error, check, error_of, number_of
+from ._objects import DISPPARAMS, EventSink, PropertyBag
+from ._runtime import GUID, Interface
+from ._typeinfo import INVOKE_FUNC, INVOKE_PROPERTYGET, INVOKE_PROPERTYPUT, INVOKE_PROPERTYPUTREF, TypeInfo
+from ._variant import VARIANT, VT_DISPATCH, VT_VARIANT, VariantClear, converted, from_variant
+
+DISPID_PROPERTYPUT = -3
+DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT, DISPATCH_PROPERTYPUTREF = 1, 2, 4, 8
+
+
+class EXCEPINFO(ctypes.Structure):
+    _fields_ = [("wCode", c_uint16), ("wReserved", c_uint16), ("bstrSource", c_void_p),
+                ("bstrDescription", c_void_p), ("bstrHelpFile", c_void_p), ("dwHelpContext", c_uint32),
+                ("pvReserved", c_void_p), ("pfnDeferredFillIn", c_void_p), ("scode", c_int32)]
+
+
+_types = {}  # members and events by interface GUID, read once per process
+
+
+def _described(dispatch):
+    """(members, event names by DISPID, events IID) of the object's interface."""
+    count = c_uint32()
+    check(dispatch.call(3, POINTER(c_uint32))(ctypes.byref(count)), "GetTypeInfoCount")
+    if count.value == 0:
+        return {}, {}, None
+    out = c_void_p()
+    check(dispatch.call(4, c_uint32, c_uint32, POINTER(c_void_p))(0, 0, ctypes.byref(out)), "GetTypeInfo")
+    info = TypeInfo(Interface(out))
+    guid = info.attributes()[0]
+    if guid not in _types:
+        events = info.event_interface()
+        event_names, events_iid = {}, None
+        if events is not None:
+            events_iid = events.attributes()[0]
+            event_names = {member.memid: member.name for member in events.members().values()}
+        _types[guid] = (info.members(), event_names, events_iid)
+    return _types[guid]
+
+
+def _failure(result, exception):
+    """The Error of a failed Invoke, with the object's own number and description when it gave them."""
+    if result != _runtime.DISP_E_EXCEPTION:
+        return error_of(result)
+    description = _runtime.bstr_text(exception.bstrDescription)
+    for text in (exception.bstrSource, exception.bstrDescription, exception.bstrHelpFile):
+        _runtime.SysFreeString(text)
+    number = number_of(exception.scode) if exception.scode else exception.wCode
+    return Error(number, description, exception.scode or result)
+
+
+class _Indexed:
+    """A property with parameters: `box.List[0]`, `box.List[0] = "x"`, or `box.List(0)`."""
+
+    def __init__(self, control, member):
+        self._control = control
+        self._member = member
+
+    def __call__(self, *index):
+        return self._control._call(self._member, INVOKE_PROPERTYGET, index)
+
+    def __getitem__(self, index):
+        return self(*(index if isinstance(index, tuple) else (index,)))
+
+    def __setitem__(self, index, value):
+        index = index if isinstance(index, tuple) else (index,)
+        self._control._call(self._member, INVOKE_PROPERTYPUT, index + (value,))
+
+
+class Control:
+    """A control, or any Automation object, used late-bound: `box.Data_Type = 8`, `box.DataOK`,
+    `box.AddItem("red")`, `box.on("Change", handler)`. Names ignore case, as Automation's do."""
+
+    def __init__(self, dispatch):
+        members, event_names, events_iid = _described(dispatch)
+        state = {"interface": dispatch, "_members": members, "_event_names": event_names,
+                 "_events_iid": events_iid, "_handlers": {}, "_sink": None, "_cookie": None,
+                 "_point": None, "_pending": None}
+        self.__dict__.update(state)
+
+    def _member(self, name):
+        member = self._members.get(name.casefold())
+        if member is None:
+            raise AttributeError(f"the object has no member {name}")
+        return member
+
+    def __getattr__(self, name):
+        if name.startswith("__"):
+            raise AttributeError(name)
+        member = self._member(name)
+        get = member.entries.get(INVOKE_PROPERTYGET)
+        if get is not None:
+            return _Indexed(self, member) if get.params else self._call(member, INVOKE_PROPERTYGET, ())
+        return lambda *args: self._call(member, INVOKE_FUNC, args)
+
+    def __setattr__(self, name, value):
+        if name in self.__dict__:
+            self.__dict__[name] = value
+            return
+        member = self._member(name)
+        kind = INVOKE_PROPERTYPUTREF if isinstance(value, Control) and INVOKE_PROPERTYPUTREF in member.entries \
+            else INVOKE_PROPERTYPUT
+        self._call(member, kind, (value,))
+
+    def _call(self, member, kind, args):
+        function = member.entries.get(kind)
+        if function is None:
+            raise error_of(_runtime.DISP_E_MEMBERNOTFOUND)
+        declared = function.params
+        variants = (VARIANT * len(args))()
+        try:
+            for position, value in enumerate(args):
+                vt = declared[position] if position < len(declared) else VT_VARIANT
+                variants[len(args) - 1 - position] = converted(value, VT_VARIANT if vt == VT_DISPATCH else vt)
+            return self._invoke(member.memid, kind, variants, len(args))
+        finally:
+            for variant in variants:
+                VariantClear(ctypes.byref(variant))
+
+    def _invoke(self, memid, kind, variants, count):
+        is_put = kind in (INVOKE_PROPERTYPUT, INVOKE_PROPERTYPUTREF)
+        named = c_int32(DISPID_PROPERTYPUT)
+        params = DISPPARAMS(variants, ctypes.pointer(named) if is_put else None, count, 1 if is_put else 0)
+        result = VARIANT()
+        exception = EXCEPINFO()
+        arg_error = c_uint32()
+        invoke = self.interface.call(6, c_int32, POINTER(GUID), c_uint32, c_uint16, POINTER(DISPPARAMS),
+                                     POINTER(VARIANT), POINTER(EXCEPINFO), POINTER(c_uint32))
+        status = invoke(memid, ctypes.byref(_runtime.IID_NULL), 0, kind, ctypes.byref(params),
+                        None if is_put else ctypes.byref(result), ctypes.byref(exception), ctypes.byref(arg_error))
+        self._raise_pending()
+        if status < 0:
+            raise _failure(status, exception)
+        try:
+            return None if is_put else from_variant(result)
+        finally:
+            VariantClear(ctypes.byref(result))
+
+    def _raise_pending(self):
+        """An exception a handler raised during the call, raised again where the call was made."""
+        pending, self._pending = self._pending, None
+        if pending is not None:
+            raise pending
+
+    # ---- events ----
+
+    def on(self, event, handler):
+        """Calls handler(*args) each time the object raises the event; returns the handler."""
+        names = {name.casefold(): dispid for dispid, name in self._event_names.items()}
+        dispid = names.get(event.casefold())
+        if dispid is None:
+            raise AttributeError(f"the object raises no event {event}")
+        self._handlers.setdefault(dispid, []).append(handler)
+        if self._sink is None:
+            self._advise()
+        return handler
+
+    def _advise(self):
+        container = self.interface.query(_runtime.IID_IConnectionPointContainer)
+        if container is None:
+            raise error_of(_runtime.E_NOINTERFACE, "the object has no events")
+        point = c_void_p()
+        check(container.call(4, POINTER(GUID), POINTER(c_void_p))(ctypes.byref(self._events_iid),
+                                                                   ctypes.byref(point)), "FindConnectionPoint")
+        self._point = Interface(point)
+        self._sink = EventSink(self._events_iid, self._dispatch_event)
+        cookie = c_uint32()
+        check(self._point.call(5, c_void_p, POINTER(c_uint32))(self._sink.pointer, ctypes.byref(cookie)), "Advise")
+        self._cookie = cookie.value
+
+    def _dispatch_event(self, dispid, args):
+        for handler in self._handlers.get(dispid, []):
+            try:
+                handler(*args)
+            except Exception as error:  # noqa: BLE001 - kept for the caller of the call that raised the event
+                if self._pending is None:
+                    self._pending = error
+
+    def close(self):
+        """Stops the events and lets the object go."""
+        if self._point is not None and self._cookie is not None:
+            self._point.call(6, c_uint32)(self._cookie)
+            self._cookie = None
+        self.interface.release()
+
+    # ---- persistence ----
+
+    def _persist(self):
+        persist = self.interface.query(_runtime.IID_IPersistPropertyBag)
+        if persist is None:
+            raise error_of(_runtime.E_NOINTERFACE, "the object is not saved in a property bag")
+        return persist
+
+    def init_new(self):
+        check(self._persist().call(4)(), "InitNew")
+
+    def load(self, bag):
+        check(self._persist().call(5, c_void_p, c_void_p)(bag.pointer, None), "Load")
+
+    def save(self):
+        """The control's saved properties, as a PropertyBag that `create(..., saved=)` opens again."""
+        bag = PropertyBag()
+        check(self._persist().call(6, c_void_p, c_int32, c_int32)(bag.pointer, 1, 0), "Save")
+        return bag
+
+
+_initialised = False
+
+
+def create(progid, saved=None):
+    """A new control of the registered class: initialised as new, or loaded from `saved`."""
+    global _initialised
+    if not _initialised:
+        check(_runtime.CoInitialize(None), "CoInitialize")
+        _initialised = True
+    clsid = GUID()
+    name = _runtime.olestr(progid)
+    check(_runtime.CLSIDFromProgID(name, ctypes.byref(clsid)), f"{progid} is not registered")
+    out = c_void_p()
+    check(_runtime.CoCreateInstance(ctypes.byref(clsid), None, _runtime.CLSCTX_INPROC_SERVER,
+                                    ctypes.byref(_runtime.IID_IDispatch), ctypes.byref(out)), f"creating {progid}")
+    control = Control(Interface(out))
+    if saved is None:
+        control.init_new()
+    else:
+        control.load(saved)
+    return control

@@ -1,0 +1,137 @@
+"""The runtime library, GUIDs, strings and calls through interface pointers."""
+
+import ctypes
+import os
+import shutil
+import subprocess
+from ctypes import POINTER, c_int32, c_uint16, c_uint32, c_void_p
+
+HRESULT = c_int32
+
+
+def _library_path():
+    """TAVIFORM_LIBRARY, else the library folder pkg-config names, else the loader's search."""
+    explicit = os.environ.get("TAVIFORM_LIBRARY")
+    if explicit:
+        return explicit
+    if shutil.which("pkg-config"):
+        found = subprocess.run(["pkg-config", "--variable=libdir", "taviform"],
+                               capture_output=True, text=True, check=False)
+        folder = found.stdout.strip()
+        if found.returncode == 0 and folder:
+            return os.path.join(folder, "libtaviplatform.so")
+    return "libtaviplatform.so"
+
+
+try:
+    lib = ctypes.CDLL(_library_path(), mode=ctypes.RTLD_GLOBAL)
+except OSError as error:
+    raise ImportError("taviform: cannot load libtaviplatform; set TAVIFORM_LIBRARY to its path or install "
+                      f"Taviform where pkg-config finds it ({error})") from error
+
+
+class GUID(ctypes.Structure):
+    _fields_ = [("Data1", c_uint32), ("Data2", c_uint16), ("Data3", c_uint16), ("Data4", ctypes.c_ubyte * 8)]
+
+    @classmethod
+    def parse(cls, text):
+        """A GUID from "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", braces optional."""
+        digits = text.strip("{}").replace("-", "")
+        raw = bytes.fromhex(digits)
+        return cls(int.from_bytes(raw[0:4], "big"), int.from_bytes(raw[4:6], "big"),
+                   int.from_bytes(raw[6:8], "big"), (ctypes.c_ubyte * 8)(*raw[8:16]))
+
+    def __eq__(self, other):
+        return isinstance(other, GUID) and bytes(self) == bytes(other)
+
+    def __hash__(self):
+        return hash(bytes(self))
+
+
+IID_NULL = GUID()
+IID_IUnknown = GUID.parse("00000000-0000-0000-C000-000000000046")
+IID_IDispatch = GUID.parse("00020400-0000-0000-C000-000000000046")
+IID_IConnectionPointContainer = GUID.parse("B196B284-BAB4-101A-B69C-00AA00341D07")
+IID_IPersistPropertyBag = GUID.parse("37D84F60-42CB-11CE-8135-00AA004BB851")
+IID_IPropertyBag = GUID.parse("55272A00-42CB-11CE-8135-00AA004BB851")
+
+CLSCTX_INPROC_SERVER = 1
+S_OK = 0
+E_NOINTERFACE = -2147467262
+E_INVALIDARG = -2147024809
+E_NOTIMPL = -2147467263
+DISP_E_EXCEPTION = -2147352567
+DISP_E_MEMBERNOTFOUND = -2147352573
+
+
+def _declare(name, restype, *argtypes):
+    function = getattr(lib, name)
+    function.restype = restype
+    function.argtypes = list(argtypes)
+    return function
+
+
+SysAllocStringLen = _declare("SysAllocStringLen", c_void_p, c_void_p, c_uint32)
+SysFreeString = _declare("SysFreeString", None, c_void_p)
+SysStringLen = _declare("SysStringLen", c_uint32, c_void_p)
+CoInitialize = _declare("CoInitialize", HRESULT, c_void_p)
+CLSIDFromProgID = _declare("CLSIDFromProgID", HRESULT, c_void_p, POINTER(GUID))
+CoCreateInstance = _declare("CoCreateInstance", HRESULT, POINTER(GUID), c_void_p, c_uint32,
+                            POINTER(GUID), POINTER(c_void_p))
+
+
+def bstr(text):
+    """A new BSTR holding the text; the caller frees it (VariantClear does for a VARIANT)."""
+    units = text.encode("utf-16-le")
+    buffer = ctypes.create_string_buffer(units, len(units) + 2)
+    return SysAllocStringLen(buffer, len(units) // 2)
+
+
+def bstr_text(pointer):
+    """The text of a BSTR; a null BSTR is the empty text."""
+    if not pointer:
+        return ""
+    return ctypes.string_at(pointer, SysStringLen(pointer) * 2).decode("utf-16-le", errors="replace")
+
+
+def olestr(text):
+    """A zero-terminated UTF-16 buffer for an LPCOLESTR argument; keep it alive for the call."""
+    return ctypes.create_string_buffer(text.encode("utf-16-le") + b"\0\0")
+
+
+def slot(pointer, index, restype, *argtypes):
+    """The function in slot `index` of an interface's vtable, bound to the interface pointer."""
+    address = pointer.value if isinstance(pointer, c_void_p) else pointer
+    vtable = ctypes.cast(address, POINTER(POINTER(c_void_p)))[0]
+    function = ctypes.CFUNCTYPE(restype, c_void_p, *argtypes)(vtable[index])
+    return lambda *args: function(address, *args)
+
+
+class Interface:
+    """One counted reference to an interface, released when the object goes."""
+
+    def __init__(self, pointer):
+        self.pointer = c_void_p(pointer.value if isinstance(pointer, c_void_p) else pointer)
+
+    def call(self, index, *argtypes):
+        return slot(self.pointer, index, HRESULT, *argtypes)
+
+    def query(self, iid):
+        """Another interface of the object, or None when it has none."""
+        out = c_void_p()
+        result = self.call(0, POINTER(GUID), POINTER(c_void_p))(ctypes.byref(iid), ctypes.byref(out))
+        return Interface(out) if result >= 0 and out.value else None
+
+    def add_ref(self):
+        slot(self.pointer, 1, c_uint32)()
+
+    def release(self):
+        if self.pointer.value:
+            slot(self.pointer, 2, c_uint32)()
+            self.pointer = c_void_p()
+
+    def __del__(self):
+        try:
+            self.release()
+        except (AttributeError, TypeError):
+            pass  # the interpreter is shutting down and ctypes is gone
