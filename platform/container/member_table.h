@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "common/colour.h"
 #include "common/date.h"
@@ -130,7 +131,7 @@ constexpr auto property_row(Id id, const char16_t* name, int32_t dispid, const c
     using Control = typename accessor_class<decltype(Getter)>::type;
     MemberRow<Control, Id> row{id, name, dispid, MemberAccess::Get, Type, help, flags};
     row.get = &call_get<Getter, Type>;
-    if constexpr (Putter != nullptr) {
+    if constexpr (!std::is_same_v<decltype(Putter), std::nullptr_t>) {
         row.access = MemberAccess::GetPut;
         row.put = &call_put<Putter, Type>;
     }
