@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
 
 #include "platform/com/interfaces.h"
 
@@ -149,5 +153,52 @@ static_assert(same_code(rt::INVOKE_PROPERTYPUTREF, INVOKE_PROPERTYPUTREF));
 static_assert(same_code(rt::TYPEFLAG_FDUAL, TYPEFLAG_FDUAL));
 static_assert(same_code(rt::IMPLTYPEFLAG_FSOURCE, IMPLTYPEFLAG_FSOURCE));
 static_assert(same_code(rt::PARAMFLAG_FRETVAL, PARAMFLAG_FRETVAL));
+
+// docs/com.md gives a host the offsets of the structures it fills: they must be the runtime's.
+TEST(PublicHeader, TheDocumentedOffsetsAreTheRuntimes)
+{
+#define FIELD(type, field) {#type "." #field, offsetof(rt::type, field)}
+    const std::map<std::string, size_t> offsets = {
+        FIELD(VARIANT, vt), FIELD(VARIANT, wReserved1), FIELD(VARIANT, wReserved2), FIELD(VARIANT, wReserved3),
+        FIELD(VARIANT, llVal),
+        FIELD(DISPPARAMS, rgvarg), FIELD(DISPPARAMS, rgdispidNamedArgs), FIELD(DISPPARAMS, cArgs),
+        FIELD(DISPPARAMS, cNamedArgs),
+        FIELD(EXCEPINFO, wCode), FIELD(EXCEPINFO, wReserved), FIELD(EXCEPINFO, bstrSource),
+        FIELD(EXCEPINFO, bstrDescription), FIELD(EXCEPINFO, bstrHelpFile), FIELD(EXCEPINFO, dwHelpContext),
+        FIELD(EXCEPINFO, pvReserved), FIELD(EXCEPINFO, pfnDeferredFillIn), FIELD(EXCEPINFO, scode),
+        FIELD(TYPEATTR, guid), FIELD(TYPEATTR, lcid), FIELD(TYPEATTR, dwReserved), FIELD(TYPEATTR, memidConstructor),
+        FIELD(TYPEATTR, memidDestructor), FIELD(TYPEATTR, lpstrSchema), FIELD(TYPEATTR, cbSizeInstance),
+        FIELD(TYPEATTR, typekind), FIELD(TYPEATTR, cFuncs), FIELD(TYPEATTR, cVars), FIELD(TYPEATTR, cImplTypes),
+        FIELD(TYPEATTR, cbSizeVft), FIELD(TYPEATTR, cbAlignment), FIELD(TYPEATTR, wTypeFlags),
+        FIELD(TYPEATTR, wMajorVerNum), FIELD(TYPEATTR, wMinorVerNum), FIELD(TYPEATTR, tdescAlias),
+        FIELD(TYPEATTR, idldescType),
+        FIELD(FUNCDESC, memid), FIELD(FUNCDESC, lprgscode), FIELD(FUNCDESC, lprgelemdescParam),
+        FIELD(FUNCDESC, funckind), FIELD(FUNCDESC, invkind), FIELD(FUNCDESC, callconv), FIELD(FUNCDESC, cParams),
+        FIELD(FUNCDESC, cParamsOpt), FIELD(FUNCDESC, oVft), FIELD(FUNCDESC, cScodes), FIELD(FUNCDESC, elemdescFunc),
+        FIELD(FUNCDESC, wFuncFlags),
+    };
+#undef FIELD
+    const std::map<std::string, size_t> sizes = {{"VARIANT", sizeof(rt::VARIANT)},
+                                                 {"DISPPARAMS", sizeof(rt::DISPPARAMS)},
+                                                 {"EXCEPINFO", sizeof(rt::EXCEPINFO)},
+                                                 {"TYPEATTR", sizeof(rt::TYPEATTR)},
+                                                 {"FUNCDESC", sizeof(rt::FUNCDESC)}};
+    std::ifstream doc(COM_DOC);
+    ASSERT_TRUE(doc) << COM_DOC;
+    const std::regex heading(R"(^`([A-Z]+)` \((\d+) bytes)");
+    const std::regex row(R"(^\| `(\w+)` \| (\d+) \|)");
+    std::string structure;
+    std::map<std::string, size_t> documented;
+    for (std::string line; std::getline(doc, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, heading) && sizes.count(match[1]) != 0) {
+            structure = match[1];
+            EXPECT_EQ(std::stoul(match[2]), sizes.at(structure)) << structure;
+        } else if (!structure.empty() && std::regex_search(line, match, row)) {
+            documented[structure + "." + match[1].str()] = std::stoul(match[2]);
+        }
+    }
+    EXPECT_EQ(documented, offsets);
+}
 
 }  // namespace
