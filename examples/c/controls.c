@@ -1,7 +1,7 @@
-/* Creates a TaviText and a TCalXT by ProgID, sets and reads their properties, hears their events,
- * saves the entry box into a property bag and opens a new one from it. Build it against an
- * installed Taviform (see CMakeLists.txt, or `pkg-config --cflags --libs taviform`) after
- * `taviform register` on the installed module. */
+/* Creates a TaviText and a TCalXT by ProgID, sets and reads their properties through the slots of
+ * their dual interfaces, hears their events, saves the entry box into a property bag and opens a
+ * new one from it. Build it against an installed Taviform (see CMakeLists.txt, or
+ * `pkg-config --cflags --libs taviform`) after `taviform register` on the installed module. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,51 +17,25 @@ static int failures = 0;
         }                                                                                 \
     } while (0)
 
-/* ---- Late-bound calls through IDispatch::Invoke ---- */
+/* ---- A late-bound call through IDispatch::Invoke, for comparison with the vtable ---- */
 
-static HRESULT put_property(IDispatch* object, DISPID id, VARIANT* value)
-{
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params = {value, &named, 1, 1};
-    return object->lpVtbl->Invoke(object, id, &IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, NULL, NULL, NULL);
-}
-
-static HRESULT get_property(IDispatch* object, DISPID id, VARIANT* result)
-{
-    DISPPARAMS none = {NULL, NULL, 0, 0};
-    VariantInit(result);
-    return object->lpVtbl->Invoke(object, id, &IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result, NULL, NULL);
-}
-
-static HRESULT put_short(IDispatch* object, DISPID id, SHORT number)
+static HRESULT invoke_put_short(IDispatch* object, DISPID id, SHORT number, EXCEPINFO* exception)
 {
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_I2;
     value.iVal = number;
-    return put_property(object, id, &value);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params = {&value, &named, 1, 1};
+    return object->lpVtbl->Invoke(object, id, &IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, NULL, exception, NULL);
 }
 
-static HRESULT put_text(IDispatch* object, DISPID id, const OLECHAR* text)
+static HRESULT put_text(_TaviText* box, const OLECHAR* text)
 {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(text);
-    const HRESULT result = put_property(object, id, &value);
-    VariantClear(&value);
+    BSTR value = SysAllocString(text);
+    const HRESULT result = box->lpVtbl->put_Text(box, value);
+    SysFreeString(value);
     return result;
-}
-
-/* The property as a VARIANT of the given type; VT_EMPTY when the call or the conversion fails. */
-static VARIANT get_as(IDispatch* object, DISPID id, VARTYPE type)
-{
-    VARIANT value, converted;
-    VariantInit(&converted);
-    if (SUCCEEDED(get_property(object, id, &value)))
-        VariantChangeType(&converted, &value, 0, type);
-    VariantClear(&value);
-    return converted;
 }
 
 /* ---- The event sink: an IDispatch that counts what the entry box raises ---- */
@@ -190,18 +164,19 @@ static void bag_clear(MemoryBag* bag)
 
 /* ---- Creating, initialising and saving controls ---- */
 
-static IDispatch* create(const OLECHAR* progid)
+/* A new control of the registered class, through its dual interface `iid`. */
+static void* create(const OLECHAR* progid, REFIID iid)
 {
     CLSID clsid;
-    IDispatch* control = NULL;
+    void* control = NULL;
     if (FAILED(CLSIDFromProgID(progid, &clsid)) ||
-        FAILED(CoCreateInstance(&clsid, NULL, CLSCTX_INPROC_SERVER, &IID_IDispatch, (void**)&control)))
+        FAILED(CoCreateInstance(&clsid, NULL, CLSCTX_INPROC_SERVER, iid, &control)))
         return NULL;
     return control;
 }
 
 /* A control is initialised as new or loaded from a bag before anything else is asked of it. */
-static HRESULT initialise(IDispatch* control, IPropertyBag* saved)
+static HRESULT initialise(IUnknown* control, IPropertyBag* saved)
 {
     IPersistPropertyBag* persist = NULL;
     HRESULT result = control->lpVtbl->QueryInterface(control, &IID_IPersistPropertyBag, (void**)&persist);
@@ -212,7 +187,7 @@ static HRESULT initialise(IDispatch* control, IPropertyBag* saved)
     return result;
 }
 
-static HRESULT save(IDispatch* control, IPropertyBag* bag)
+static HRESULT save(IUnknown* control, IPropertyBag* bag)
 {
     IPersistPropertyBag* persist = NULL;
     HRESULT result = control->lpVtbl->QueryInterface(control, &IID_IPersistPropertyBag, (void**)&persist);
@@ -223,7 +198,7 @@ static HRESULT save(IDispatch* control, IPropertyBag* bag)
     return result;
 }
 
-static IConnectionPoint* advise(IDispatch* control, REFIID events, IDispatch* sink, DWORD* cookie)
+static IConnectionPoint* advise(IUnknown* control, REFIID events, IDispatch* sink, DWORD* cookie)
 {
     IConnectionPointContainer* container = NULL;
     IConnectionPoint* point = NULL;
@@ -238,67 +213,67 @@ static IConnectionPoint* advise(IDispatch* control, REFIID events, IDispatch* si
     return point;
 }
 
-static void check_entry_box(IDispatch* text, EventCounter* events)
+static void check_entry_box(_TaviText* box, EventCounter* events)
 {
-    CHECK(SUCCEEDED(put_short(text, DISPID__TaviText_Data_Type, 8)));
-    CHECK(SUCCEEDED(put_text(text, DISPID__TaviText_Text, u"6/12/1998")));
-    VARIANT ok = get_as(text, DISPID__TaviText_DataOK, VT_BOOL);
-    CHECK(ok.vt == VT_BOOL && ok.boolVal == VARIANT_TRUE);
-    VARIANT value;
-    CHECK(SUCCEEDED(get_property(text, DISPID__TaviText_Value, &value)));
-    CHECK(value.vt == VT_BSTR || value.vt == VT_DATE);
-    VariantClear(&value);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    SHORT type = 0;
+    CHECK(SUCCEEDED(box->lpVtbl->put_Data_Type(box, 8)));
+    CHECK(SUCCEEDED(put_text(box, u"6/12/1998")));
+    CHECK(SUCCEEDED(box->lpVtbl->get_DataOK(box, &ok)) && ok == VARIANT_TRUE);
     CHECK(events->changes >= 1 && events->data_errors == 0);
 
-    CHECK(SUCCEEDED(put_text(text, DISPID__TaviText_Text, u"not a date")));
-    ok = get_as(text, DISPID__TaviText_DataOK, VT_BOOL);
-    CHECK(ok.vt == VT_BOOL && ok.boolVal == VARIANT_FALSE);
+    CHECK(SUCCEEDED(put_text(box, u"not a date")));
+    CHECK(SUCCEEDED(box->lpVtbl->get_DataOK(box, &ok)) && ok == VARIANT_FALSE);
     CHECK(events->data_errors >= 1);
+    CHECK(SUCCEEDED(box->lpVtbl->get_Data_Type(box, &type)) && type == 8);
 
-    /* A value that is not a number is refused, and the data type stays. */
-    CHECK(FAILED(put_text(text, DISPID__TaviText_Data_Type, u"twelve")));
-    VARIANT type = get_as(text, DISPID__TaviText_Data_Type, VT_I2);
-    CHECK(type.vt == VT_I2 && type.iVal == 8);
+    /* An index beyond the empty list is error 380: the slot returns it as its HRESULT, Invoke as
+     * the exception it fills. */
+    const HRESULT refused = box->lpVtbl->put_ListIndex(box, 5);
+    CHECK(refused == TAVIFORM_HRESULT_FROM_ERROR(380));
+    EXCEPINFO exception;
+    memset(&exception, 0, sizeof exception);
+    CHECK(invoke_put_short((IDispatch*)box, DISPID__TaviText_ListIndex, 5, &exception) == DISP_E_EXCEPTION);
+    CHECK(exception.scode == refused);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
 }
 
-static void check_calendar(IDispatch* calendar)
+static void check_calendar(_TCalXT* calendar)
 {
-    VARIANT date;
-    VariantInit(&date);
-    date.vt = VT_DATE;
-    date.date = 36000.0; /* 20 July 1998 */
-    CHECK(SUCCEEDED(put_property(calendar, DISPID__TCalXT_SelDate, &date)));
-    VARIANT selected = get_as(calendar, DISPID__TCalXT_SelDate, VT_DATE);
-    CHECK(selected.vt == VT_DATE && selected.date == 36000.0);
+    DATE selected = 0;
+    CHECK(SUCCEEDED(calendar->lpVtbl->put_SelDate(calendar, 36000.0))); /* 20 July 1998 */
+    CHECK(SUCCEEDED(calendar->lpVtbl->get_SelDate(calendar, &selected)) && selected == 36000.0);
 }
 
 int main(void)
 {
     CoInitialize(NULL);
-    IDispatch* text = create(u"Taviform.TaviText");
-    IDispatch* calendar = create(u"Taviform.TCalXT");
-    if (text == NULL || calendar == NULL) {
+    _TaviText* box = create(u"Taviform.TaviText", &IID__TaviText);
+    _TCalXT* calendar = create(u"Taviform.TCalXT", &IID__TCalXT);
+    if (box == NULL || calendar == NULL) {
         fprintf(stderr, "cannot create the controls: is the module registered (taviform register)?\n");
         return 1;
     }
-    CHECK(SUCCEEDED(initialise(text, NULL)));
-    CHECK(SUCCEEDED(initialise(calendar, NULL)));
+    CHECK(SUCCEEDED(initialise((IUnknown*)box, NULL)));
+    CHECK(SUCCEEDED(initialise((IUnknown*)calendar, NULL)));
 
     EventCounter events = {{&counter_vtbl}, 0, 0};
     DWORD cookie = 0;
-    IConnectionPoint* point = advise(text, &DIID___TaviText, &events.dispatch, &cookie);
+    IConnectionPoint* point = advise((IUnknown*)box, &DIID___TaviText, &events.dispatch, &cookie);
     CHECK(point != NULL);
-    check_entry_box(text, &events);
+    check_entry_box(box, &events);
     check_calendar(calendar);
 
-    CHECK(SUCCEEDED(put_text(text, DISPID__TaviText_Text, u"6/12/1998")));
+    CHECK(SUCCEEDED(put_text(box, u"6/12/1998")));
     MemoryBag bag = {{&bag_vtbl}, 0, {0}, {{0}}};
-    CHECK(SUCCEEDED(save(text, &bag.bag)));
-    IDispatch* reopened = create(u"Taviform.TaviText");
-    CHECK(reopened != NULL && SUCCEEDED(initialise(reopened, &bag.bag)));
+    CHECK(SUCCEEDED(save((IUnknown*)box, &bag.bag)));
+    _TaviText* reopened = create(u"Taviform.TaviText", &IID__TaviText);
+    CHECK(reopened != NULL && SUCCEEDED(initialise((IUnknown*)reopened, &bag.bag)));
     if (reopened != NULL) {
-        VARIANT type = get_as(reopened, DISPID__TaviText_Data_Type, VT_I2);
-        CHECK(type.vt == VT_I2 && type.iVal == 8);
+        SHORT type = 0;
+        CHECK(SUCCEEDED(reopened->lpVtbl->get_Data_Type(reopened, &type)) && type == 8);
         reopened->lpVtbl->Release(reopened);
     }
     bag_clear(&bag);
@@ -308,7 +283,7 @@ int main(void)
         point->lpVtbl->Release(point);
     }
     calendar->lpVtbl->Release(calendar);
-    text->lpVtbl->Release(text);
+    box->lpVtbl->Release(box);
     CoUninitialize();
     printf("%s\n", failures == 0 ? "controls: all checks passed" : "controls: checks failed");
     return failures == 0 ? 0 : 1;

@@ -1,5 +1,6 @@
-// Creates a TaviText and a TCalXT by ProgID, sets and reads their properties, hears their events,
-// saves the entry box into a property bag and opens a new one from it. Build it against an
+// Creates a TaviText and a TCalXT by ProgID, sets and reads their properties through the slots of
+// their dual interfaces, hears their events, saves the entry box into a property bag and opens a
+// new one from it. Build it against an
 // installed Taviform (see CMakeLists.txt, or `pkg-config --cflags --libs taviform`) after
 // `taviform register` on the installed module.
 #include <taviform/taviform.h>
@@ -54,45 +55,14 @@ private:
     Interface* m_pointer = nullptr;
 };
 
-// A VARIANT that is cleared when it goes.
-struct Value {
-    VARIANT v;
-    Value() { VariantInit(&v); }
-    Value(const Value&) = delete;
-    Value& operator=(const Value&) = delete;
-    ~Value() { VariantClear(&v); }
-};
-
-void put(IDispatch& object, DISPID id, VARIANT& value)
+// A text property set through its slot.
+template <typename Interface>
+HRESULT put_text(Interface& object, HRESULT (Interface::*put)(BSTR), const char16_t* text)
 {
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{&value, &named, 1, 1};
-    succeed(object.Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr), "put");
-}
-
-void put_short(IDispatch& object, DISPID id, SHORT number)
-{
-    Value value;
-    value.v.vt = VT_I2;
-    value.v.iVal = number;
-    put(object, id, value.v);
-}
-
-void put_text(IDispatch& object, DISPID id, const char16_t* text)
-{
-    Value value;
-    value.v.vt = VT_BSTR;
-    value.v.bstrVal = SysAllocString(text);
-    put(object, id, value.v);
-}
-
-// The property converted to `type`.
-void get(IDispatch& object, DISPID id, VARTYPE type, Value& result)
-{
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
-    Value raw;
-    succeed(object.Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &raw.v, nullptr, nullptr), "get");
-    succeed(VariantChangeType(&result.v, &raw.v, 0, type), "convert");
+    BSTR value = SysAllocString(text);
+    const HRESULT result = (object.*put)(value);
+    SysFreeString(value);
+    return result;
 }
 
 // Counts the entry box's Change and DataError events.
@@ -173,22 +143,24 @@ private:
     std::map<std::u16string, VARIANT> m_values;
 };
 
-void create(const char16_t* progid, Ref<IDispatch>& control)
+// A new control of the registered class, through its dual interface.
+template <typename Interface>
+void create(const char16_t* progid, const IID& iid, Ref<Interface>& control)
 {
     CLSID clsid;
     succeed(CLSIDFromProgID(progid, &clsid), "the ProgID is not registered (taviform register)");
-    succeed(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.put()), "create");
+    succeed(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, control.put()), "create");
 }
 
 // A control is initialised as new, or loaded from a bag, before anything else is asked of it.
-void initialise(IDispatch& control, IPropertyBag* saved)
+void initialise(IUnknown& control, IPropertyBag* saved)
 {
     Ref<IPersistPropertyBag> persist;
     succeed(control.QueryInterface(IID_IPersistPropertyBag, persist.put()), "IPersistPropertyBag");
     succeed(saved == nullptr ? persist->InitNew() : persist->Load(saved, nullptr), "initialise");
 }
 
-void save(IDispatch& control, IPropertyBag& bag)
+void save(IUnknown& control, IPropertyBag& bag)
 {
     Ref<IPersistPropertyBag> persist;
     succeed(control.QueryInterface(IID_IPersistPropertyBag, persist.put()), "IPersistPropertyBag");
@@ -197,49 +169,47 @@ void save(IDispatch& control, IPropertyBag& bag)
 
 void run()
 {
-    Ref<IDispatch> text, calendar;
-    create(u"Taviform.TaviText", text);
-    create(u"Taviform.TCalXT", calendar);
-    initialise(*text.get(), nullptr);
+    Ref<_TaviText> box;
+    Ref<_TCalXT> calendar;
+    create(u"Taviform.TaviText", IID__TaviText, box);
+    create(u"Taviform.TCalXT", IID__TCalXT, calendar);
+    initialise(*box.get(), nullptr);
     initialise(*calendar.get(), nullptr);
 
     EventCounter events;
     Ref<IConnectionPointContainer> container;
     Ref<IConnectionPoint> point;
     DWORD cookie = 0;
-    succeed(text->QueryInterface(IID_IConnectionPointContainer, container.put()), "IConnectionPointContainer");
+    succeed(box->QueryInterface(IID_IConnectionPointContainer, container.put()), "IConnectionPointContainer");
     succeed(container->FindConnectionPoint(DIID___TaviText, reinterpret_cast<IConnectionPoint**>(point.put())),
             "the events");
     succeed(point->Advise(&events, &cookie), "advise");
 
-    put_short(*text.get(), DISPID__TaviText_Data_Type, 8);
-    put_text(*text.get(), DISPID__TaviText_Text, u"6/12/1998");
-    Value ok;
-    get(*text.get(), DISPID__TaviText_DataOK, VT_BOOL, ok);
-    check(ok.v.boolVal == VARIANT_TRUE, "a date is valid data in a date box");
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    succeed(box->put_Data_Type(8), "put_Data_Type");
+    succeed(put_text(*box.get(), &_TaviText::put_Text, u"6/12/1998"), "put_Text");
+    succeed(box->get_DataOK(&ok), "get_DataOK");
+    check(ok == VARIANT_TRUE, "a date is valid data in a date box");
     check(events.changes >= 1 && events.data_errors == 0, "Change without DataError");
-    put_text(*text.get(), DISPID__TaviText_Text, u"not a date");
-    Value not_ok;
-    get(*text.get(), DISPID__TaviText_DataOK, VT_BOOL, not_ok);
-    check(not_ok.v.boolVal == VARIANT_FALSE && events.data_errors >= 1, "DataError for text that is no date");
+    succeed(put_text(*box.get(), &_TaviText::put_Text, u"not a date"), "put_Text");
+    succeed(box->get_DataOK(&ok), "get_DataOK");
+    check(ok == VARIANT_FALSE && events.data_errors >= 1, "DataError for text that is no date");
+    check(box->put_ListIndex(5) == TAVIFORM_HRESULT_FROM_ERROR(380), "error 380 for an index beyond the list");
 
-    Value date;
-    date.v.vt = VT_DATE;
-    date.v.date = 36000.0;  // 20 July 1998
-    put(*calendar.get(), DISPID__TCalXT_SelDate, date.v);
-    Value selected;
-    get(*calendar.get(), DISPID__TCalXT_SelDate, VT_DATE, selected);
-    check(selected.v.date == 36000.0, "the calendar keeps its selected date");
+    DATE selected = 0;
+    succeed(calendar->put_SelDate(36000.0), "put_SelDate");  // 20 July 1998
+    succeed(calendar->get_SelDate(&selected), "get_SelDate");
+    check(selected == 36000.0, "the calendar keeps its selected date");
 
-    put_text(*text.get(), DISPID__TaviText_Text, u"6/12/1998");
+    succeed(put_text(*box.get(), &_TaviText::put_Text, u"6/12/1998"), "put_Text");
     MemoryBag bag;
-    save(*text.get(), bag);
-    Ref<IDispatch> reopened;
-    create(u"Taviform.TaviText", reopened);
+    save(*box.get(), bag);
+    Ref<_TaviText> reopened;
+    create(u"Taviform.TaviText", IID__TaviText, reopened);
     initialise(*reopened.get(), &bag);
-    Value type;
-    get(*reopened.get(), DISPID__TaviText_Data_Type, VT_I2, type);
-    check(type.v.iVal == 8, "the reopened box is a date box");
+    SHORT type = 0;
+    succeed(reopened->get_Data_Type(&type), "get_Data_Type");
+    check(type == 8, "the reopened box is a date box");
     succeed(point->Unadvise(cookie), "unadvise");
 }
 
