@@ -19,7 +19,7 @@
 #include "common/number_parse.h"
 #include "common/variant_compare.h"
 #include "common/variant_convert.h"
-#include "host/json_variant.h"
+#include "platform/container/typed_json.h"
 
 namespace taviform {
 
@@ -121,7 +121,7 @@ struct Request {
 Request read_request(const json& j)
 {
     if (!j.is_object() || !j.contains("fn") || !j["fn"].is_string())
-        throw JsonVariantError("a request is an object with a \"fn\" text");
+        throw JsonShapeError("a request is an object with a \"fn\" text");
     Request request;
     const auto found = services().find(j["fn"].get<std::string>());
     if (found == services().end())
@@ -129,17 +129,17 @@ Request read_request(const json& j)
     request.service = &found->second;
     const json args = j.value("args", json::array());
     if (!args.is_array())
-        throw JsonVariantError("\"args\" must be an array");
-    for (const json& a : args)
-        request.args.push_back(variant_from_json(a));
+        throw JsonShapeError("\"args\" must be an array");
+    for (size_t i = 0; i < args.size(); ++i)
+        request.args.push_back(variant_from_json_lenient(args[i], "args[" + std::to_string(i) + "]"));
     if (request.args.size() < request.service->min_args || request.args.size() > request.service->max_args)
         throw AutomationError(wrong_argument_count, u"Wrong number of arguments");
     if (j.contains("locale") && !j["locale"].is_string())
-        throw JsonVariantError("\"locale\" must be a text");
+        throw JsonShapeError("\"locale\" must be a text");
     request.locale = j.value("locale", std::string());
     if (j.contains("today")) {
         if (!j["today"].is_number())
-            throw JsonVariantError("\"today\" must be a date serial");
+            throw JsonShapeError("\"today\" must be a date serial");
         request.today = Date{j["today"].get<double>()};
     }
     return request;
@@ -168,7 +168,7 @@ std::string answer_services_request(std::string_view line)
         answer = error_answer(e);
     } catch (const json::exception& e) {
         answer = error_answer(malformed_request, std::string("Malformed request: ") + e.what());
-    } catch (const JsonVariantError& e) {
+    } catch (const JsonShapeError& e) {
         answer = error_answer(malformed_request, std::string("Malformed request: ") + e.what());
     }
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -6,7 +6,7 @@
 #include "host/com_objects.h"
 #include "host/protocol/request.h"
 #include "platform/com/variant_bridge.h"
-#include "host/json_variant.h"
+#include "platform/container/typed_json.h"
 
 namespace taviform {
 namespace {
@@ -49,9 +49,9 @@ Variant request_value(const nlohmann::ordered_json& json, const std::string& pla
         return Variant(com::object_ref(font->unknown()));
     }
     try {
-        return variant_from_json(json);
-    } catch (const JsonVariantError& e) {
-        raise_host_error(host_error::BadField, place + ": " + e.what());
+        return variant_from_json_lenient(json, place);
+    } catch (const JsonShapeError& e) {
+        raise_host_error(host_error::BadField, e.what());
     }
 }
 

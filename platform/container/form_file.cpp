@@ -28,17 +28,6 @@ constexpr const char* format_name = "Taviform form";
     throw JsonShapeError(place + ": " + problem);
 }
 
-// The tag first, as people read it: {"vt": "I2", "v": 8}.
-ordered_json tagged_value(const Variant& value)
-{
-    json tagged = variant_to_json(value);
-    ordered_json out;
-    out["vt"] = tagged.at("vt");
-    if (tagged.contains("v"))
-        out["v"] = tagged.at("v");
-    return out;
-}
-
 ordered_json bag_to_json(const PropertyBag& bag)
 {
     ordered_json entries = ordered_json::array();
@@ -48,7 +37,7 @@ ordered_json bag_to_json(const PropertyBag& bag)
         if (entry.bag)
             item["bag"] = bag_to_json(*entry.bag);
         else
-            item["value"] = tagged_value(entry.value);
+            item["value"] = variant_to_json<ordered_json>(entry.value);
         entries.push_back(std::move(item));
     }
     return entries;

@@ -1,14 +1,14 @@
-// The tagged JSON encoding of Variants.
+// The tagged JSON encoding of Variants: the writer and the strict and lenient readers.
 #include "platform/container/typed_json.h"
 
 #include <array>
 #include <cmath>
 #include <limits>
 
+#include "common/automation_error.h"
+
 namespace taviform {
 namespace {
-
-using nlohmann::json;
 
 constexpr std::array<std::pair<VarType, std::string_view>, 11> tags{{
     {VarType::Empty, "EMPTY"},
@@ -24,13 +24,17 @@ constexpr std::array<std::pair<VarType, std::string_view>, 11> tags{{
     {VarType::Error, "ERROR"},
 }};
 
+// Which shorthands a reader takes besides the tagged form.
+enum class Reading { Strict, Lenient };
+
 [[noreturn]] void shape_error(const std::string& place, const std::string& problem)
 {
     throw JsonShapeError(place + ": " + problem);
 }
 
 // Doubles that JSON numbers cannot carry travel as these texts.
-json double_to_json(double value)
+template<typename Json>
+Json double_to_json(double value)
 {
     if (std::isnan(value))
         return "NaN";
@@ -39,12 +43,13 @@ json double_to_json(double value)
     return value;
 }
 
-double double_from_json(const json& v, const std::string& place)
+template<typename Json>
+double double_from_json(const Json& v, const std::string& place)
 {
     if (v.is_number())
-        return v.get<double>();
+        return v.template get<double>();
     if (v.is_string()) {
-        const auto& text = v.get_ref<const std::string&>();
+        const auto& text = v.template get_ref<const std::string&>();
         if (text == "NaN")
             return std::numeric_limits<double>::quiet_NaN();
         if (text == "Infinity")
@@ -55,8 +60,19 @@ double double_from_json(const json& v, const std::string& place)
     shape_error(place, "a number is expected");
 }
 
-int64_t integer_from_json(const json& v, int64_t min, int64_t max, const std::string& place)
+// A JSON integer or a number with a whole value (8.0): writers in other languages may not tell them
+// apart.
+template<typename Json>
+int64_t integer_from_json(const Json& v, int64_t min, int64_t max, const std::string& place)
 {
+    if (v.is_number_float()) {
+        const double d = v.template get<double>();
+        if (d != std::trunc(d))
+            shape_error(place, "a whole number is expected");
+        if (d < static_cast<double>(min) || d > static_cast<double>(max))
+            shape_error(place, "the number is out of range");
+        return static_cast<int64_t>(d);
+    }
     if (!v.is_number_integer())
         shape_error(place, "a whole number is expected");
     const std::optional<int64_t> n = whole_number_within(v, min, max);
@@ -75,7 +91,24 @@ std::string currency_text(Currency amount)
     return (units < 0 ? "-" : "") + std::to_string(magnitude / 10'000) + "." + fraction;
 }
 
-Variant payload_from_json(VarType type, const json& v, const std::string& place)
+template<typename Json>
+Currency currency_from_json(const Json& v, Reading reading, const std::string& place)
+{
+    if (reading == Reading::Lenient && v.is_number()) {
+        try {
+            return Currency::from_double(v.template get<double>());
+        } catch (const AutomationError&) {
+            shape_error(place, "the amount is out of range");
+        }
+    }
+    auto amount = v.is_string() ? Currency::from_plain_text(to_text(v.template get<std::string>())) : std::nullopt;
+    if (!amount)
+        shape_error(place, "a currency amount as text (\"1234.5000\") is expected");
+    return *amount;
+}
+
+template<typename Json>
+Variant payload_from_json(VarType type, const Json& v, Reading reading, const std::string& place)
 {
     switch (type) {
     case VarType::I2: return static_cast<int16_t>(integer_from_json(v, INT16_MIN, INT16_MAX, place));
@@ -90,37 +123,59 @@ Variant payload_from_json(VarType type, const json& v, const std::string& place)
     }
     case VarType::R8: return double_from_json(v, place);
     case VarType::Date: {
-        if (!v.is_number() || !is_valid_date_serial(v.get<double>()))
+        if (!v.is_number() || !is_valid_date_serial(v.template get<double>()))
             shape_error(place, "a date serial from 1 January 100 to 31 December 9999 is expected");
-        return Date{v.get<double>()};
+        return Date{v.template get<double>()};
     }
-    case VarType::Currency: {
-        auto amount = v.is_string() ? Currency::from_plain_text(to_text(v.get<std::string>())) : std::nullopt;
-        if (!amount)
-            shape_error(place, "a currency amount as text (\"1234.5000\") is expected");
-        return *amount;
-    }
+    case VarType::Currency: return currency_from_json(v, reading, place);
     case VarType::Text:
         if (!v.is_string())
             shape_error(place, "a string is expected");
-        return to_text(v.get<std::string>());
+        return to_text(v.template get<std::string>());
     case VarType::Bool:
         if (!v.is_boolean())
             shape_error(place, "true or false is expected");
-        return v.get<bool>();
+        return v.template get<bool>();
     default: shape_error(place, "this value type carries no value");
     }
 }
 
+template<typename Json>
+Variant tagged_from_json(const Json& j, Reading reading, const std::string& place)
+{
+    if (!j.is_object())
+        shape_error(place, "a tagged value {\"vt\": ..., \"v\": ...} is expected");
+    auto vt = j.find("vt");
+    if (vt == j.end() || !vt->is_string())
+        shape_error(place, "the value type \"vt\" is missing");
+    for (const auto& [key, unused] : j.items())
+        if (key != "vt" && key != "v")
+            shape_error(place, "unexpected field \"" + key + "\"");
+    const std::string& tag = vt->template get_ref<const std::string&>();
+    auto type = var_type_from_tag(tag);
+    if (!type)
+        shape_error(place, "unknown value type \"" + tag + "\"");
+    auto v = j.find("v");
+    if (*type == VarType::Empty || *type == VarType::Null) {
+        if (v != j.end())
+            shape_error(place, tag + " carries no value");
+        return *type == VarType::Empty ? Variant() : Variant::null();
+    }
+    if (v == j.end())
+        shape_error(place, "the value \"v\" is missing");
+    return payload_from_json(*type, *v, reading, place + ".v");
+}
+
 }  // namespace
 
-std::optional<int64_t> whole_number_within(const json& v, int64_t min, int64_t max)
+template<JsonValue Json>
+std::optional<int64_t> whole_number_within(const Json& v, int64_t min, int64_t max)
 {
     if (!v.is_number_integer())
         return std::nullopt;
-    if (v.is_number_unsigned() && (max < 0 || v.get<uint64_t>() > static_cast<uint64_t>(max)))
+    if (v.is_number_unsigned() && (max < 0 || v.template get<uint64_t>() > static_cast<uint64_t>(max)))
         return std::nullopt;
-    const int64_t n = v.get<int64_t>();
+    const int64_t n = v.template get<int64_t>();
     if (n < min || n > max)
         return std::nullopt;
     return n;
@@ -142,65 +197,58 @@ std::optional<VarType> var_type_from_tag(std::string_view tag)
     return std::nullopt;
 }
 
-json variant_to_json(const Variant& value)
+template<JsonValue Json>
+Json variant_to_json(const Variant& value)
 {
-    json out{{"vt", var_type_tag(value.type())}};
+    Json out{{"vt", var_type_tag(value.type())}};
     switch (value.type()) {
     case VarType::Empty:
     case VarType::Null: break;
     case VarType::I2: out["v"] = value.i2(); break;
     case VarType::I4: out["v"] = value.i4(); break;
-    case VarType::R4: out["v"] = double_to_json(value.r4()); break;
-    case VarType::R8: out["v"] = double_to_json(value.r8()); break;
+    case VarType::R4: out["v"] = double_to_json<Json>(value.r4()); break;
+    case VarType::R8: out["v"] = double_to_json<Json>(value.r8()); break;
     case VarType::Currency: out["v"] = currency_text(value.currency()); break;
     case VarType::Date: out["v"] = value.date().serial; break;
     case VarType::Text: out["v"] = to_utf8(value.text()); break;
     case VarType::Bool: out["v"] = value.boolean(); break;
     case VarType::Error: out["v"] = value.error_scode(); break;
-    case VarType::Object: throw JsonShapeError("an object reference has no saved form");
+    case VarType::Object: throw JsonShapeError("an object reference has no JSON form");
     }
     return out;
 }
 
-Variant variant_from_json(const json& j, const std::string& place)
+template<JsonValue Json>
+Variant variant_from_json(const Json& j, const std::string& place)
 {
-    if (!j.is_object())
-        shape_error(place, "a tagged value {\"vt\": ..., \"v\": ...} is expected");
-    auto vt = j.find("vt");
-    if (vt == j.end() || !vt->is_string())
-        shape_error(place, "the value type \"vt\" is missing");
-    for (const auto& [key, unused] : j.items())
-        if (key != "vt" && key != "v")
-            shape_error(place, "unexpected field \"" + key + "\"");
-    auto type = var_type_from_tag(vt->get<std::string>());
-    if (!type)
-        shape_error(place, "unknown value type \"" + vt->get<std::string>() + "\"");
-    auto v = j.find("v");
-    if (*type == VarType::Empty || *type == VarType::Null) {
-        if (v != j.end())
-            shape_error(place, vt->get<std::string>() + " carries no value");
-        return *type == VarType::Empty ? Variant() : Variant::null();
-    }
-    if (v == j.end())
-        shape_error(place, "the value \"v\" is missing");
-    return payload_from_json(*type, *v, place + ".v");
+    return tagged_from_json(j, Reading::Strict, place);
 }
 
-Variant variant_from_json_lenient(const json& j, const std::string& place)
+template<JsonValue Json>
+Variant variant_from_json_lenient(const Json& j, const std::string& place)
 {
     if (j.is_string())
-        return to_text(j.get<std::string>());
+        return to_text(j.template get<std::string>());
     if (j.is_boolean())
-        return j.get<bool>();
+        return j.template get<bool>();
     if (j.is_null())
         return Variant::null();
     if (j.is_number_integer()) {
         const std::optional<int64_t> n = whole_number_within(j, INT32_MIN, INT32_MAX);
-        return n ? Variant(static_cast<int32_t>(*n)) : Variant(j.get<double>());
+        return n ? Variant(static_cast<int32_t>(*n)) : Variant(j.template get<double>());
     }
     if (j.is_number())
-        return j.get<double>();
-    return variant_from_json(j, place);
+        return j.template get<double>();
+    return tagged_from_json(j, Reading::Lenient, place);
 }
+
+template nlohmann::json variant_to_json<nlohmann::json>(const Variant&);
+template nlohmann::ordered_json variant_to_json<nlohmann::ordered_json>(const Variant&);
+template Variant variant_from_json(const nlohmann::json&, const std::string&);
+template Variant variant_from_json(const nlohmann::ordered_json&, const std::string&);
+template Variant variant_from_json_lenient(const nlohmann::json&, const std::string&);
+template Variant variant_from_json_lenient(const nlohmann::ordered_json&, const std::string&);
+template std::optional<int64_t> whole_number_within(const nlohmann::json&, int64_t, int64_t);
+template std::optional<int64_t> whole_number_within(const nlohmann::ordered_json&, int64_t, int64_t);
 
 }  // namespace taviform

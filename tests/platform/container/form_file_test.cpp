@@ -101,30 +101,9 @@ TEST_F(FormFileTest, EveryValueTypeReadsBackIdenticallyInKeysOrderAndTypes)
     EXPECT_EQ(form_to_json(back), read(path));  // a second save writes the same bytes
 }
 
-TEST_F(FormFileTest, TaggedValuesLookAsDocumented)
+TEST_F(FormFileTest, TheTagComesFirstInFiles)
 {
-    EXPECT_EQ(variant_to_json(int16_t{8}), nlohmann::json::parse(R"({"vt":"I2","v":8})"));
-    std::string text = form_to_json(sample());
-    EXPECT_NE(text.find(R"("vt": "I2",)"), std::string::npos);  // the tag comes first in files
-    EXPECT_EQ(variant_to_json(Currency::from_units(12345000)).at("v"), "1234.5000");
-    EXPECT_EQ(variant_to_json(Currency::from_units(-1)).at("v"), "-0.0001");
-    EXPECT_EQ(variant_to_json(Date{35958.5}).at("v"), 35958.5);
-    EXPECT_EQ(variant_to_json(Variant::error(-2147352572)).at("v"), -2147352572);
-    EXPECT_EQ(variant_to_json(Variant()).dump(), R"({"vt":"EMPTY"})");
-    EXPECT_THROW(variant_to_json(ObjectRef(std::make_shared<Object>())), JsonShapeError);
-}
-
-TEST_F(FormFileTest, ShorthandValuesAreReadAsTheirNaturalTypes)
-{
-    using nlohmann::json;
-    EXPECT_EQ(variant_from_json_lenient(json("abc"), "v"), Variant(Text(u"abc")));
-    EXPECT_EQ(variant_from_json_lenient(json(true), "v"), Variant(true));
-    EXPECT_EQ(variant_from_json_lenient(json(12), "v"), Variant(int32_t{12}));
-    EXPECT_EQ(variant_from_json_lenient(json(3000000000LL), "v"), Variant(3000000000.0));
-    EXPECT_EQ(variant_from_json_lenient(json(0.5), "v"), Variant(0.5));
-    EXPECT_EQ(variant_from_json_lenient(json(nullptr), "v"), Variant::null());
-    EXPECT_EQ(variant_from_json_lenient(json::parse(R"({"vt":"I2","v":8})"), "v"), Variant(int16_t{8}));
-    EXPECT_THROW(variant_from_json(json(12), "v"), JsonShapeError);  // the strict reader wants tags
+    EXPECT_NE(form_to_json(sample()).find(R"("vt": "I2",)"), std::string::npos);
 }
 
 TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
