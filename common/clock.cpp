@@ -1,6 +1,7 @@
 // The clock service: the system's local time, or the moment a test fixed.
 #include "common/clock.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace taviform {
@@ -12,6 +13,8 @@ std::optional<Date>& fixed_moment()
     static std::optional<Date> moment;
     return moment;
 }
+
+constexpr double ms_per_day = 86'400'000.0;
 
 Date system_now()
 {
@@ -29,6 +32,17 @@ Date Now() { return fixed_moment() ? *fixed_moment() : system_now(); }
 Date Today() { return Date{date_part(Now())}; }
 
 void set_fixed_now(std::optional<Date> moment) { fixed_moment() = moment; }
+
+void advance_fixed_now(int64_t ms)
+{
+    std::optional<Date>& moment = fixed_moment();
+    if (!moment || ms == 0)
+        return;
+    // A serial before 1899 counts its days back but its time forwards: move along the time line.
+    const double line = date_part(*moment) + time_part(*moment) + static_cast<double>(ms) / ms_per_day;
+    const double day = std::floor(line);
+    moment = date_with_time(Date{day}, line - day);
+}
 
 FixedClockGuard::FixedClockGuard(Date moment) : m_previous(fixed_moment()) { set_fixed_now(moment); }
 

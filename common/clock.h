@@ -1,6 +1,7 @@
 // The clock service: "now" and "today" for the whole process, fixed by tests.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "common/date.h"
@@ -14,6 +15,9 @@ Date Today();
 
 // Fixes Now() at a moment (nullopt returns to the system clock).
 void set_fixed_now(std::optional<Date> moment);
+// Moves a fixed Now() on by `ms` milliseconds, as a manual clock moves; the system clock moves by
+// itself.
+void advance_fixed_now(int64_t ms);
 
 // Fixes the clock for a scope and restores the previous setting afterwards.
 class FixedClockGuard {

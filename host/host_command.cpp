@@ -7,7 +7,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "common/locale.h"
 #include "host/protocol/line_io.h"
 #include "host/session.h"
 #include "platform/com/activation.h"
@@ -27,10 +26,10 @@ int run_host(const HostCommandOptions& options, std::istream& in, std::ostream& 
     }
     if (!options.registry.empty())
         setenv("TAVIFORM_REGISTRY", options.registry.c_str(), 1);
-    if (!options.locale.empty())
-        set_user_locale(options.locale);
     CoInitialize(nullptr);
-    Application app(options.clock == "manual" ? ClockMode::Manual : ClockMode::Monotonic);
+    Environment environment = options.clock == "manual" ? Environment::deterministic() : Environment::live();
+    environment.locale = options.locale;
+    Application app(environment);
     LineReader reader(options.script.empty() ? in : script);
     LineWriter writer(out);
     int status = 0;

@@ -12,7 +12,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "common/locale.h"
 #include "host/protocol/line_io.h"
 #include "host/serve_bridge.h"
 #include "host/serve_http.h"
@@ -88,7 +87,9 @@ sigset_t block_stop_signals()
 // The UI thread runs the session; the web thread serves; the signal thread stops both.
 int serve_session(const ServeOptions& options, WebSettings& settings, const sigset_t& signals)
 {
-    Application app(ClockMode::Monotonic);
+    Environment environment = Environment::live();
+    environment.locale = options.locale;
+    Application app(environment);
     SessionBridge bridge(app);
     LineReader reader(bridge.input());
     LineWriter writer(bridge.output());
@@ -122,8 +123,6 @@ int run_serve(const ServeOptions& options)
 {
     if (!options.registry.empty())
         setenv("TAVIFORM_REGISTRY", options.registry.c_str(), 1);
-    if (!options.locale.empty())
-        set_user_locale(options.locale);
     WebSettings settings;
     if (!make_settings(options, settings))
         return 2;

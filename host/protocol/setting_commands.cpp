@@ -1,6 +1,4 @@
 // Commands on the host's surroundings: snapshot, service, advance, today, locale and screen.
-#include "common/clock.h"
-#include "common/locale.h"
 #include "host/protocol/commands.h"
 #include "host/protocol/request.h"
 #include "host/services_command.h"
@@ -36,18 +34,18 @@ nlohmann::ordered_json advance_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json today_command(Session&, const Request& request)
+nlohmann::ordered_json today_command(Session& session, const Request& request)
 {
     const double serial = request.number("date");
     if (!is_valid_date_serial(serial))
         raise_host_error(host_error::BadField, "field \"date\" is no date serial between 1 January 100 and 9999");
-    set_fixed_now(Date{serial});
+    session.app().set_now(Date{serial});
     return ok();
 }
 
-nlohmann::ordered_json locale_command(Session&, const Request& request)
+nlohmann::ordered_json locale_command(Session& session, const Request& request)
 {
-    set_user_locale(request.string("name"));
+    session.app().set_locale(request.string("name"));
     return ok();
 }
 

@@ -1,7 +1,8 @@
-// Message boxes, input boxes and pop-up menus: modal windows of the application.
+// Message boxes, input boxes and pop-up menus: the modal windows of the desktop.
 #include <atomic>
 
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/event_loop.h"
 
 namespace taviform {
 namespace {
@@ -15,7 +16,7 @@ WindowHandle next_dialog_handle()
 
 }  // namespace
 
-Text Application::run_dialog(Dialog& dialog, const std::string& what)
+Text Desktop::run_dialog(Dialog& dialog, const std::string& what)
 {
     struct Close {
         std::vector<std::unique_ptr<Dialog>>& dialogs;
@@ -25,12 +26,12 @@ Text Application::run_dialog(Dialog& dialog, const std::string& what)
             std::erase_if(dialogs, [&](const std::unique_ptr<Dialog>& d) { return d.get() == dialog; });
         }
     } close{m_dialogs, &dialog};
-    run_modal([&] { return dialog.is_closed; }, what);
+    m_loop.run_modal([&] { return dialog.is_closed; }, what);
     // Read before `close` removes the box.
     return dialog.is_cancelled ? Text() : dialog.answer;
 }
 
-int16_t Application::message_box(TextView text, TextView box_title)
+int16_t Desktop::message_box(TextView text, TextView box_title)
 {
     auto dialog = std::make_unique<Dialog>();
     dialog->kind = DialogKind::MessageBox;
@@ -43,7 +44,7 @@ int16_t Application::message_box(TextView text, TextView box_title)
     return 1;
 }
 
-Text Application::input_box(TextView prompt, TextView box_title, TextView default_answer)
+Text Desktop::input_box(TextView prompt, TextView box_title, TextView default_answer)
 {
     auto dialog = std::make_unique<Dialog>();
     dialog->kind = DialogKind::InputBox;
@@ -56,7 +57,7 @@ Text Application::input_box(TextView prompt, TextView box_title, TextView defaul
     return run_dialog(box, "the input box \"" + to_utf8(prompt) + "\"");
 }
 
-Dialog& Application::top_dialog_of_kind(DialogKind kind, const char* action)
+Dialog& Desktop::top_dialog_of_kind(DialogKind kind, const char* action)
 {
     Dialog* top = top_dialog();
     if (top == nullptr || top->is_closed || top->kind != kind)
@@ -66,26 +67,26 @@ Dialog& Application::top_dialog_of_kind(DialogKind kind, const char* action)
     return *top;
 }
 
-void Application::answer_message_box()
+void Desktop::answer_message_box()
 {
     top_dialog_of_kind(DialogKind::MessageBox, "answer_message_box").is_closed = true;
 }
 
-void Application::answer_input_box(TextView answer)
+void Desktop::answer_input_box(TextView answer)
 {
     Dialog& box = top_dialog_of_kind(DialogKind::InputBox, "answer_input_box");
     box.answer = Text(answer);
     box.is_closed = true;
 }
 
-void Application::cancel_input_box()
+void Desktop::cancel_input_box()
 {
     Dialog& box = top_dialog_of_kind(DialogKind::InputBox, "cancel_input_box");
     box.is_cancelled = true;
     box.is_closed = true;
 }
 
-void Application::run_menu(OpenMenu& menu)
+void Desktop::run_menu(OpenMenu& menu)
 {
     OpenMenu* outer = m_open_menu;
     m_open_menu = &menu;
@@ -94,10 +95,10 @@ void Application::run_menu(OpenMenu& menu)
         OpenMenu* outer;
         ~Restore() { slot = outer; }
     } restore{m_open_menu, outer};
-    run_modal([&] { return menu.is_closed; }, "the menu " + menu.menu->name());
+    m_loop.run_modal([&] { return menu.is_closed; }, "the menu " + menu.menu->name());
 }
 
-void Application::choose_menu_item(std::string_view name)
+void Desktop::choose_menu_item(std::string_view name)
 {
     if (m_open_menu == nullptr || m_open_menu->is_closed)
         throw std::logic_error("choose_menu_item: no menu is open");
@@ -108,7 +109,7 @@ void Application::choose_menu_item(std::string_view name)
     m_open_menu->is_closed = true;
 }
 
-void Application::dismiss_menu()
+void Desktop::dismiss_menu()
 {
     if (m_open_menu == nullptr || m_open_menu->is_closed)
         throw std::logic_error("dismiss_menu: no menu is open");

@@ -59,7 +59,7 @@ protected:
     void place_changed(bool size_changed) override;
 
 private:
-    friend class Application;
+    friend class Desktop;
     void raise_deactivation();
 
     Text m_caption;

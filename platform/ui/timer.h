@@ -25,7 +25,7 @@ public:
     void describe(nlohmann::json& out) const override;
 
 private:
-    friend class Application;
+    friend class EventLoop;
     void reschedule();
 
     int32_t m_interval = 0;

@@ -1,11 +1,14 @@
-// The application's windows: registration, stacking, activation and the focus.
+// The desktop's windows: registration, stacking, activation and the focus.
 #include <algorithm>
 
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
 #include "platform/ui/widget.h"
 
 namespace taviform {
+
+Desktop::Desktop(EventLoop& loop, const Screen& screen) : m_loop(loop), m_screen(screen) {}
+
 namespace {
 
 // A focus scope with its handle, by which it is found again only while it is alive.
@@ -53,9 +56,9 @@ std::vector<Widget*> focus_order(Form& form)
     return stops;
 }
 
-void Application::register_widget(Widget* widget) { m_widgets.emplace(widget->handle(), widget); }
+void Desktop::register_widget(Widget* widget) { m_widgets.emplace(widget->handle(), widget); }
 
-void Application::forget_widget(Widget* widget)
+void Desktop::forget_widget(Widget* widget)
 {
     m_widgets.erase(widget->handle());
     if (m_focus == widget)
@@ -65,24 +68,15 @@ void Application::forget_widget(Widget* widget)
             form->m_active_control = nullptr;
 }
 
-std::vector<Widget*> Application::all_widgets() const
-{
-    std::vector<Widget*> widgets;
-    widgets.reserve(m_widgets.size());
-    for (const auto& [handle, widget] : m_widgets)
-        widgets.push_back(widget);
-    return widgets;
-}
-
-Widget* Application::find_widget(WindowHandle handle) const
+Widget* Desktop::find_widget(WindowHandle handle) const
 {
     const auto found = m_widgets.find(handle);
     return found == m_widgets.end() ? nullptr : found->second;
 }
 
-void Application::register_form(Form* form) { m_forms.push_back(form); }
+void Desktop::register_form(Form* form) { m_forms.push_back(form); }
 
-void Application::unregister_form(Form* form)
+void Desktop::unregister_form(Form* form)
 {
     std::erase(m_forms, form);
     std::erase(m_z_order, form);
@@ -92,15 +86,15 @@ void Application::unregister_form(Form* form)
         m_focus = nullptr;
 }
 
-std::vector<Form*> Application::shown_forms() const { return m_z_order; }
+std::vector<Form*> Desktop::shown_forms() const { return m_z_order; }
 
-void Application::form_shown(Form& form)
+void Desktop::form_shown(Form& form)
 {
     std::erase(m_z_order, &form);
     m_z_order.push_back(&form);
 }
 
-Form* Application::topmost_other_form(const Form* except) const
+Form* Desktop::topmost_other_form(const Form* except) const
 {
     for (auto it = m_z_order.rbegin(); it != m_z_order.rend(); ++it)
         if (*it != except)
@@ -108,7 +102,7 @@ Form* Application::topmost_other_form(const Form* except) const
     return nullptr;
 }
 
-void Application::form_hidden(Form& form)
+void Desktop::form_hidden(Form& form)
 {
     std::erase(m_z_order, &form);
     if (m_active_form != &form) {
@@ -125,14 +119,14 @@ void Application::form_hidden(Form& form)
     }
 }
 
-WindowHandle Application::active_window() const
+WindowHandle Desktop::active_window() const
 {
     if (!m_dialogs.empty())
         return m_dialogs.back()->handle;
     return m_active_form ? m_active_form->handle() : 0;
 }
 
-void Application::set_focus(Widget* widget)
+void Desktop::set_focus(Widget* widget)
 {
     if (widget == m_focus)
         return;
@@ -163,7 +157,7 @@ void Application::set_focus(Widget* widget)
         widget->on_got_focus();
 }
 
-void Application::activate(Form& form)
+void Desktop::activate(Form& form)
 {
     Widget* target = form.m_active_control;
     if (target == nullptr || !target->accepts_input()) {
@@ -173,7 +167,7 @@ void Application::activate(Form& form)
     activate_with_focus(form, target);
 }
 
-void Application::activate_with_focus(Form& form, Widget* focus)
+void Desktop::activate_with_focus(Form& form, Widget* focus)
 {
     form_shown(form);
     if (m_active_form != &form) {

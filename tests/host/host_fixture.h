@@ -84,7 +84,7 @@ protected:
 
 private:
     std::filesystem::path m_registry;
-    Application m_app{ClockMode::Manual};
+    Application m_app;
     std::ostringstream m_out;
     size_t m_taken = 0;
     LineWriter m_writer{m_out};

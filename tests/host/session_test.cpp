@@ -443,7 +443,7 @@ TEST_F(HostProtocol, SettingsCommandsSetTheClockTheScreenAndTheCursor)
         R"({"cmd":"today","date":1e9})",
     });
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(Now().serial, 35958.5);
+    EXPECT_NEAR((Now().serial - 35958.5) * 86'400'000, 10, 1e-3);  // one clock: now moved with the timers
     EXPECT_EQ(lines[1], (Json{{"ok", {{"vt", "I2"}, {"v", 1998}}}}));
     const Screen& screen = app().screen();
     EXPECT_EQ(screen.width, 9600);

@@ -166,7 +166,7 @@ TEST(ApplicationTest, PopupMenuRunsTheChosenItemAfterClosing)
 
 TEST(ApplicationTest, OtherThreadsPostAndWaitUntilIdle)
 {
-    Application app(ClockMode::Monotonic);
+    Application app(Environment::live());
     Form form{"Form1"};
     TextBox box{&form, "Text1"};
     form.show();
@@ -187,7 +187,7 @@ TEST(ApplicationTest, OtherThreadsPostAndWaitUntilIdle)
 
 TEST(ApplicationTest, ALiveHostAnswersABoxFromAnotherThread)
 {
-    Application app(ClockMode::Monotonic);
+    Application app(Environment::live());
     Form form{"Form1"};
     CommandButton button{&form, "Command1"};
     Text answer;
@@ -250,6 +250,36 @@ TEST(ApplicationTest, WidgetsLeaveTheApplicationTheyWereMadeIn)
     Timer timer{late.get(), "Timer1"};
     outer.reset();
     late.reset();  // after its application ended: nothing to tell
+}
+
+TEST(ApplicationTest, TimersAndNowAreOneClockAndTheEnvironmentEndsWithTheApplication)
+{
+    const std::string locale_before = user_locale().name;
+    {
+        Environment environment = Environment::deterministic();
+        environment.now = Date{35958.75};  // 12 June 1998, 18:00
+        environment.locale = "de-DE";
+        environment.screen.twips_per_pixel_x = 12;
+        Application app(environment);
+        EXPECT_EQ(user_locale().name, "de-DE");
+        EXPECT_EQ(app.screen().twips_per_pixel_x, 12);
+        Form form("Form1");
+        form.load();
+        Timer timer{&form, "Timer1"};
+        timer.set_interval(21'600'000);  // six hours
+        std::vector<double> seen;
+        timer.on_timer = [&] { seen.push_back(Now().serial); };
+        app.advance_time(21'600'000);
+        // The tick sees the time it fell due at, which is past midnight.
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_DOUBLE_EQ(seen[0], 35959.0);
+        EXPECT_EQ(Today().serial, 35959.0);
+        app.set_now(Date{-1.25});  // before 1899 the serial counts days back but time forwards
+        app.advance_time(6 * 3'600'000);
+        EXPECT_DOUBLE_EQ(Now().serial, -1.5);
+    }
+    EXPECT_EQ(user_locale().name, locale_before);
+    EXPECT_NE(Now().serial, -1.5);  // the system's clock again
 }
 
 }  // namespace
