@@ -110,6 +110,7 @@ void TaviText::Special_Click()
             launcher->show_date();
         return;
     }
+    // Set once more on the calculator's path, as the control always has: not a slip.
     context.PopUpOpen = true;
     run_calculator();
 }

@@ -43,6 +43,8 @@ void TaviText::put_Locked(bool locked)
 {
     m_TaviText.set_locked(locked);
     property_changed(Member::Locked);
+    // Set once more after the notification, as the control always has: not a slip. It also
+    // overrules a notification handler that changed it.
     m_TaviText.set_locked(locked);
     m_Button.set_enabled(!locked);
 }
