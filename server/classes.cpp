@@ -32,6 +32,8 @@ public:
         if (object == nullptr)
             return E_POINTER;
         *object = nullptr;
+        if (is_null_reference(riid))
+            return E_INVALIDARG;
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
         return guarded([&] {
@@ -91,6 +93,8 @@ TAVIFORM_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& riid, v
     if (object == nullptr)
         return E_POINTER;
     *object = nullptr;
+    if (is_null_reference(clsid) || is_null_reference(riid))
+        return E_INVALIDARG;
     const server::ServedClass* served = server::find_served_class(clsid);
     if (served == nullptr)
         return CLASS_E_CLASSNOTAVAILABLE;

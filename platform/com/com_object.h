@@ -95,6 +95,9 @@ public:
     {
         if (object == nullptr)
             return E_POINTER;
+        *object = nullptr;
+        if (is_null_reference(riid))
+            return E_INVALIDARG;
         *object = find_interface(riid);
         if (*object == nullptr)
             return E_NOINTERFACE;

@@ -122,7 +122,7 @@ private:
 
 void ConnectionPoint::fire(DISPID event, std::vector<Variant>& args)
 {
-    EventArguments passed(m_events ? find_member(m_events->desc(), event) : nullptr, args);
+    EventArguments passed(m_events ? m_events->members().find(event) : nullptr, args);
     // A sink may unadvise (or advise another) while it handles the event.
     for_each_sink<IDispatch>([&](IDispatch& sink) {
         DISPPARAMS params = passed.params();
@@ -219,6 +219,9 @@ HRESULT ConnectionPointList::find_connection_point(REFIID riid, IConnectionPoint
 {
     if (point == nullptr)
         return E_POINTER;
+    *point = nullptr;
+    if (is_null_reference(riid))
+        return E_INVALIDARG;
     ConnectionPoint* found = find(riid);
     *point = ComPtr<IConnectionPoint>(found).detach();
     return found ? S_OK : CONNECT_E_NOCONNECTION;

@@ -15,7 +15,13 @@ public:
     HRESULT GetHelpFile(BSTR* help_file) override { return text_out(help_file, m_help_file); }
     HRESULT GetHelpContext(DWORD* help_context) override { return copy_out(help_context, m_help_context); }
 
-    HRESULT SetGUID(REFGUID guid) override { m_guid = guid; return S_OK; }
+    HRESULT SetGUID(REFGUID guid) override
+    {
+        if (is_null_reference(guid))
+            return E_INVALIDARG;
+        m_guid = guid;
+        return S_OK;
+    }
     HRESULT SetSource(LPOLESTR source) override { return text_in(m_source, source); }
     HRESULT SetDescription(LPOLESTR description) override { return text_in(m_description, description); }
     HRESULT SetHelpFile(LPOLESTR help_file) override { return text_in(m_help_file, help_file); }

@@ -56,6 +56,11 @@ consteval GUID make_guid(const char (&s)[37])
 
 inline constexpr GUID GUID_NULL{};
 
+// True for an identifier passed by reference from C as a null pointer. The binary contract passes
+// REFIID and REFCLSID as pointers, which a caller may leave null; C++ would assume a reference
+// never is, so the test goes through an address the compiler cannot reason about.
+bool is_null_reference(const GUID& guid);
+
 // "{00020400-0000-0000-C000-000000000046}": upper-case hex within braces, 38 characters.
 std::string guid_to_string(const GUID& guid);
 // Reads the braced form (case-blind); the braces may be left out. nullopt for anything else.

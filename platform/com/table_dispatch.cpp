@@ -11,25 +11,6 @@
 
 namespace taviform::com {
 
-HRESULT dispatch_ids_of_names(const TypeDesc& type, LPOLESTR* names, UINT count, DISPID* ids)
-{
-    if (names == nullptr || ids == nullptr || count == 0)
-        return E_INVALIDARG;
-    const MemberDesc* member = find_member(type, TextView(names[0]));
-    ids[0] = member ? member->dispid : DISPID_UNKNOWN;
-    HRESULT result = member ? S_OK : DISP_E_UNKNOWNNAME;
-    for (UINT i = 1; i < count; ++i) {
-        ids[i] = DISPID_UNKNOWN;
-        for (size_t p = 0; member != nullptr && p < member->params.size(); ++p) {
-            if (TextEquals(member->params[p].name, names[i]))
-                ids[i] = static_cast<DISPID>(p);
-        }
-        if (ids[i] == DISPID_UNKNOWN)
-            result = DISP_E_UNKNOWNNAME;
-    }
-    return result;
-}
-
 namespace {
 
 HRESULT coerce_colour(const Variant& value, Variant& converted)
@@ -230,11 +211,11 @@ HRESULT call_member(const MemberDesc& member, INVOKEKIND kind, const MemberCall&
 
 }  // namespace
 
-HRESULT dispatch_invoke(const TypeDesc& type, const MemberLookup& lookup, DISPID id, WORD flags,
+HRESULT dispatch_invoke(const MemberIndex& members, const MemberLookup& lookup, DISPID id, WORD flags,
                         DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* arg_error,
                         TextView source)
 {
-    const MemberDesc* member = find_member(type, id);
+    const MemberDesc* member = members.find(id);
     if (member == nullptr)
         return DISP_E_MEMBERNOTFOUND;
     const auto kind = chosen_kind(*member, flags);

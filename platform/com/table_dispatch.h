@@ -65,14 +65,10 @@ using MemberCall = std::function<Variant(CallArgs&)>;
 // Finds the call for a member's accessor; an empty function when the object binds none.
 using MemberLookup = std::function<MemberCall(DISPID, INVOKEKIND)>;
 
-// IDispatch::GetIDsOfNames over a type description: the member by name without regard to case,
-// further names as the member's parameter positions.
-HRESULT dispatch_ids_of_names(const TypeDesc& type, LPOLESTR* names, UINT count, DISPID* ids);
-
 // IDispatch::Invoke over a type description. An Automation error raised by the member gives
 // DISP_E_EXCEPTION with its number (scode 0x800A0000 | number) and description in `exception`,
 // and `source` as the exception's source.
-HRESULT dispatch_invoke(const TypeDesc& type, const MemberLookup& lookup, DISPID id, WORD flags,
+HRESULT dispatch_invoke(const MemberIndex& members, const MemberLookup& lookup, DISPID id, WORD flags,
                         DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* arg_error,
                         TextView source);
 
@@ -106,13 +102,17 @@ public:
     }
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
+        if (is_null_reference(riid))
+            return E_INVALIDARG;
         if (riid != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;
-        return dispatch_ids_of_names(m_info->desc(), names, count, ids);
+        return m_info->members().ids_of_names(names, count, ids);
     }
     HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* arg_error) override
     {
+        if (is_null_reference(riid))
+            return E_INVALIDARG;
         if (riid != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;
         const MemberLookup lookup = [this](DISPID member, INVOKEKIND kind) -> MemberCall {
@@ -121,7 +121,7 @@ public:
                 return {};
             return [this, call](CallArgs& args) { return (*call)(static_cast<Self&>(*this), args); };
         };
-        return dispatch_invoke(m_info->desc(), lookup, id, flags, params, result, exception, arg_error,
+        return dispatch_invoke(m_info->members(), lookup, id, flags, params, result, exception, arg_error,
                                m_info->library_desc().name);
     }
 

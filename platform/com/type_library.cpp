@@ -37,22 +37,47 @@ std::vector<ParamDesc> call_params(const MemberDesc& member, INVOKEKIND kind)
     return params;
 }
 
-const MemberDesc* find_member(const TypeDesc& type, DISPID dispid)
+MemberIndex::MemberIndex(const TypeDesc& type)
 {
     for (const MemberDesc& member : type.members) {
-        if (member.dispid == dispid)
-            return &member;
+        m_by_dispid.try_emplace(member.dispid, &member);
+        m_by_name.try_emplace(text_fold(member.name), &member);
     }
-    return nullptr;
 }
 
-const MemberDesc* find_member(const TypeDesc& type, TextView name)
+const MemberDesc* MemberIndex::find(DISPID dispid) const
 {
-    for (const MemberDesc& member : type.members) {
-        if (TextEquals(member.name, name))
-            return &member;
+    const auto found = m_by_dispid.find(dispid);
+    return found == m_by_dispid.end() ? nullptr : found->second;
+}
+
+const MemberDesc* MemberIndex::find(TextView name) const
+{
+    const auto found = m_by_name.find(text_fold(name));
+    return found == m_by_name.end() ? nullptr : found->second;
+}
+
+HRESULT MemberIndex::ids_of_names(LPOLESTR* names, UINT count, DISPID* ids) const
+{
+    if (names == nullptr || ids == nullptr || count == 0)
+        return E_INVALIDARG;
+    for (UINT i = 0; i < count; ++i) {
+        if (names[i] == nullptr)
+            return E_INVALIDARG;
     }
-    return nullptr;
+    const MemberDesc* member = find(TextView(names[0]));
+    ids[0] = member ? member->dispid : DISPID_UNKNOWN;
+    HRESULT result = member ? S_OK : DISP_E_UNKNOWNNAME;
+    for (UINT i = 1; i < count; ++i) {
+        ids[i] = DISPID_UNKNOWN;
+        for (size_t p = 0; member != nullptr && p < member->params.size(); ++p) {
+            if (TextEquals(member->params[p].name, names[i]))
+                ids[i] = static_cast<DISPID>(p);
+        }
+        if (ids[i] == DISPID_UNKNOWN)
+            result = DISP_E_UNKNOWNNAME;
+    }
+    return result;
 }
 
 std::optional<size_t> find_type(const LibraryDesc& library, TextView name)

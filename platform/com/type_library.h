@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/text.h"
@@ -110,9 +111,22 @@ std::vector<FunctionSlot> function_slots(const TypeDesc& type);
 bool is_put(INVOKEKIND kind);
 // The parameters of a call: the member's, and for a put the new value last.
 std::vector<ParamDesc> call_params(const MemberDesc& member, INVOKEKIND kind);
-// The first member with the DISPID, or with the name (compared without regard to case).
-const MemberDesc* find_member(const TypeDesc& type, DISPID dispid);
-const MemberDesc* find_member(const TypeDesc& type, TextView name);
+// A type's members by DISPID and by name (its full case folding), hashed once per type; where two
+// members share a key, the first is found.
+class MemberIndex {
+public:
+    explicit MemberIndex(const TypeDesc& type);
+
+    const MemberDesc* find(DISPID dispid) const;
+    const MemberDesc* find(TextView name) const;
+    // GetIDsOfNames: the member by its name, further names as the member's parameter positions;
+    // DISP_E_UNKNOWNNAME with DISPID_UNKNOWN for each name not found.
+    HRESULT ids_of_names(LPOLESTR* names, UINT count, DISPID* ids) const;
+
+private:
+    std::unordered_map<DISPID, const MemberDesc*> m_by_dispid;
+    std::unordered_map<Text, const MemberDesc*> m_by_name;
+};
 // The type description of a name (without regard to case); nullopt when there is none.
 std::optional<size_t> find_type(const LibraryDesc& library, TextView name);
 

@@ -41,8 +41,10 @@ ComPtr<TypeLibrary> make_type_library(std::shared_ptr<const LibraryDesc> desc)
 
 TypeLibrary::TypeLibrary(std::shared_ptr<const LibraryDesc> desc) : m_desc(std::move(desc))
 {
-    for (const TypeDesc& type : m_desc->types)
+    for (const TypeDesc& type : m_desc->types) {
         m_dual_vtables.push_back(type.is_dispatch() && type.is_dual() ? DualVtable::build(type) : nullptr);
+        m_members.emplace_back(type);
+    }
 }
 
 ComPtr<TypeInfo> TypeLibrary::type_info(size_t index, TypeView view)
@@ -79,7 +81,7 @@ HRESULT TypeLibrary::GetTypeInfoType(UINT index, TYPEKIND* kind)
 
 HRESULT TypeLibrary::GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info)
 {
-    if (info == nullptr)
+    if (info == nullptr || is_null_reference(guid))
         return E_INVALIDARG;
     for (size_t i = 0; i < m_desc->types.size(); ++i) {
         if (m_desc->types[i].guid == guid)
@@ -134,8 +136,8 @@ HRESULT TypeLibrary::IsName(LPOLESTR name, ULONG, BOOL* found)
     if (name == nullptr || found == nullptr)
         return E_INVALIDARG;
     *found = 0;
-    for (const TypeDesc& type : m_desc->types) {
-        if (TextEquals(type.name, name) || find_member(type, TextView(name)) != nullptr)
+    for (size_t i = 0; i < m_desc->types.size(); ++i) {
+        if (TextEquals(m_desc->types[i].name, name) || m_members[i].find(TextView(name)) != nullptr)
             *found = 1;
     }
     return S_OK;
@@ -308,7 +310,7 @@ HRESULT TypeInfo::GetNames(MEMBERID id, BSTR* names, UINT max_names, UINT* count
 {
     if (names == nullptr || count == nullptr)
         return E_INVALIDARG;
-    const MemberDesc* member = find_member(desc(), id);
+    const MemberDesc* member = members().find(id);
     if (member == nullptr)
         return TYPE_E_ELEMENTNOTFOUND;
     return guarded([&] {
@@ -364,23 +366,7 @@ HRESULT TypeInfo::GetImplTypeFlags(UINT index, INT* flags)
 
 HRESULT TypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids)
 {
-    if (names == nullptr || ids == nullptr || count == 0)
-        return E_INVALIDARG;
-    const MemberDesc* member = find_member(desc(), TextView(names[0]));
-    HRESULT result = S_OK;
-    ids[0] = member ? member->dispid : DISPID_UNKNOWN;
-    if (member == nullptr)
-        result = DISP_E_UNKNOWNNAME;
-    for (UINT i = 1; i < count; ++i) {
-        ids[i] = DISPID_UNKNOWN;
-        for (size_t p = 0; member != nullptr && p < member->params.size(); ++p) {
-            if (TextEquals(member->params[p].name, names[i]))
-                ids[i] = static_cast<MEMBERID>(p);
-        }
-        if (ids[i] == DISPID_UNKNOWN)
-            result = DISP_E_UNKNOWNNAME;
-    }
-    return result;
+    return members().ids_of_names(names, count, ids);
 }
 
 HRESULT TypeInfo::Invoke(void*, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
@@ -392,7 +378,7 @@ HRESULT TypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* doc, DWORD* he
                                    BSTR* help_file)
 {
     const TypeDesc& type = desc();
-    const MemberDesc* member = id == MEMBERID_NIL ? nullptr : find_member(type, id);
+    const MemberDesc* member = id == MEMBERID_NIL ? nullptr : members().find(id);
     if (id != MEMBERID_NIL && member == nullptr)
         return TYPE_E_ELEMENTNOTFOUND;
     return guarded([&] {

@@ -25,13 +25,14 @@ class TypeInfo;
 
 class TypeLibrary final : public ComObject<ITypeLib> {
 public:
-    // Builds the vtable of every dual interface.
+    // Builds the vtable of every dual interface and the member index of every type.
     explicit TypeLibrary(std::shared_ptr<const LibraryDesc> desc);
 
     const LibraryDesc& desc() const { return *m_desc; }
     ComPtr<TypeInfo> type_info(size_t index, TypeView view = TypeView::Described);
     // Null for a type that is no dual interface, or one with a member no slot can be built for.
     const DualVtable* dual_vtable(size_t index) const { return m_dual_vtables[index].get(); }
+    const MemberIndex& members(size_t index) const { return m_members[index]; }
 
     UINT GetTypeInfoCount() override;
     HRESULT GetTypeInfo(UINT index, ITypeInfo** info) override;
@@ -48,6 +49,7 @@ public:
 private:
     std::shared_ptr<const LibraryDesc> m_desc;
     std::vector<std::unique_ptr<DualVtable>> m_dual_vtables;
+    std::vector<MemberIndex> m_members;
 };
 
 // One type description; it keeps its library alive.
@@ -61,6 +63,7 @@ public:
     const TypeDesc& desc() const { return m_library->desc().types[m_index]; }
     const LibraryDesc& library_desc() const { return m_library->desc(); }
     const DualVtable* dual_vtable() const { return m_library->dual_vtable(m_index); }
+    const MemberIndex& members() const { return m_library->members(m_index); }
 
     HRESULT GetTypeAttr(TYPEATTR** attr) override;
     HRESULT GetTypeComp(ITypeComp** comp) override;
