@@ -42,8 +42,8 @@ bool is_word_char(char16_t c)
 bool is_format_word(TextView word, std::initializer_list<const Text*> formats)
 {
     for (const Text* format : formats) {
-        const auto sections = tokenize_format(*format);
-        for (const FormatToken& token : sections.front().tokens) {
+        const auto sections = tokenized_format(*format);
+        for (const FormatToken& token : sections->front().tokens) {
             const TextView literal = token.text;
             for (size_t start = 0; token.kind == TokenKind::Literal && start < literal.size();) {
                 size_t end = start;

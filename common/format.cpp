@@ -144,8 +144,8 @@ Text FormatText(const Variant& value, TextView format, const Locale& locale)
         const TextReading reading = is_date_format(*named) ? TextReading::DateFirst : TextReading::NumberFirst;
         return format_named(read_value(value, locale, reading), *named, locale);
     }
-    const auto sections = tokenize_format(format);
-    return format_sections(read_value(value, locale, reading_of(sections.front().kind())), sections, locale);
+    const auto sections = tokenized_format(format);
+    return format_sections(read_value(value, locale, reading_of(sections->front().kind())), *sections, locale);
 }
 
 Text FormatText(const Variant& value, TextView format) { return FormatText(value, format, user_locale()); }

@@ -143,8 +143,7 @@ Text format_date(Date date, const std::vector<FormatToken>& tokens, const Locale
 
 Text format_date_text(Date date, TextView format, const Locale& locale)
 {
-    const auto sections = tokenize_format(format);
-    return format_date(date, sections.front().tokens, locale);
+    return format_date(date, tokenized_format(format)->front().tokens, locale);
 }
 
 Text general_date(Date date, const Locale& locale)

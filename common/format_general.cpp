@@ -66,8 +66,7 @@ Text currency_text(Decimal value, const Locale& locale)
     Text amount_format = u"#,##0";
     if (places > 0)
         amount_format += u"." + Text(static_cast<size_t>(places), u'0');
-    const auto sections = tokenize_format(amount_format);
-    const Text amount = format_number(value, sections.front(), locale, MinusSign::Hide);
+    const Text amount = format_number(value, tokenized_format(amount_format)->front(), locale, MinusSign::Hide);
 
     const Text& pattern = is_negative ? locale.currency_negative_pattern : locale.currency_positive_pattern;
     const bool has_own_sign = pattern.find_first_of(u"-(\u2212") != Text::npos;

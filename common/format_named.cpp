@@ -27,7 +27,7 @@ constexpr std::array<NamedEntry, 16> named_formats{{
 
 Text with_pattern(const Decimal& value, TextView pattern, const Locale& locale)
 {
-    return format_number(value, tokenize_format(pattern).front(), locale, MinusSign::Show);
+    return format_number(value, tokenized_format(pattern)->front(), locale, MinusSign::Show);
 }
 
 Text number_named(const Decimal& value, NamedFormat format, const Locale& locale)

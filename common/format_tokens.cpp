@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
 
 #include "common/scan.h"
 
@@ -213,5 +216,25 @@ SectionKind FormatSection::kind() const
 }
 
 std::vector<FormatSection> tokenize_format(TextView format) { return Tokenizer(format).run(); }
+
+std::shared_ptr<const std::vector<FormatSection>> tokenized_format(TextView format)
+{
+    constexpr size_t capacity = 256;
+    static std::mutex mutex;
+    // Looked up by the view itself, so that a hit copies no text.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
+    };
+    static std::unordered_map<Text, std::shared_ptr<const std::vector<FormatSection>>, Hash, std::equal_to<>> cache;
+    std::lock_guard lock(mutex);
+    if (const auto found = cache.find(format); found != cache.end())
+        return found->second;
+    if (cache.size() >= capacity)
+        cache.clear();
+    auto sections = std::make_shared<const std::vector<FormatSection>>(tokenize_format(format));
+    cache.emplace(Text(format), sections);
+    return sections;
+}
 
 }  // namespace taviform::detail

@@ -2,6 +2,7 @@
 // consume.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "common/text.h"
@@ -74,10 +75,16 @@ struct FormatSection {
     std::vector<FormatToken> tokens;
     bool is_empty = true;  // nothing at all was written between the semicolons
     SectionKind kind() const;
+
+    friend bool operator==(const FormatSection&, const FormatSection&) = default;
 };
 
 // Splits a format text at the semicolons that stand outside quotes and escapes and tokenizes each
 // section. Never fails: a character that is no placeholder is a literal.
 std::vector<FormatSection> tokenize_format(TextView format);
+// The same, kept for the next call with that format text: formats come from a few properties and
+// the locale's patterns, so each is tokenized once. The cache holds at most 256 texts and starts
+// afresh when full; it is shared by all threads.
+std::shared_ptr<const std::vector<FormatSection>> tokenized_format(TextView format);
 
 }  // namespace taviform::detail

@@ -99,5 +99,19 @@ TEST(TokenizeFormat, SectionKindsPickTheFormatter)
     }
 }
 
+// The cache answers each text with its own tokens, also once it has started afresh.
+TEST(TokenizeFormat, CachedTokensAreThoseOfTheSameText)
+{
+    const auto first = tokenized_format(u"#,##0.00");
+    EXPECT_EQ(*first, tokenize_format(u"#,##0.00"));
+    EXPECT_EQ(tokenized_format(u"#,##0.00"), first) << "a second call reuses the tokens";
+    for (int i = 0; i < 600; ++i) {
+        const Text format = u"0." + Text(static_cast<size_t>(i % 300), u'0') + u";\"" + to_text(std::to_string(i)) + u"\"";
+        ASSERT_EQ(*tokenized_format(format), tokenize_format(format)) << i;
+    }
+    EXPECT_EQ(*first, tokenize_format(u"#,##0.00")) << "tokens in use outlive a fresh start";
+    EXPECT_EQ(*tokenized_format(u"#,##0.00"), tokenize_format(u"#,##0.00"));
+}
+
 }  // namespace
 }  // namespace taviform::detail
