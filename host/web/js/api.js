@@ -33,6 +33,7 @@ export class Api {
 // arrives meanwhile waits and goes in the next request, typed characters merged into one command.
 // Every request ends with a snapshot command, so each answer redraws the screen.
 export class CommandQueue {
+  // onFailure(error, commands): a request failed; its commands were not run.
   constructor(api, { onLines, onSnapshot, onFailure }) {
     this.api = api;
     this.onLines = onLines;
@@ -78,7 +79,7 @@ export class CommandQueue {
       const answer = await this.api.commands([...commands, { cmd: 'snapshot' }]);
       this.deliver(batch, answer);
     } catch (error) {
-      this.onFailure(error);
+      this.onFailure(error, commands);
       for (const entry of batch) entry.resolve(entry.commands.map(() => [{ error: { number: 0, description: String(error.message) } }]));
     }
     this.inFlight = null;

@@ -1,13 +1,23 @@
 // The display page: draws the host's screen, sends the person's input and keeps the panes current.
 import { Api, CommandQueue } from './api.js';
+import { ask } from './ask.js';
 import { Designer } from './design.js';
+import { DesignMenu } from './design_menu.js';
+import { History } from './history.js';
 import { RunInput } from './input.js';
 import { Overlays } from './overlays.js';
 import { EventLog, ValuesPane, VALUE_MEMBERS } from './panes.js';
-import { PropertyBrowser } from './properties.js';
+import { LABEL_CLASS, PropertyBrowser } from './properties.js';
+import { fontOf } from './values.js';
 import { Renderer } from './render.js';
 
 const $ = (id) => document.getElementById(id);
+
+// The commands that change the form being designed (so that it has unsaved changes).
+const CHANGING = new Set(['put', 'putref', 'create', 'label', 'delete', 'apply', 'ok']);
+
+// Members that are no settings of their own: values of the moment, list entries, selections.
+const NOT_SAVED = new Set(['Value', 'SelStart', 'SelLength', 'SelText', 'ListIndex', 'List', 'ItemData', 'DataOK', 'SQL_Value', 'SQL_Phrase', 'Text']);
 
 class App {
   constructor(token) {
@@ -25,16 +35,21 @@ class App {
     this.queue = new CommandQueue(this.api, {
       onLines: (lines) => this.lines(lines),
       onSnapshot: (snapshot) => this.draw(snapshot),
-      onFailure: (error) => this.status(error.message),
+      onFailure: (error, lost) => this.serverFailed(error, lost),
     });
     this.overlays = new Overlays(this.screen, document.body, (command) => this.send([command]));
     this.log = new EventLog($('log'), $('log-clear'));
     this.values = new ValuesPane($('values-title'), $('values'));
     this.browser = new PropertyBrowser($('properties-title'), $('properties'), $('property-help'), this);
     this.input = new RunInput(this.screen, this);
+    this.history = new History((commands) => this.act(commands).then(() => this.selectionChanged(this.selected)), () => this.showHistory());
     this.designer = new Designer(this.screen, this, $('selection-frame'));
+    this.designMenu = new DesignMenu(this.screen, this.designCommands());
+    this.isDirty = false;
     this.wireToolbar();
+    this.wireDesignTools();
     this.wireRegions();
+    this.wireShortcuts();
   }
 
   async start() {
@@ -127,6 +142,7 @@ class App {
 
   // Sends what the person asked for and says in the status line when the host refused it.
   async act(commands) {
+    if (commands.some((command) => CHANGING.has(command.cmd))) this.isDirty = true;
     const answers = await this.send(commands);
     const failure = answers.map((lines) => lines?.at(-1)?.error).find(Boolean);
     if (failure) this.status(failure.description || `Error ${failure.number}`);
@@ -135,6 +151,7 @@ class App {
 
   draw(snapshot) {
     this.snapshot = snapshot;
+    document.body.classList.remove('server-gone');
     const stats = this.renderer.render(snapshot);
     if (stats.created.length || stats.updated.length || stats.removed.length) this.lastChange = stats;
     this.overlays.render(snapshot, this.renderer.view);
@@ -169,6 +186,7 @@ class App {
   classOf(name) {
     const form = this.hostForm();
     const control = form?.widgets.find((widget) => widget.name === name);
+    if (control?.kind === 'Label') return LABEL_CLASS;
     const className = control?.class;
     return this.typeinfo.classes.find((entry) => entry.name === className) ?? null;
   }
@@ -199,6 +217,90 @@ class App {
     $('status').textContent = text;
   }
 
+  // A request that did not reach the server: say so plainly, with what the person typed that is lost.
+  serverFailed(error, lost) {
+    const typed = lost.filter((command) => command.cmd === 'type').map((command) => command.text).join('');
+    const isGone = error instanceof TypeError;
+    const what = isGone ? 'The Taviform server is not answering (it stopped, or the connection is lost)' : `The server refused a request: ${error.message}`;
+    this.status(typed ? `${what}. Not sent: “${typed}”.` : `${what}.`);
+    document.body.classList.toggle('server-gone', isGone);
+  }
+
+  // Says something to assistive technology without moving the focus.
+  announce(text) {
+    $('announce').textContent = text;
+  }
+
+  // The commands that make the controls again as they are now: the control with its place and
+  // data field, then its settings (the text last, after the type that reads it), or the label.
+  async recreation(names) {
+    const groups = [];
+    for (const name of names) {
+      const control = this.hostForm()?.widgets.find((widget) => widget.name === name);
+      if (!control) continue;
+      const place = { left: control.left, top: control.top, width: control.width, height: control.height };
+      if (control.kind === 'Label') {
+        groups.push([{ cmd: 'label', name, caption: control.caption, ...place }]);
+        continue;
+      }
+      const classInfo = this.classOf(name);
+      const settings = (classInfo?.properties || []).filter((property) => !property.readonly && !property.hidden && !NOT_SAVED.has(property.name));
+      const members = ['DataField', ...settings.map((property) => property.name), 'Text'];
+      const answers = await this.send(members.map((member) => ({ cmd: 'get', target: name, member })));
+      const value = (i) => answers[i]?.at(-1)?.ok;
+      const group = [{ cmd: 'create', progid: classInfo?.progid, name, ...place, datafield: value(0)?.v ?? '' }];
+      members.slice(1).forEach((member, i) => {
+        const current = value(i + 1);
+        if (current === undefined || current === null) return;
+        const isFont = settings[i]?.type === 'Font';
+        group.push({ cmd: isFont ? 'putref' : 'put', target: name, member, value: isFont ? fontOf(current) : current });
+      });
+      groups.push(group);
+    }
+    return groups;
+  }
+
+  showHistory() {
+    $('undo').disabled = !this.history.canUndo;
+    $('redo').disabled = !this.history.canRedo;
+  }
+
+  async undo() {
+    const what = await this.history.undo();
+    this.announce(what ? `Undone: ${what}` : 'Nothing to undo');
+  }
+
+  async redo() {
+    const what = await this.history.redo();
+    this.announce(what ? `Redone: ${what}` : 'Nothing to redo');
+  }
+
+  designCommands() {
+    const designer = () => this.designer;
+    const hasSelection = () => this.designer.selection.length > 0;
+    const hasMany = () => this.designer.selection.length > 1;
+    return [
+      { label: 'Cut', keys: 'Control+X', run: () => designer().cut(), enabled: hasSelection },
+      { label: 'Copy', keys: 'Control+C', run: () => designer().copy(), enabled: hasSelection },
+      { label: 'Paste', keys: 'Control+V', run: () => designer().paste(), enabled: () => designer().clipboard.length > 0 },
+      { label: 'Duplicate', keys: 'Control+D', run: () => designer().duplicate(), enabled: hasSelection },
+      { label: 'Delete', keys: 'Delete', run: () => designer().remove(designer().selection), enabled: hasSelection },
+      'separator',
+      { label: 'Align lefts', run: () => designer().align('left'), enabled: hasMany },
+      { label: 'Align tops', run: () => designer().align('top'), enabled: hasMany },
+      { label: 'Make same size', run: () => designer().align('size'), enabled: hasMany },
+      'separator',
+      { label: 'Undo', keys: 'Control+Z', run: () => this.undo(), enabled: () => this.history.canUndo },
+      { label: 'Redo', keys: 'Control+Y', run: () => this.redo(), enabled: () => this.history.canRedo },
+      'separator',
+      { label: 'Property pages…', run: () => this.openPages(), enabled: () => Boolean(this.selected) && this.classOf(this.selected) !== LABEL_CLASS },
+    ];
+  }
+
+  openPages() {
+    if (this.selected) this.act([{ cmd: 'pages', targets: [this.selected] }]);
+  }
+
   // Pop-ups close on their own timers: while one shows, the screen is fetched often.
   poll() {
     const isPopUpShown = (this.snapshot?.forms.length ?? 0) > 1;
@@ -223,13 +325,15 @@ class App {
     this.selectionChanged(this.selected);
   }
 
+  // The toolbox offers the module's controls and the toolkit's caption label.
   showToolbox() {
     const toolbox = $('toolbox');
     toolbox.replaceChildren();
-    for (const entry of this.typeinfo.classes.filter((item) => item.control)) {
+    const entries = [...this.typeinfo.classes.filter((item) => item.control), { name: 'Label', isLabel: true, help: LABEL_CLASS.help }];
+    for (const entry of entries) {
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = `Add ${entry.name}`;
+      button.textContent = entry.isLabel ? 'Add caption label' : `Add ${entry.name}`;
       button.title = entry.help || '';
       button.addEventListener('click', () => this.designer.add(entry));
       toolbox.append(button);
@@ -245,28 +349,91 @@ class App {
     }));
   }
 
+  // Opening asks first when the form has unsaved changes, and saving over another form file
+  // asks before replacing it; a name the server refuses is not offered again.
   async fileCommand(cmd) {
     const path = $('form-file').value.trim();
     if (!path) {
       this.status('Enter a form file name first');
+      $('form-file').focus();
       return;
     }
-    const [lines] = await this.send([{ cmd, path }]);
-    if (lines?.at(-1)?.ok !== undefined) this.status(cmd === 'save' ? `Saved ${path}` : `Opened ${path}`);
-    if (cmd === 'save' && !this.session.files.includes(path)) {
+    if (cmd === 'open' && this.isDirty) {
+      const choice = await ask('Save changes?', `The form has changes that are not saved. Save them before opening ${path}?`, ['Save', "Don't save", 'Cancel']);
+      if (choice === 'Cancel' || choice === null) return;
+      if (choice === 'Save' && !(await this.saveAs(this.currentFile || path))) return;
+    }
+    if (cmd === 'save' && path !== this.currentFile && this.session.files.includes(path)) {
+      const choice = await ask('Replace the file?', `${path} already exists. Replace it with this form?`, ['Replace', 'Cancel']);
+      if (choice !== 'Replace') return;
+    }
+    if (cmd === 'save') {
+      await this.saveAs(path);
+      return;
+    }
+    const [lines] = await this.act([{ cmd, path }]);
+    if (lines?.at(-1)?.ok === undefined) return;
+    this.status(`Opened ${path}`);
+    this.currentFile = path;
+    this.isDirty = false;
+    this.designer.select(null);
+    this.history.clear();
+    this.readStates(this.controlNames());
+  }
+
+  async saveAs(path) {
+    const [lines] = await this.act([{ cmd: 'save', path }]);
+    if (lines?.at(-1)?.ok === undefined) return false;
+    this.status(`Saved ${path}`);
+    this.currentFile = path;
+    this.isDirty = false;
+    if (!this.session.files.includes(path)) {
       this.session.files.push(path);
       this.showFiles();
     }
-    if (cmd === 'open') this.designer.select(null);
+    return true;
   }
 
   wireToolbar() {
     $('mode').addEventListener('click', () => this.setMode(!this.isRunMode()));
     $('save').addEventListener('click', () => this.fileCommand('save'));
     $('open').addEventListener('click', () => this.fileCommand('open'));
-    $('pages-open').addEventListener('click', () => this.selected && this.send([{ cmd: 'pages', targets: [this.selected] }]));
+    $('pages-open').addEventListener('click', () => this.openPages());
     for (const cmd of ['apply', 'ok', 'cancel'])
-      $(`pages-${cmd}`).addEventListener('click', () => this.send([{ cmd }]).then(() => this.selectionChanged(this.selected)));
+      $(`pages-${cmd}`).addEventListener('click', () => this.act([{ cmd }]).then(() => this.selectionChanged(this.selected)));
+    $('form-file').addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') this.fileCommand('open');
+    });
+  }
+
+  wireDesignTools() {
+    $('undo').addEventListener('click', () => this.undo());
+    $('redo').addEventListener('click', () => this.redo());
+    $('grid').addEventListener('change', () => {
+      this.designer.isGridShown = $('grid').checked;
+      this.designer.drawFrame();
+    });
+    $('property-order').addEventListener('change', () => this.browser.setOrder($('property-order').value));
+    for (const [id, how] of [['align-left', 'left'], ['align-top', 'top'], ['same-size', 'size']])
+      $(id).addEventListener('click', () => this.designer.align(how));
+    this.showHistory();
+  }
+
+  // The usual shortcuts, wherever the focus is on the page: Ctrl+S saves, Ctrl+O opens; in design
+  // mode Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo and redo, except inside a text field.
+  wireShortcuts() {
+    document.addEventListener('keydown', (event) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || document.querySelector('dialog[open]')) return;
+      const key = event.key.toLowerCase();
+      const isTextField = event.target instanceof HTMLInputElement && event.target.type === 'text';
+      if (key === 's') this.fileCommand('save');
+      else if (key === 'o') $('form-file').value.trim() ? this.fileCommand('open') : $('form-file').focus();
+      else if (!this.isRunMode() && !isTextField && !this.keysGoToHost() && key === 'z') event.shiftKey ? this.redo() : this.undo();
+      else if (!this.isRunMode() && !isTextField && !this.keysGoToHost() && key === 'y') this.redo();
+      else return;
+      event.preventDefault();
+      event.stopPropagation();
+    });
   }
 
   // F6 moves the keyboard between the regions of the page: toolbar, form, panes.
@@ -277,7 +444,8 @@ class App {
       event.preventDefault();
       const at = regions.findIndex((region) => region.contains(document.activeElement));
       const next = regions[(at + (event.shiftKey ? -1 : 1) + regions.length) % regions.length];
-      const first = next === this.screen ? next : next.querySelector('button, input, select, [tabindex]');
+      const stops = [...next.querySelectorAll('button, input, select, [tabindex]')].filter((element) => element.checkVisibility() && !element.disabled);
+      const first = next === this.screen ? next : stops[0];
       (first || next).focus();
     });
   }

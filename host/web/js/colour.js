@@ -1,33 +1,35 @@
 // OLE colours to CSS: plain 0x00BBGGRR colours and system colours through the default table.
 
-// The default RGB of system colours 0 to 24 (the classic grey scheme), as 0xRRGGBB.
+// The default RGB of system colours 0 to 24 (the classic grey scheme), as 0xRRGGBB, and their names.
 const SYSTEM_COLOURS = [
-  0xc0c0c0, // 0 scroll bar
-  0x008080, // 1 desktop
-  0x000080, // 2 active title bar
-  0x808080, // 3 inactive title bar
-  0xc0c0c0, // 4 menu bar
-  0xffffff, // 5 window background
-  0x000000, // 6 window frame
-  0x000000, // 7 menu text
-  0x000000, // 8 window text
-  0xffffff, // 9 active title bar text
-  0xc0c0c0, // 10 active border
-  0xc0c0c0, // 11 inactive border
-  0x808080, // 12 application workspace
-  0x000080, // 13 highlight
-  0xffffff, // 14 highlight text
-  0xc0c0c0, // 15 button face
-  0x808080, // 16 button shadow
-  0x808080, // 17 disabled text
-  0x000000, // 18 button text
-  0xc0c0c0, // 19 inactive title bar text
-  0xffffff, // 20 button highlight
-  0x000000, // 21 button dark shadow
-  0xdfdfdf, // 22 button light
-  0x000000, // 23 tool tip text
-  0xffffe1, // 24 tool tip background
+  [0xc0c0c0, 'Scroll bar'], // 0
+  [0x008080, 'Desktop'], // 1
+  [0x000080, 'Active title bar'], // 2
+  [0x808080, 'Inactive title bar'], // 3
+  [0xc0c0c0, 'Menu bar'], // 4
+  [0xffffff, 'Window background'], // 5
+  [0x000000, 'Window frame'], // 6
+  [0x000000, 'Menu text'], // 7
+  [0x000000, 'Window text'], // 8
+  [0xffffff, 'Active title bar text'], // 9
+  [0xc0c0c0, 'Active border'], // 10
+  [0xc0c0c0, 'Inactive border'], // 11
+  [0x808080, 'Application workspace'], // 12
+  [0x000080, 'Highlight'], // 13
+  [0xffffff, 'Highlight text'], // 14
+  [0xc0c0c0, 'Button face'], // 15
+  [0x808080, 'Button shadow'], // 16
+  [0x808080, 'Disabled text'], // 17
+  [0x000000, 'Button text'], // 18
+  [0xc0c0c0, 'Inactive title bar text'], // 19
+  [0xffffff, 'Button highlight'], // 20
+  [0x000000, 'Button dark shadow'], // 21
+  [0xdfdfdf, 'Button light'], // 22
+  [0x000000, 'Tool tip text'], // 23
+  [0xffffe1, 'Tool tip background'], // 24
 ];
+
+export const SYSTEM_COLOUR_NAMES = SYSTEM_COLOURS.map(([, name]) => name);
 
 export const SYSTEM = Object.freeze({
   activeTitle: 0x80000002,
@@ -35,7 +37,6 @@ export const SYSTEM = Object.freeze({
   windowBackground: 0x80000005,
   windowText: 0x80000008,
   activeTitleText: 0x80000009,
-  inactiveTitleText: 0x80000013,
   highlight: 0x8000000d,
   highlightText: 0x8000000e,
   buttonFace: 0x8000000f,
@@ -51,7 +52,7 @@ export const SYSTEM = Object.freeze({
 export function resolveColour(colour) {
   const value = colour >>> 0;
   if ((value & 0x80000000) === 0) return value & 0xffffff;
-  const rgb = SYSTEM_COLOURS[value & 0x7fffffff];
+  const rgb = SYSTEM_COLOURS[value & 0x7fffffff]?.[0];
   if (rgb === undefined) return 0;
   return ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
 }

@@ -129,6 +129,15 @@ export class RunInput {
   keyDown(event) {
     if (event.key === 'F6' || event.target.closest('.tf-menu')) return;
     if (event.ctrlKey || event.metaKey || event.altKey) return;
+    // Escape closes a combo's list opened on the page; the window it lies in never hears it.
+    const renderer = this.app.renderer;
+    if (event.key === 'Escape' && renderer.state.openCombo) {
+      renderer.invalidate(renderer.state.openCombo);
+      renderer.state.openCombo = null;
+      this.app.draw(this.app.snapshot);
+      event.preventDefault();
+      return;
+    }
     const key = hostKey(event);
     if (key) {
       this.app.send([event.shiftKey && key === 'Tab' ? { cmd: 'key', key, shift: true } : { cmd: 'key', key }]);

@@ -1,4 +1,5 @@
 // The open message and input boxes (modal dialogs) and the open pop-up menu.
+import { trapKeys } from './ask.js';
 import { setCaption, captionText } from './caption.js';
 
 // Draws the snapshot's boxes and menu; `answer(command)` sends the person's answer.
@@ -34,6 +35,9 @@ export class Overlays {
     }
     if (!box) return;
     const dialog = box.kind === 'InputBox' ? this.inputBox(box) : this.messageBox(box);
+    // The box keeps the keyboard until it is answered: Tab goes round its own fields, Escape
+    // answers it as Cancel (or as OK when it has only OK).
+    dialog.addEventListener('keydown', (event) => trapKeys(event, dialog, () => dialog.dispatchEvent(new Event('cancel'))));
     this.dialogHost.append(dialog);
     this.dialogElement = dialog;
     dialog.showModal();
@@ -44,7 +48,7 @@ export class Overlays {
     const dialog = document.createElement('dialog');
     dialog.className = 'tf-box';
     dialog.setAttribute('role', role);
-    const title = document.createElement('div');
+    const title = document.createElement('h2');
     title.className = 'tf-box-title';
     title.id = 'tf-box-title';
     title.textContent = box.title;

@@ -32,7 +32,7 @@ export class EventLog {
       this.list.append(entry);
     }
     while (this.list.children.length > LOG_LIMIT) this.list.firstElementChild.remove();
-    this.list.scrollTop = this.list.scrollHeight;
+    this.list.parentElement.scrollTop = this.list.parentElement.scrollHeight;
   }
 }
 

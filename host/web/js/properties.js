@@ -1,33 +1,106 @@
-// The property browser of design mode: the selected control's properties from the type
-// information, with their help strings, each editable in place.
-import { editText, formatValue, typedValue } from './values.js';
+// The property browser of design mode: every property of the selected control's class and the
+// extender's, each with an editor of its type, kept current in place as the control changes.
+import { propertyEditor } from './editors.js';
+import { fontOf } from './values.js';
+
+// What the container keeps for every control beside the control's own properties.
+const EXTENDER_PROPERTIES = [
+  { name: 'Name', type: 'BSTR', readonly: true, help: 'The name the form knows the control by' },
+  { name: 'Left', type: 'R4', help: 'The distance from the form\'s left edge, in twips' },
+  { name: 'Top', type: 'R4', help: 'The distance from the form\'s top edge, in twips' },
+  { name: 'Width', type: 'R4', help: 'The width, in twips' },
+  { name: 'Height', type: 'R4', help: 'The height, in twips' },
+  { name: 'TabIndex', type: 'I2', readonly: true, snapshot: 'tab_index', help: 'The place in the tab order' },
+  { name: 'DataField', type: 'BSTR', help: 'The data field the control is bound to' },
+];
+
+// A caption label is the toolkit's own: its caption and its place.
+export const LABEL_CLASS = {
+  name: 'Label', help: 'A caption label for the control beside it',
+  properties: [{ name: 'Caption', type: 'BSTR', help: 'The text; & marks the access letter' }],
+};
+
+// The enumerated members, with the texts their property pages show.
+const CHOICES = {
+  Data_Type: ['0=Text', '1=Number', '2=Whole Number', '3=Integer', '4=Long', '5=Single', '6=Double', '7=Currency', '8=Date'],
+  Button_Style: ['0=No Buttons', '1=Drop Button', '2=Special Button', '3=Drop & Special Button'],
+  On_Entry: ['0=Cursor at the beginning', '1=Cursor at the end', '2=Text Highlighted'],
+};
+
+const CATEGORIES = [
+  ['Position', /^(Left|Top|Width|Height|TabIndex)$/],
+  ['Data', /^(Name|DataField|Data_Type|Value|Text|Min|Max|Required|LimitToList|MaxLength|SQL_.*|DataOK|List.*|ItemData|NewIndex|SelDate|VisibleDate|Appointment|Sel.*)$/],
+  ['Appearance', /Colou?r$|^(Font|BorderStyle|Appearance|Alignment|Caption|DisplayFormat|Button_Style|ShowErrors|NavBar|Show_Time|MultiLine|ScrollBars|MousePointer)$/],
+];
+
+function categoryOf(name) {
+  return CATEGORIES.find(([, pattern]) => pattern.test(name))?.[0] ?? 'Behaviour';
+}
+
+// The properties of a class as the browser lists them: the class's own (with the pages' choices
+// for the enumerated ones) and the extender's, sorted by name or by category.
+function listedProperties(classInfo, isControl, order) {
+  const own = classInfo.properties.filter((property) => !property.hidden)
+    .map((property) => ({ ...property, values: property.values ?? CHOICES[property.name] }));
+  const extender = isControl ? EXTENDER_PROPERTIES : EXTENDER_PROPERTIES.filter((property) => property.name !== 'DataField' && property.name !== 'TabIndex');
+  const all = [...extender.filter((property) => !own.some((item) => item.name === property.name)), ...own];
+  const byName = (a, b) => a.name.localeCompare(b.name);
+  if (order === 'category')
+    return all.sort((a, b) => categoryOf(a.name).localeCompare(categoryOf(b.name)) || byName(a, b));
+  return all.sort(byName);
+}
 
 export class PropertyBrowser {
-  // app: {send(commands)}; table: a <table>; help: where the focused property's help shows.
+  // app: {send(commands), act(commands), history}; table: a <table>; help: where the focused
+  // property's help shows.
   constructor(title, table, help, app) {
     this.title = title;
     this.table = table;
     this.help = help;
     this.app = app;
     this.name = null;
+    this.classInfo = null;
+    this.order = 'name';
     this.properties = [];
+    this.values = new Map();
+    this.rows = new Map();
   }
 
-  // Lists the class's properties and reads their values from the control.
+  setOrder(order) {
+    this.order = order;
+    const { name, classInfo } = this;
+    this.name = null;
+    this.show(name, classInfo);
+  }
+
+  // Lists the class's properties and reads their values; for the control already shown only the
+  // values are read again and changed in place, so the focus and the scroll stay where they were.
   async show(name, classInfo) {
+    const isSame = name === this.name && classInfo === this.classInfo && this.rows.size > 0;
     this.name = name;
-    this.properties = classInfo ? classInfo.properties.filter((property) => !property.hidden) : [];
+    this.classInfo = classInfo;
     this.title.textContent = name ? `Properties of ${name}` : 'Properties';
-    this.table.replaceChildren();
-    this.help.textContent = '';
+    if (!isSame) {
+      this.properties = classInfo ? listedProperties(classInfo, classInfo !== LABEL_CLASS, this.order) : [];
+      this.table.replaceChildren();
+      this.rows.clear();
+      this.help.textContent = '';
+    }
     if (!name || !this.properties.length) return;
-    const answers = await this.app.send(this.properties.map((property) =>
-      ({ cmd: 'get', target: name, member: property.name })));
+    const read = this.properties.filter((property) => !property.snapshot);
+    const answers = await this.app.send(read.map((property) => ({ cmd: 'get', target: name, member: property.name })));
     if (this.name !== name) return;
-    this.properties.forEach((property, i) => this.addRow(property, answers[i]?.at(-1)));
+    const drawn = this.app.designer.control(name);
+    this.properties.forEach((property) => {
+      const answer = property.snapshot ? { ok: { vt: 'I2', v: drawn?.[property.snapshot] ?? 0 } } : answers[read.indexOf(property)]?.at(-1);
+      const value = answer && 'ok' in answer ? answer.ok : null;
+      this.values.set(property.name, value);
+      if (!this.rows.has(property.name)) this.addRow(property, value, answer?.error);
+      else this.rows.get(property.name).show(value);
+    });
   }
 
-  addRow(property, answer) {
+  addRow(property, value, error) {
     const row = this.table.insertRow();
     row.dataset.property = property.name;
     const head = document.createElement('th');
@@ -39,53 +112,35 @@ export class PropertyBrowser {
     head.append(label);
     row.append(head);
     const cell = row.insertCell();
-    const hasValue = answer && 'ok' in answer;
-    const field = this.field(property, hasValue ? answer.ok : null);
-    field.id = id;
-    field.title = property.help || '';
-    field.setAttribute('aria-description', property.help || '');
-    if (!hasValue) field.placeholder = answer?.error?.description ?? '';
-    field.addEventListener('focus', () => { this.help.textContent = `${property.name}: ${property.help || ''}`; });
-    cell.append(field);
+    const editor = propertyEditor(property, id, (newValue) => this.put(property, newValue, editor));
+    editor.field.title = property.help || '';
+    if (property.help) editor.field.setAttribute('aria-description', property.help);
+    editor.field.addEventListener('focusin', () => { this.help.textContent = `${property.name}: ${property.help || ''}`; });
+    const message = document.createElement('span');
+    message.className = 'prop-error';
+    message.id = `${id}-error`;
+    message.setAttribute('role', 'alert');
+    editor.field.setAttribute('aria-describedby', message.id);
+    cell.append(editor.element, message);
+    editor.show(value, error?.description);
+    this.rows.set(property.name, { show: (shown) => editor.show(shown), editor, message });
   }
 
-  field(property, value) {
-    if (property.values?.length) {
-      const select = document.createElement('select');
-      for (const choice of property.values) {
-        const option = document.createElement('option');
-        option.value = String(parseInt(choice, 10));
-        option.textContent = choice;
-        select.append(option);
-      }
-      select.value = value ? String(value.v) : '';
-      select.disabled = Boolean(property.readonly);
-      select.addEventListener('change', () => this.put(property, select.value));
-      return select;
-    }
-    const input = document.createElement('input');
-    input.type = 'text';
-    input.value = value === null ? '' : editText(value);
-    input.dataset.shown = formatValue(value);
-    input.readOnly = Boolean(property.readonly);
-    input.addEventListener('change', () => this.put(property, input.value));
-    input.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter') input.blur();
-    });
-    return input;
-  }
-
-  async put(property, text) {
-    let value;
-    try {
-      value = typedValue(property.type, text);
-    } catch (error) {
-      this.help.textContent = error.message;
-      return;
-    }
-    const [lines] = await this.app.send([{ cmd: 'put', target: this.name, member: property.name, value }]);
-    const answer = lines?.at(-1);
-    if (answer?.error) this.help.textContent = `${property.name}: ${answer.error.description}`;
+  // Puts the value; a value the control refuses stays in the field with the control's error text
+  // beside it, and nothing is applied. An applied change can be undone.
+  async put(property, value, editor) {
+    const row = this.rows.get(property.name);
+    const before = this.values.get(property.name);
+    const isFont = property.type === 'Font';
+    const command = (shown) => ({ cmd: isFont ? 'putref' : 'put', target: this.name, member: property.name, value: isFont ? fontOf(shown) : shown });
+    const [lines] = await this.app.send([command(value)]);
+    const failure = lines?.at(-1)?.error;
+    row.message.textContent = failure ? failure.description || `Error ${failure.number}` : '';
+    editor.setInvalid(Boolean(failure));
+    if (failure) return false;
+    if (before !== null && before !== undefined && !property.readonly)
+      this.app.history.record(`${property.name} of ${this.name}`, [command(before)], [command(value)]);
     this.app.selectionChanged(this.name);
+    return true;
   }
 }

@@ -49,3 +49,9 @@ export function typedValue(type, text) {
       return { vt: 'BSTR', v: text };
   }
 }
+
+// A font as the host answers it (an object reference holding its properties) and as it is put by
+// reference: {Name, Size, Bold, Italic, Underline, Strikethrough}.
+export function fontOf(value) {
+  return value && typeof value === 'object' && value.vt === 'DISPATCH' ? value.v : value;
+}

@@ -211,7 +211,8 @@ function drawForm(element, widget, view) {
     title.style.width = `${view.x(widget.inner_width)}px`;
     title.style.height = `${view.y(widget.inner_top - widget.inner_left) - 2}px`;
     title.style.backgroundColor = cssColour(widget.active ? SYSTEM.activeTitle : SYSTEM.inactiveTitle);
-    title.style.color = cssColour(widget.active ? SYSTEM.activeTitleText : SYSTEM.inactiveTitleText);
+    // The inactive title's own text colour reads at 2.2:1 on its bar; the window text reads.
+    title.style.color = cssColour(widget.active ? SYSTEM.activeTitleText : SYSTEM.windowText);
     title.textContent = widget.caption;
   }
   element.classList.toggle('tf-bordered', widget.border_style !== 0);

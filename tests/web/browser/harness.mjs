@@ -123,6 +123,22 @@ export async function waitForCommand(page, host, match) {
   await page.waitForFunction(() => !window.taviform.queue.isBusy);
 }
 
+const AXE_SOURCE = path.resolve(here, '../node_modules/axe-core/axe.min.js');
+
+// The accessibility audit of the page as it is now: each violation as "rule: element". The text
+// of the drawn boxes shows in the colours the form's designer and the controls chose (the error
+// display's red on white among them), so their contrast is the form's and not audited; the rest
+// of the drawing, the title bars and the page's own parts are.
+export async function auditPage(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(readFileSync(AXE_SOURCE, 'utf8'));
+  return page.evaluate(async () => {
+    const names = (results) => results.violations.flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
+    const all = await window.axe.run(document, { rules: { 'color-contrast': { enabled: false } } });
+    const contrast = await window.axe.run({ exclude: [['#screen .tf-line']] }, { runOnly: ['color-contrast'] });
+    return [...names(all), ...names(contrast)];
+  });
+}
+
 export function screenshotPath(name) {
   mkdirSync(OUT, { recursive: true });
   return path.join(OUT, `${name}.png`);

@@ -5,7 +5,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { PROGRAM, launch, startServer } from './harness.mjs';
+import { PROGRAM, auditPage, launch, startServer } from './harness.mjs';
 
 let browser;
 
@@ -33,7 +33,7 @@ async function withSampleForm(steps) {
     await page.goto(server.url);
     await page.waitForSelector('[data-path="Form1.Calendar1"]');
     await settle(page);
-    await steps(page, folder);
+    await steps(page, folder, server);
   } finally {
     await page.close();
     server.child.kill('SIGTERM');
@@ -67,6 +67,28 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     assert.deepEqual(style, ['12.5', 'rgb(255, 0, 0)', '700']);
   }));
 
+  test('each box is named by its caption label; the values pane follows typing as it happens', () => withSampleForm(async (page) => {
+    const name = (path) => page.evaluate((wanted) => {
+      const box = window.taviform.renderer.element(wanted);
+      return box.getAttribute('aria-labelledby').split(' ').map((id) => document.getElementById(id).textContent).join(' ');
+    }, path);
+    assert.equal(await name('Form1.OrderDate.TaviText'), 'Order date (Date, picker):');
+    assert.equal(await name('Form1.Double.TaviText'), 'Double (double precision):');
+    // Every box lies inside the form.
+    const outside = await page.evaluate(() => {
+      const form = window.taviform.snapshot.forms[0];
+      return form.widgets.filter((widget) => widget.left + widget.width > form.inner_width || widget.top + widget.height > form.inner_height).map((widget) => widget.name);
+    });
+    assert.deepEqual(outside, []);
+    await clickOn(page, 'Form1.OrderDate.TaviText');
+    for (const key of '6/20/1998') await page.keyboard.press(key);
+    await settle(page);
+    await page.waitForFunction(() => document.querySelector('#values [data-member=DataOK]')?.textContent === 'True');
+    assert.match(await page.textContent('#values [data-member=Value]'), /1998/);
+    assert.equal(await page.getAttribute('[data-path="Form1.OrderDate.TaviText"]', 'aria-invalid'), null);
+    assert.deepEqual(await auditPage(page), []);
+  }));
+
   test('choosing Blue from the value list writes Blue', () => withSampleForm(async (page) => {
     await clickOn(page, 'Form1.Colour.Button');
     await page.waitForSelector('[data-path="PopUpValue.List1"] [role=option]');
@@ -74,6 +96,9 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await settle(page);
     await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1);
     assert.equal(await drawnText(page, 'Form1.Colour.TaviText'), 'Blue');
+    await page.waitForFunction(() => document.querySelector('#values [data-member=DataOK]')?.textContent === 'True');
+    assert.equal(await page.textContent('#values [data-member=Value]'), '"Blue"');
+    assert.doesNotMatch(await page.textContent('#values [data-member=SQL_Phrase]'), /IS NULL/);
     const log = await page.$$eval('#log li', (items) => items.map((item) => item.textContent));
     assert.ok(log.includes('PopUpValue shown') && log.includes('PopUpValue closed'), log.join('\n'));
   }));
@@ -84,6 +109,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await clickOn(page, 'Form1.OrderDate.Special');
     await page.waitForSelector('[data-path="PopUpDate.CalXT1"]');
     assert.equal(await page.getAttribute('[data-path="PopUpDate.CalXT1"] [role=grid]', 'aria-label'), 'June 1998');
+    assert.deepEqual(await auditPage(page), []);
     const day = await page.$$eval('[data-path^="PopUpDate.CalXT1.CdateC("]', (cells) => cells.find((cell) => cell.textContent === '20').dataset.path);
     await clickOn(page, day);
     await clickOn(page, 'PopUpDate.Command1');
@@ -95,6 +121,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await clickOn(page, 'Form1.Price.Special');
     await page.waitForSelector('[data-path="Calculator.Combo1"]');
     assert.equal(await page.getAttribute('[data-path="Calculator"]', 'aria-modal'), 'true');
+    assert.deepEqual(await auditPage(page), []);
     for (const key of ['ButVal(1)', 'ButVal(2)', 'Act(0)', 'ButVal(3)', 'Act(4)']) await clickOn(page, `Calculator.${key}`);
     assert.equal(await drawnText(page, 'Calculator.Combo1'), '15');
     await clickOn(page, 'Calculator.Command1');
@@ -142,9 +169,34 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await settle(page);
     assert.equal((await names()).length, before.length - 1);
     await page.click('#open');
+    // The deletion is unsaved work: the page asks before the file replaces it.
+    await page.click('dialog[role=alertdialog] button:has-text("Don\'t save")');
     await page.waitForFunction(() => document.getElementById('status').textContent === 'Opened sample.form');
     await settle(page);
     assert.deepEqual(await names(), before);
+  }));
+
+  test('a new entry box from the toolbox is a Text box that takes letters', () => withSampleForm(async (page) => {
+    await page.click('#mode');
+    await page.waitForSelector('body.design');
+    await page.click('#toolbox button:has-text("Add TaviText")');
+    await settle(page);
+    await page.click('#mode');
+    await page.waitForSelector('body:not(.design)');
+    await clickOn(page, 'Form1.TaviText1.TaviText');
+    for (const key of 'abc') await page.keyboard.press(key);
+    await settle(page);
+    assert.equal(await drawnText(page, 'Form1.TaviText1.TaviText'), 'abc');
+  }));
+
+  test('when the server is gone the page says so and what was typed is named, not lost silently', () => withSampleForm(async (page, folder, server) => {
+    await clickOn(page, 'Form1.Number.TaviText');
+    const ended = new Promise((resolve) => server.child.on('exit', resolve));
+    server.child.kill('SIGTERM');
+    await ended;
+    await page.keyboard.press('7');
+    await page.waitForFunction(() => document.body.classList.contains('server-gone'));
+    assert.match(await page.textContent('#status'), /server is not answering.*Not sent: “7”/);
   }));
 
   test('in design mode, applying "8=Date" on the Validation page shows the calendar picture', () => withSampleForm(async (page) => {
@@ -160,6 +212,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await clickOn(page, 'PropertyPages.PageArea.Validation.txtData_Type');
     const dateItem = await page.$$eval('[data-path="PropertyPages.PageArea.Validation.txtData_Type"] [role=option]',
       (options) => options.find((option) => option.textContent === '8=Date').dataset.index);
+    assert.deepEqual(await auditPage(page), []);
     await page.click(`[data-path="PropertyPages.PageArea.Validation.txtData_Type"] [data-index="${dateItem}"]`);
     await settle(page);
     await page.click('#pages-apply');

@@ -1,0 +1,33 @@
+// The designer's rules of places, in twips: the grid, keeping controls inside the form, and the
+// first free place for a new control.
+
+export function snap(value, step) {
+  return Math.round(value / step) * step;
+}
+
+// The place moved back inside the form's inner area (as far as its size lets it).
+export function clampPlace(place, inner) {
+  const left = Math.max(0, Math.min(place.left, inner.width - place.width));
+  const top = Math.max(0, Math.min(place.top, inner.height - place.height));
+  return { ...place, left, top };
+}
+
+function overlaps(a, b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+// The first place on the grid, row by row, where a control of that size touches no other one and
+// lies inside the form; on a full form, a grid step further down and right for each control there,
+// so that a new control does not cover the last one exactly.
+export function freePlace(size, others, inner, step) {
+  const margin = step;
+  for (let top = margin; top + size.height <= inner.height; top += step) {
+    for (let left = margin; left + size.width <= inner.width; left += step) {
+      const place = { left, top, ...size };
+      const padded = { left: left - margin / 2, top: top - margin / 2, width: size.width + margin, height: size.height + margin };
+      if (!others.some((other) => overlaps(padded, other))) return place;
+    }
+  }
+  const cascade = step * (others.length + 1);
+  return clampPlace({ left: cascade, top: cascade, ...size }, inner);
+}
