@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/serve_bridge.h"
+#include "platform/container/json_text.h"
 
 namespace taviform {
 namespace {
@@ -79,6 +80,13 @@ void serve_page_file(const WebSettings& settings, const httplib::Request& reques
     response.set_content(content, content_type(file));
 }
 
+// The "cmd" of a command object; empty when it has none or it is no text.
+std::string command_name(const nlohmann::json& command)
+{
+    const auto cmd = command.find("cmd");
+    return cmd != command.end() && cmd->is_string() ? cmd->get<std::string>() : std::string();
+}
+
 bool constant_time_equal(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -108,7 +116,7 @@ std::vector<std::string> form_files(const std::filesystem::path& folder)
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".form" &&
+        if (entry.is_regular_file() && entry.path().extension() == form_file_suffix &&
             is_form_file_name(entry.path().filename().string()))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -148,12 +156,16 @@ nlohmann::json checked_command(const nlohmann::json& command, const WebSettings&
 {
     if (!command.is_object())
         return error_line(1001, "a command is an object with a string field \"cmd\"");
-    const std::string cmd = command.value("cmd", "");
+    // Any other command, also one whose "cmd" is no text, goes to the host, which answers it.
+    const std::string cmd = command_name(command);
     if (cmd != "open" && cmd != "save")
         return command;
     const nlohmann::json& path = command.contains("path") ? command.at("path") : nlohmann::json();
     if (!path.is_string() || !is_form_file_name(path.get<std::string>()))
         return error_line(75, "a form file is a plain file name inside the form folder");
+    // Saving may only make or replace form files, never the folder's other files.
+    if (cmd == "save" && !path.get<std::string>().ends_with(form_file_suffix))
+        return error_line(75, std::string("a form file's name ends in ") + form_file_suffix);
     nlohmann::json inside = command;
     inside["path"] = (settings.form_folder / path.get<std::string>()).string();
     return inside;
@@ -164,7 +176,7 @@ namespace {
 // A mode command that succeeded switches the mode the page is told at its start.
 void follow_mode(const nlohmann::json& command, WebSettings& settings)
 {
-    if (command.value("cmd", "") != "mode")
+    if (command_name(command) != "mode")
         return;
     const auto run = command.find("run");
     if (run != command.end() && run->is_boolean())
@@ -219,7 +231,12 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
 void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib::Request& request,
                     httplib::Response& response)
 {
-    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    nlohmann::json body;
+    try {
+        body = read_json_text<nlohmann::json>(request.body);
+    } catch (const JsonTextError& e) {
+        return refuse(response, 400, std::string("the body is no JSON text: ") + e.what());
+    }
     if (!body.is_object() || !body.contains("commands") || !body.at("commands").is_array())
         return refuse(response, 400, "the body is {\"commands\": [...]}");
     if (body.at("commands").size() > MaxCommandsPerRequest)

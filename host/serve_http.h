@@ -29,6 +29,9 @@ struct WebSettings {
 // A random token of 32 hexadecimal digits.
 std::string make_token();
 
+// The page saves only files with this suffix, and lists only those.
+inline constexpr const char* form_file_suffix = ".form";
+
 // A form file name the page may use: letters, digits, blanks, "_", "-" and ".", not starting
 // with a point, no folders.
 bool is_form_file_name(const std::string& name);

@@ -19,6 +19,7 @@
 #include "common/number_parse.h"
 #include "common/variant_compare.h"
 #include "common/variant_convert.h"
+#include "platform/container/json_text.h"
 #include "platform/container/typed_json.h"
 
 namespace taviform {
@@ -110,6 +111,11 @@ json error_answer(int32_t number, const std::string& description)
 
 json error_answer(const AutomationError& e) { return error_answer(e.number(), to_utf8(e.shown_description())); }
 
+json malformed_answer(const std::exception& e)
+{
+    return error_answer(malformed_request, std::string("Malformed request: ") + e.what());
+}
+
 // The parts of a request line, checked before any service runs.
 struct Request {
     const Service* service = nullptr;
@@ -162,14 +168,16 @@ std::string answer_services_request(std::string_view line)
 {
     json answer;
     try {
-        const Request request = read_request(json::parse(line));
+        const Request request = read_request(read_json_text<json>(line));
         answer = json{{"ok", variant_to_json(serve(request))}};
     } catch (const AutomationError& e) {
         answer = error_answer(e);
+    } catch (const JsonTextError& e) {
+        answer = malformed_answer(e);
     } catch (const json::exception& e) {
-        answer = error_answer(malformed_request, std::string("Malformed request: ") + e.what());
+        answer = malformed_answer(e);
     } catch (const JsonShapeError& e) {
-        answer = error_answer(malformed_request, std::string("Malformed request: ") + e.what());
+        answer = malformed_answer(e);
     }
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -12,6 +12,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 #include "platform/container/form_file.h"
+#include "platform/container/json_text.h"
 #include "platform/container/page_frame/property_page_frame.h"
 #include "platform/container/typed_json.h"
 #include "platform/ui/application.h"
@@ -155,7 +156,7 @@ void Session::execute(const std::string& line)
 nlohmann::ordered_json Session::run_command(const std::string& line)
 {
     try {
-        nlohmann::ordered_json command = nlohmann::ordered_json::parse(line);
+        nlohmann::ordered_json command = read_json_text<nlohmann::ordered_json>(line);
         if (!command.is_object() || !command.contains("cmd") || !command.at("cmd").is_string())
             raise_host_error(host_error::BadField, "a command is an object with a string field \"cmd\"");
         const std::string name = command.at("cmd").get<std::string>();
@@ -163,7 +164,7 @@ nlohmann::ordered_json Session::run_command(const std::string& line)
         if (found == nullptr)
             raise_host_error(host_error::UnknownCommand, "unknown command \"" + name + "\"");
         return found->handler(*this, Request(std::move(command)));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const JsonTextError& e) {
         return error_answer(host_error::MalformedJson, to_text(std::string("malformed JSON: ") + e.what()));
     } catch (const AutomationError& e) {
         return error_answer(e.number(), e.shown_description());

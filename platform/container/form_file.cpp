@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/container/json_text.h"
 #include "platform/container/typed_json.h"
 
 namespace taviform {
@@ -237,12 +238,16 @@ FormDescription form_from_json(std::string_view text, const std::string& source)
 {
     json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw FormFileError(source + ": not a complete JSON text (at byte " + std::to_string(e.byte) + ")");
-    } catch (const json::exception&) {
-        // A number beyond the range of a double is well-formed JSON that no form can hold.
-        throw FormFileError(source + ": not a JSON text a form can be read from (a number out of range)");
+        root = read_json_text<json>(text);
+    } catch (const JsonTextError& e) {
+        switch (e.problem()) {
+        case JsonTextError::Problem::Malformed:
+            throw FormFileError(source + ": not a complete JSON text (at byte " + std::to_string(e.byte()) + ")");
+        case JsonTextError::Problem::TooDeep:
+            throw FormFileError(source + ": " + e.what());
+        case JsonTextError::Problem::NumberOutOfRange:
+            throw FormFileError(source + ": not a JSON text a form can be read from (a number out of range)");
+        }
     }
     try {
         return form_from_object(root);

@@ -61,10 +61,12 @@ TEST(ServicesCommand, AnswersEachRequest)
 TEST(ServicesCommand, MalformedRequestsGetErrorAnswers)
 {
     struct Case {
-        const char* request;
+        std::string request;
         int number;
     } const cases[] = {
         {"garbage", 5},
+        {R"({"fn":"CDbl","args":)" + std::string(60000, '[') + std::string(60000, ']') + "}", 5},
+        {R"({"fn":"CDbl","args":[1e999]})", 5},
         {R"([1,2])", 5},
         {R"({"args":[]})", 5},
         {R"({"fn":"Nope","args":[]})", 438},
@@ -76,7 +78,7 @@ TEST(ServicesCommand, MalformedRequestsGetErrorAnswers)
         {R"({"fn":"Sqr","args":[4],"locale":7})", 5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.request);
+        SCOPED_TRACE(c.request.substr(0, 80));
         const auto answer = nlohmann::json::parse(answer_services_request(c.request));
         ASSERT_TRUE(answer.contains("error"));
         EXPECT_EQ(answer["error"]["number"], c.number);

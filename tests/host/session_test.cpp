@@ -12,6 +12,9 @@ namespace {
 
 using HostProtocol = HostSessionTest;
 
+// An array nested `depth` deep: deep enough, it would use up the stack of a recursive reader.
+std::string nested_array(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
 {
     struct Case {
@@ -21,6 +24,8 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
     };
     const Case cases[] = {
         {R"({"cmd":"form")", host_error::MalformedJson, "malformed JSON"},
+        {R"({"cmd":"service","fn":"CDbl","args":)" + nested_array(50000) + "}", host_error::MalformedJson, "nested"},
+        {R"({"cmd":"snapshot","x":1e999})", host_error::MalformedJson, "range of a double"},
         {R"([1,2])", host_error::BadField, "\"cmd\""},
         {R"({"name":"x"})", host_error::BadField, "\"cmd\""},
         {R"({"cmd":"fly"})", host_error::UnknownCommand, "unknown command \"fly\""},
@@ -48,7 +53,7 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
     };
     start_with_sample();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line.substr(0, 120));
         const auto lines = run({c.line, R"({"cmd":"get","target":"Sample1","member":"Caption"})"});
         ASSERT_EQ(lines.size(), 2u);
         ASSERT_TRUE(lines[0].contains("error")) << lines[0].dump();

@@ -52,10 +52,18 @@ TEST(ServeChecks, FilesOfOpenAndSaveStayInTheFolder)
         const nlohmann::json open = checked_command({{"cmd", "open"}, {"path", path}}, settings);
         EXPECT_EQ(open.at("error").at("number"), 75);
     }
+    // Saving makes or replaces form files only, never the folder's other files.
+    for (const char* path : {"notes.txt", "orders", "orders.form.bak"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(checked_command({{"cmd", "save"}, {"path", path}}, settings).at("error").at("number"), 75);
+    }
     EXPECT_EQ(checked_command({{"cmd", "open"}}, settings).at("error").at("number"), 75);
     EXPECT_EQ(checked_command({{"cmd", "open"}, {"path", 7}}, settings).at("error").at("number"), 75);
-    const nlohmann::json other = {{"cmd", "type"}, {"text", "../x"}};
-    EXPECT_EQ(checked_command(other, settings), other);
+    // The host answers the others itself, also a command whose "cmd" is no text.
+    for (const nlohmann::json& other : {nlohmann::json{{"cmd", "type"}, {"text", "../x"}}, nlohmann::json{{"cmd", 7}}}) {
+        SCOPED_TRACE(other.dump());
+        EXPECT_EQ(checked_command(other, settings), other);
+    }
 }
 
 TEST(ServeChecks, TokensAreRandomAndLongEnough)

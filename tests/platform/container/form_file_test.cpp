@@ -222,16 +222,22 @@ TEST_F(FormFileTest, BagsNestedBeyondTheLimitAreRefused)
     }
     EXPECT_TRUE(bag->empty());
 
-    for (int depth : {max_nested_bags + 1, 200'000}) {
-        SCOPED_TRACE(depth);
+    // Just past the limit the bags are refused by name; far past it the text is, before it is read.
+    struct Case {
+        int depth;
+        const char* message;
+    };
+    const Case cases[] = {
+        {max_nested_bags + 1, "(\"Font\").bag: bags are nested too deeply"},
+        {200'000, "deep.json: arrays and objects nested more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
         try {
-            form_from_json(nested(depth), "deep.json");
+            form_from_json(nested(c.depth), "deep.json");
             ADD_FAILURE() << "accepted";
         } catch (const FormFileError& e) {
-            EXPECT_NE(std::string(e.what()).find("deep.json: form.controls[0].properties[0] (\"Font\").bag"),
-                      std::string::npos)
-                << e.what();
-            EXPECT_NE(std::string(e.what()).find("bags are nested too deeply"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
 }
