@@ -1,6 +1,7 @@
 // A control on a host form, embedded and driven through its binary interfaces.
 #include "host/hosted_control.h"
 
+#include <climits>
 #include <cmath>
 
 #include "host/dispatch_call.h"
@@ -25,6 +26,18 @@ void check(com::HRESULT hr, const std::string& step)
 
 com::LONG rounded(Twips value) { return static_cast<com::LONG>(std::lround(value)); }
 
+// The control's rectangle holds 32-bit twips: a place whose edges lie beyond them cannot be
+// handed to the control, and is refused before the control is made.
+void check_twips_range(const ControlPlace& place)
+{
+    const auto fits = [](Twips value) {
+        return std::isfinite(value) && std::round(value) >= INT32_MIN && std::round(value) <= INT32_MAX;
+    };
+    if (!fits(place.left) || !fits(place.top) || !fits(place.left + place.width) || !fits(place.top + place.height))
+        throw AutomationError(error::InvalidPropertyValue,
+                              u"Invalid property value: a place or size beyond the range of twips");
+}
+
 }  // namespace
 
 HostedControl::HostedControl(const com::CLSID& clsid, const std::string& progid, const std::string& name, Form& form,
@@ -34,6 +47,7 @@ HostedControl::HostedControl(const com::CLSID& clsid, const std::string& progid,
     : m_progid(progid), m_name(name), m_form(&form), m_place(place),
       m_site(com::make_com<com::HostSite>(std::move(ambients), to_text(name), data_field))
 {
+    check_twips_range(place);
     create(clsid);
     site_and_initialise(saved);
     activate_on(form, place);

@@ -1,6 +1,7 @@
 // The bridge between the web server's threads and the host session on the UI thread.
 #include "host/serve_bridge.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/ui/application.h"
@@ -54,7 +55,8 @@ bool SessionBridge::next_line(std::string& line)
         if (m_cv.wait_for(lock, TimerPoll, [&] { return !m_lines.empty() || m_is_closed; })) {
             if (m_lines.empty())
                 return false;
-            line = std::move(m_lines.front());
+            m_unanswered.push_back(m_lines.front().batch);
+            line = std::move(m_lines.front().line);
             m_lines.pop_front();
             return true;
         }
@@ -65,36 +67,54 @@ void SessionBridge::line_written(const std::string& line)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (is_answer(line))
-            ++m_answers;
-        m_written.push_back(line);
+        const uint64_t batch = m_unanswered.empty() ? 0 : m_unanswered.front();
+        if (is_answer(line) && !m_unanswered.empty()) {
+            m_unanswered.pop_front();
+            if (batch == m_last_batch)
+                ++m_batch_answers;
+        }
+        m_written.push_back({batch, line});
     }
     m_cv.notify_all();
 }
 
 BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout)
 {
-    std::lock_guard batch(m_batch_mutex);
+    std::lock_guard one_batch(m_batch_mutex);
     std::unique_lock lock(m_mutex);
+    const uint64_t batch = ++m_last_batch;
+    m_batch_answers = 0;
+    // What was written since the last batch: lines of no command are pending; those of an earlier
+    // batch that timed out go nowhere.
     BatchAnswer answer;
-    answer.pending = std::move(m_written);
+    for (Tagged& written : m_written)
+        if (written.batch == 0)
+            answer.pending.push_back(std::move(written.line));
     m_written.clear();
-    const size_t wanted = m_answers + lines.size();
     for (const std::string& line : lines)
-        m_lines.push_back(line);
+        m_lines.push_back({batch, line});
     m_cv.notify_all();
-    answer.is_complete = m_cv.wait_for(lock, timeout, [&] { return m_answers >= wanted || m_is_closed; }) &&
-                         m_answers >= wanted;
+    answer.is_complete = m_cv.wait_for(lock, timeout, [&] { return m_batch_answers >= lines.size() || m_is_closed; }) &&
+                         m_batch_answers >= lines.size();
+    if (!answer.is_complete)
+        std::erase_if(m_lines, [&](const Tagged& waiting) { return waiting.batch == batch; });
     std::vector<std::string> current;
-    for (std::string& line : m_written) {
-        const bool ends_command = is_answer(line);
-        current.push_back(std::move(line));
+    std::vector<Tagged> rest;
+    for (Tagged& written : m_written) {
+        if (written.batch != batch && written.batch != 0)
+            continue;
+        if (written.batch == 0 && answer.results.size() == m_batch_answers) {
+            rest.push_back(std::move(written));  // after the batch's last answer: the next one's pending
+            continue;
+        }
+        const bool ends_command = written.batch == batch && is_answer(written.line);
+        current.push_back(std::move(written.line));
         if (ends_command) {
             answer.results.push_back(std::move(current));
             current.clear();
         }
     }
-    m_written = std::move(current);
+    m_written = std::move(rest);
     return answer;
 }
 

@@ -1,9 +1,12 @@
 // The bridge between the web server's threads and the host session on the UI thread: command
-// lines in, the lines the session writes out, one batch of commands at a time.
+// lines in, the lines the session writes out, one batch of commands at a time. Every line carries
+// the number of its batch, so the late answers of a batch that timed out reach no other batch.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <istream>
 #include <mutex>
@@ -35,7 +38,8 @@ public:
     std::ostream& output() { return m_output; }
 
     // Any thread: runs the command lines in order and waits for their answers. One batch runs at a
-    // time; the others wait their turn.
+    // time; the others wait their turn. When the time is up, the batch's commands not yet started
+    // are dropped, and the lines that its running command writes later are dropped too.
     BatchAnswer run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout);
     // Any thread: the end of input; the session ends once it has read everything before it.
     void close();
@@ -64,14 +68,24 @@ private:
     bool next_line(std::string& line);
     void line_written(const std::string& line);
 
+    // A line and the batch it belongs to; batch 0 for lines written while no command runs.
+    struct Tagged {
+        uint64_t batch;
+        std::string line;
+    };
+
     Application& m_app;
     std::mutex m_batch_mutex;  // one batch at a time
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    std::deque<std::string> m_lines;
+    std::deque<Tagged> m_lines;
     bool m_is_closed = false;
-    std::vector<std::string> m_written;
-    size_t m_answers = 0;
+    std::vector<Tagged> m_written;
+    // The batches of the commands read and not answered yet, oldest first: the session answers
+    // its commands in the order it reads them.
+    std::deque<uint64_t> m_unanswered;
+    uint64_t m_last_batch = 0;
+    size_t m_batch_answers = 0;  // answers to the commands of the batch m_last_batch
     InputBuffer m_input_buffer{*this};
     OutputBuffer m_output_buffer{*this};
     std::istream m_input{&m_input_buffer};

@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 
+#include "common/safe_file.h"
+#include "host/protocol/request.h"
 #include "host/serve_bridge.h"
 #include "platform/container/json_text.h"
 
@@ -21,6 +23,9 @@ constexpr size_t MaxCommandsPerRequest = 200;
 // browser offers it) would cost more than a hundred milliseconds a request on the loopback.
 constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr std::chrono::milliseconds AnswerTimeout{15000};
+constexpr size_t ConnectionThreads = 64;
+constexpr std::chrono::seconds ReadTimeout{2};
+constexpr time_t KeepAliveSeconds = 2;
 
 nlohmann::json error_line(int number, const std::string& description)
 {
@@ -111,19 +116,20 @@ bool has_token(const WebSettings& settings, const httplib::Request& request)
     return constant_time_equal(request.get_header_value("X-Taviform-Token"), settings.token);
 }
 
+}  // namespace
+
+// Links, FIFOs and devices are left out: the page opens only regular files.
 std::vector<std::string> form_files(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == form_file_suffix &&
+        if (is_regular_entry(entry.path()) && entry.path().extension() == form_file_suffix &&
             is_form_file_name(entry.path().filename().string()))
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
-
-}  // namespace
 
 std::string make_token()
 {
@@ -220,7 +226,10 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
         else if (next < answer.results.size())
             result = std::move(answer.results[next++]);
         else
-            result.push_back(error_line(1002, "the host did not answer in time").dump());
+            result.push_back(error_line(host_error::TimedOut, "the host did not answer within " +
+                                                                  std::to_string(AnswerTimeout.count() / 1000) +
+                                                                  " s; the command's late answer is dropped")
+                                 .dump());
         if (result.back().starts_with(R"({"ok":)"))
             follow_mode(checked[i], settings);
         append_array(out, result);
@@ -261,6 +270,11 @@ httplib::Server::Handler api(WebSettings& settings, Handler handler)
 void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge)
 {
     server.set_payload_max_length(256 * 1024);
+    // Slow clients: each connection holds a thread while it sends, so the pool has room for many
+    // beside the page's, every read must come within a short time, and an idle connection closes.
+    server.new_task_queue = [] { return new httplib::ThreadPool(ConnectionThreads); };
+    server.set_read_timeout(ReadTimeout);
+    server.set_keep_alive_timeout(KeepAliveSeconds);
     // Answers go out at once: waiting to fill packets costs a person's key press tens of ms.
     server.set_tcp_nodelay(true);
     server.Get("/api/session", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {

@@ -36,6 +36,9 @@ inline constexpr const char* form_file_suffix = ".form";
 // with a point, no folders.
 bool is_form_file_name(const std::string& name);
 
+// The names of the form files in the folder the page may open, sorted.
+std::vector<std::string> form_files(const std::filesystem::path& folder);
+
 // Whether a request with these Host and Origin headers comes from the server's own page.
 bool is_own_host(const std::string& host, int port);
 bool is_own_origin(const std::string& origin, int port);

@@ -212,7 +212,8 @@ private:
             return com::E_INVALIDARG;
         m_control->set_parent(form);
         if (rect != nullptr)
-            m_control->move(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+            m_control->move(rect->left, rect->top, static_cast<Twips>(rect->right) - rect->left,
+                            static_cast<Twips>(rect->bottom) - rect->top);
         return com::S_OK;
     }
 

@@ -22,6 +22,7 @@ inline constexpr int32_t NoForm = 1004;
 inline constexpr int32_t NotPossibleNow = 1005;  // no box or menu open, input turned away
 inline constexpr int32_t CreationFailed = 1006;
 inline constexpr int32_t FileFailed = 1007;
+inline constexpr int32_t TimedOut = 1008;        // serve: no answer within the answer limit
 }  // namespace host_error
 
 [[noreturn]] void raise_host_error(int32_t number, const std::string& description);

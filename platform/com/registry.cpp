@@ -13,12 +13,15 @@
 #include <sstream>
 
 #include "common/automation_error.h"
+#include "common/safe_file.h"
 
 namespace taviform::com {
 
 namespace {
 
 constexpr std::string_view header_line = "Windows Registry Editor Version 5.00";
+// Far beyond what registrations write; a larger file is no registry of ours.
+constexpr size_t max_registry_size = 16 * 1024 * 1024;
 
 std::string fold(std::string_view text)
 {
@@ -269,20 +272,17 @@ std::filesystem::path RegistryFile::default_path()
 
 namespace {
 
+// The registry file's text; empty when there is none yet, nullopt when it cannot be read (also
+// when it is no regular file or beyond the size limit).
 std::optional<std::string> read_whole_file(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ignored;
-        if (!std::filesystem::exists(path, ignored))
+    try {
+        return read_regular_file(path, Links::Follow, max_registry_size);
+    } catch (const FileError& e) {
+        if (e.is_missing())
             return std::string();
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return content.str();
 }
 
 // Holds the exclusive lock of the registry, on a lock file beside it (the registry file itself is
@@ -292,7 +292,7 @@ public:
     explicit WriterLock(const std::filesystem::path& registry)
     {
         const std::string lock_path = registry.string() + ".lock";
-        m_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
             ::close(m_fd);
             m_fd = -1;
@@ -313,28 +313,14 @@ private:
 
 // Writes the text beside the target and renames it over the target, so that a reader sees the old
 // file or the new one, never a part.
-bool replace_file(const std::filesystem::path& target, const std::string& text)
+bool replace_registry(const std::filesystem::path& target, const std::string& text)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = target.string() + ".tmp." + std::to_string(::getpid()) + "." +
-                             std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    const bool is_complete = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!is_complete || std::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    try {
+        replace_file(target, text, 0600);
+        return true;
+    } catch (const FileError&) {
         return false;
     }
-    return true;
 }
 
 }  // namespace
@@ -381,7 +367,7 @@ HRESULT RegistryFile::update(const std::function<void(RegistryTree&)>& change) c
     if (!tree)
         return REGDB_E_READREGDB;
     change(*tree);
-    return replace_file(m_path, tree->to_text()) ? S_OK : REGDB_E_WRITEREGDB;
+    return replace_registry(m_path, tree->to_text()) ? S_OK : REGDB_E_WRITEREGDB;
 }
 
 }  // namespace taviform::com

@@ -1,17 +1,12 @@
 // Form files: writing and strictly reading the JSON form format, saved atomically.
 #include "platform/container/form_file.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "common/safe_file.h"
 
 #include "platform/container/json_text.h"
 #include "platform/container/typed_json.h"
@@ -201,19 +196,6 @@ FormDescription form_from_object(const json& root)
     return form;
 }
 
-void write_all(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw std::system_error(errno, std::generic_category(), "write");
-        done += static_cast<size_t>(n);
-    }
-}
-
 }  // namespace
 
 std::string form_to_json(const FormDescription& form)
@@ -258,42 +240,24 @@ FormDescription form_from_json(std::string_view text, const std::string& source)
 
 void save_form_file(const std::filesystem::path& path, const FormDescription& form)
 {
-    std::string text;
     try {
-        text = form_to_json(form);
+        replace_file(path, form_to_json(form), 0644);
     } catch (const JsonShapeError& e) {
         throw FormFileError(path.string() + ": " + e.what());
-    }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw FormFileError(path.string() + ": cannot write (" + std::strerror(errno) + ")");
-    try {
-        write_all(fd, text);
-        if (::fsync(fd) != 0)
-            throw std::system_error(errno, std::generic_category(), "fsync");
-    } catch (const std::system_error& e) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw FormFileError(path.string() + ": cannot write (" + e.what() + ")");
-    }
-    ::close(fd);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        throw FormFileError(path.string() + ": cannot replace the file (" + std::strerror(saved) + ")");
+    } catch (const FileError& e) {
+        throw FormFileError(e.what());
     }
 }
 
 FormDescription load_form_file(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FormFileError(path.string() + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return form_from_json(text.str(), path.string());
+    std::string text;
+    try {
+        text = read_regular_file(path, Links::Refuse, max_form_file_size);
+    } catch (const FileError& e) {
+        throw FormFileError(e.what());
+    }
+    return form_from_json(text, path.string());
 }
 
 }  // namespace taviform

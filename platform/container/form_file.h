@@ -59,6 +59,8 @@ struct FormDescription {
 inline constexpr int form_file_version = 1;
 // How deep property bags may nest inside a control's lists; a font is one level.
 inline constexpr int max_nested_bags = 16;
+// The largest form file read; a form of ten thousand controls takes a few megabytes.
+inline constexpr size_t max_form_file_size = 64 * 1024 * 1024;
 
 // The JSON text of a form (indented, keys in a fixed order).
 std::string form_to_json(const FormDescription& form);
@@ -66,9 +68,12 @@ std::string form_to_json(const FormDescription& form);
 // value of the wrong shape fails as a whole with FormFileError naming `source` and the place.
 FormDescription form_from_json(std::string_view json, const std::string& source);
 
-// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so a crash
-// leaves either the old file or the new one.
+// Writes a temporary file beside `path` (created exclusively, never through a link at its name),
+// flushes it to disk and renames it over `path`, so a crash leaves either the old file or the new
+// one.
 void save_form_file(const std::filesystem::path& path, const FormDescription& form);
+// Reads only a regular file of at most max_form_file_size bytes, and not through a symbolic link:
+// a link, a FIFO or a device in a form folder is refused at once, its content never read.
 FormDescription load_form_file(const std::filesystem::path& path);
 
 }  // namespace taviform

@@ -44,6 +44,10 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
         {R"({"cmd":"create","progid":"No.Such","name":"X1"})", host_error::CreationFailed, "\"No.Such\""},
         {R"({"cmd":"create","progid":"Sample.Control","name":"Sample1"})", host_error::CreationFailed,
          "already"},
+        {R"({"cmd":"create","progid":"Sample.Control","name":"X1","top":2147483647})", 380, "range of twips"},
+        {R"({"cmd":"create","progid":"Sample.Control","name":"X1","left":-2147483649})", 380, "range of twips"},
+        {R"({"cmd":"create","progid":"Sample.Control","name":"X1","left":2147483000,"width":1000})", 380,
+         "range of twips"},
         {R"({"cmd":"select","target":"Sample1.Text1","index":0})", host_error::BadField, "no list"},
         {R"({"cmd":"open","path":"/nonexistent/form.json"})", host_error::FileFailed, "form.json"},
         {R"({"cmd":"cursor","x":1e12,"y":0})", host_error::BadField, "\"x\" is out of range"},
@@ -62,6 +66,18 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
             << lines[0].dump();
         EXPECT_EQ(lines[1], (Json{{"ok", bstr("Sample")}}));
     }
+}
+
+// The last place whose bottom edge still fits 32-bit twips; one twip further is refused (above).
+TEST_F(HostProtocol, AControlMayReachTheEdgeOfTheTwipsRange)
+{
+    start_with_sample();
+    const auto fits = run({R"({"cmd":"create","progid":"Sample.Control","name":"Edge1","top":2147483272,"height":375})"});
+    ASSERT_FALSE(fits.empty());
+    EXPECT_TRUE(fits.back().contains("ok")) << fits.back().dump();
+    const auto beyond = run({R"({"cmd":"create","progid":"Sample.Control","name":"Edge2","top":2147483273,"height":375})"});
+    ASSERT_FALSE(beyond.empty());
+    EXPECT_EQ(beyond.back()["error"]["number"], 380) << beyond.back().dump();
 }
 
 TEST_F(HostProtocol, CommandsBeforeAnyFormAskForOne)

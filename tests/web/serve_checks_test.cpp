@@ -2,7 +2,12 @@
 // commands whose files must stay in the form folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/serve_http.h"
 
@@ -64,6 +69,22 @@ TEST(ServeChecks, FilesOfOpenAndSaveStayInTheFolder)
         SCOPED_TRACE(other.dump());
         EXPECT_EQ(checked_command(other, settings), other);
     }
+}
+
+// Only regular form files are listed: a link (to a file outside or to a device) and a FIFO are not.
+TEST(ServeChecks, TheFolderListsOnlyRegularFormFiles)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("taviform-serve-list-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub.form");
+    std::ofstream(folder / "orders.form") << "{}";
+    std::ofstream(folder / "notes.txt") << "";
+    fs::create_symlink("/etc/hostname", folder / "outside.form");
+    fs::create_symlink("/dev/zero", folder / "zero.form");
+    ASSERT_EQ(::mkfifo((folder / "fifo.form").c_str(), 0600), 0);
+    EXPECT_EQ(form_files(folder), std::vector<std::string>{"orders.form"});
+    fs::remove_all(folder);
 }
 
 TEST(ServeChecks, TokensAreRandomAndLongEnough)

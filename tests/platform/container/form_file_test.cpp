@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "platform/container/form_file.h"
 #include "platform/container/typed_json.h"
 
@@ -261,6 +263,32 @@ TEST_F(FormFileTest, SavingReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
     EXPECT_EQ(load_form_file(path).caption, u"second");  // the old file stays whole
     EXPECT_THROW(save_form_file(directory / "no-such-dir" / "f.json", sample()), FormFileError);
     EXPECT_THROW(load_form_file(directory / "absent.json"), FormFileError);
+}
+
+// A folder others can write into may hold a link to a form outside it, a link to a device or a
+// FIFO: each is refused at once, and the error shows nothing of what lies behind it.
+TEST_F(FormFileTest, LinksFifosAndDevicesAreNotOpened)
+{
+    const fs::path outside = directory / "outside";
+    fs::create_directories(outside);
+    FormDescription secret = sample();
+    secret.name = "SecretForm";
+    save_form_file(outside / "secret.form", secret);
+    const fs::path folder = directory / "folder";
+    fs::create_directories(folder);
+    fs::create_symlink(outside / "secret.form", folder / "link.form");
+    fs::create_symlink("/dev/zero", folder / "zero.form");
+    ASSERT_EQ(::mkfifo((folder / "fifo.form").c_str(), 0600), 0);
+    for (const char* name : {"link.form", "zero.form", "fifo.form"}) {
+        SCOPED_TRACE(name);
+        try {
+            load_form_file(folder / name);
+            ADD_FAILURE() << "opened";
+        } catch (const FormFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot read the file"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("SecretForm"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
