@@ -38,6 +38,7 @@ TCalXT::TCalXT(std::string name, Widget* parent)
     set_name(std::move(name));
     set_border_style(border_style::FixedSingle);
     set_back_colour(system_colour::ButtonFace);
+    set_takes_focus(true);
     set_width(calendar_layout::control_width);
     set_height(calendar_layout::control_height);
     build_navigation_bar();

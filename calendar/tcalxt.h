@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calendar/date_jumps.h"
 #include "calendar/events.h"
 #include "calendar/month_grid.h"
 #include "calendar/tcalxt_members.h"
@@ -84,6 +85,13 @@ public:
     // The label carrying the selection border: a day cell, or the marker when none does.
     const Label& selected_cell() const { return *m_SelectedCell; }
 
+    // The keyboard. The calendar takes the focus as one part, its focus ring on the selected cell:
+    // the arrows, the page keys, Home and End move the selected day; Enter and Space click its
+    // cell; Shift+F10 and the context key open the date menu.
+    void deliver_key_down(int16_t key_code, int16_t shift) override;
+    // Adds "focus_cell": the path of the cell that shows the focus ring, null when none does.
+    void describe(nlohmann::json& out) const override;
+
 protected:
     void UserControl_InitProperties() override;
     void UserControl_ReadProperties(const PropertyBag& bag) override;
@@ -122,6 +130,12 @@ private:
     void mnutomorrow_Click();
     void CdateC_Click(int16_t index);
     void CdateC_DblClick(int16_t index);
+    // A day click's steps before Click: the border moves to the cell and SelDate takes its day.
+    void select_day_cell(int16_t index);
+
+    // The keyboard's steps.
+    void move_selected_day(DayMove move);
+    void open_date_menu(Twips y);
 
     void read_nav_bar(const Variant& value);
 

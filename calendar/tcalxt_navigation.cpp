@@ -87,7 +87,12 @@ void TCalXT::Command2_Click()
     GetCursorPos(&cursor);
     // The menu's place is in the control's inner coordinates, where its constituents lie.
     const Twips inner_top = m_Command2.screen_top() - m_Command2.top();
-    const Twips y = cursor.y * Application::current().screen().twips_per_pixel_y - inner_top;
+    open_date_menu(cursor.y * Application::current().screen().twips_per_pixel_y - inner_top);
+}
+
+// At the date button's left edge, `y` in the control's inner coordinates.
+void TCalXT::open_date_menu(Twips y)
+{
     m_mnupopup.popup(*this, m_Command2.left(), y, "mnugototoday");
 }
 
@@ -136,6 +141,13 @@ void TCalXT::mnutomorrow_Click()
 
 void TCalXT::CdateC_Click(int16_t index)
 {
+    select_day_cell(index);
+    run_step([&] { raise_event(&TCalXTEvents::Click); });
+}
+
+// Every step runs even when an earlier one fails.
+void TCalXT::select_day_cell(int16_t index)
+{
     Label& cell = m_CdateC(index);
     run_step([&] { m_SelectedCell->set_border_style(border_style::None); });
     run_step([&] {
@@ -144,7 +156,6 @@ void TCalXT::CdateC_Click(int16_t index)
     });
     run_step([&] { cell.set_border_style(border_style::FixedSingle); });
     run_step([&] { m_SelectedCell = &cell; });
-    run_step([&] { raise_event(&TCalXTEvents::Click); });
 }
 
 void TCalXT::CdateC_DblClick(int16_t /*index*/)

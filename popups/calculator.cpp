@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/automation_error.h"
+#include "common/locale.h"
 #include "common/number_parse.h"
 #include "common/variant_convert.h"
 #include "platform/ui/application.h"
@@ -78,6 +79,9 @@ Calculator::Calculator()
     on_load = [this] { Form_Load(); };
     on_resize = [this] { Form_Resize(); };
     on_unload = [this](int16_t&) { Form_Unload(); };
+    set_key_preview(true);
+    on_key_down = [this](int16_t& KeyCode, int16_t& Shift) { Form_KeyDown(KeyCode, Shift); };
+    on_key_press = [this](int16_t& KeyAscii) { Form_KeyPress(KeyAscii); };
     m_Combo1.on_change = [this] { Combo1_Change(); };
     m_Combo1.on_key_press = [this](int16_t& key_ascii) { Combo1_KeyPress(key_ascii); };
     m_ButVal.on_click([this](int16_t index) { ButVal_Click(index); });
@@ -168,6 +172,72 @@ void Calculator::set_display(TextView text)
     else
         m_Combo1.set_text(text);
     m_Combo1.set_sel_start(static_cast<int32_t>(m_Combo1.text().size()));
+}
+
+// Enter is "=", Escape Cancel, F9 "+/-"; Backspace takes the display's last character and Delete
+// clears the entry, wherever the caret stands.
+void Calculator::Form_KeyDown(int16_t& KeyCode, int16_t& /*Shift*/)
+{
+    switch (KeyCode) {
+    case key::Enter:
+        if (const std::optional<int16_t> equals = operator_key_index(u"="))
+            Act_Click(*equals);
+        break;
+    case key::Escape:
+        Command2_Click();
+        break;
+    case key::F9:
+        Command6_Click();
+        break;
+    case key::Backspace: {
+        const Text& text = m_Combo1.text();
+        set_display(TextView(text).substr(0, text.empty() ? 0 : text.size() - 1));
+        break;
+    }
+    case key::Delete:
+        set_display(u"");
+        break;
+    default:
+        return;
+    }
+    KeyCode = 0;
+}
+
+// The operator characters press the keys with those captions ("^" is "x^y"); digits and the
+// decimal separator reach the display also when another part of the window has the focus.
+void Calculator::Form_KeyPress(int16_t& KeyAscii)
+{
+    const auto unit = static_cast<char16_t>(static_cast<uint16_t>(KeyAscii));
+    const Text caption = unit == u'^' ? Text(u"x^y") : Text(1, unit);
+    if (const std::optional<int16_t> index = operator_key_index(caption)) {
+        KeyAscii = 0;
+        Act_Click(*index);
+        return;
+    }
+    const bool is_number_part = (unit >= u'0' && unit <= u'9') || unit == u'.' ||
+                                Text(1, unit) == user_locale().decimal_separator;
+    if (is_number_part && !m_Combo1.has_focus()) {
+        KeyAscii = 0;
+        type_into_display(unit);
+    }
+}
+
+std::optional<int16_t> Calculator::operator_key_index(TextView caption)
+{
+    for (int16_t i = 0; i < static_cast<int16_t>(operator_keys.size()); ++i)
+        if (m_Act(i).caption() == caption)
+            return i;
+    return std::nullopt;
+}
+
+// As if typed with the display focused: the focus moves there and the character goes in at the
+// caret, after the key press's own start of a new number.
+void Calculator::type_into_display(char16_t unit)
+{
+    run_step([this] { m_Combo1.set_focus(); });
+    auto key_ascii = static_cast<int16_t>(unit);
+    Combo1_KeyPress(key_ascii);
+    m_Combo1.paste(TextView(&unit, 1));
 }
 
 void Calculator::Combo1_Change()

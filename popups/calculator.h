@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/text.h"
 #include "platform/ui/buttons.h"
@@ -22,7 +23,8 @@ CalculatorMemory& calculator_memory();
 
 // Reads and writes only PopUpContext and its own controls. OK (Command1) only hides the window so
 // that the control can still read the display; Cancel (Command2) unloads it. The display's list
-// of running totals is emptied whenever the window unloads.
+// of running totals is emptied whenever the window unloads. The keyboard works the keys from
+// anywhere in the window: the form hears every key before the widget with the focus.
 class Calculator : public Form {
 public:
     static constexpr Twips designed_width = 2445;
@@ -50,6 +52,8 @@ private:
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
+    void Form_KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void Form_KeyPress(int16_t& KeyAscii);
     void Combo1_Change();
     void Combo1_KeyPress(int16_t& KeyAscii);
     void ButVal_Click(int16_t index);
@@ -62,6 +66,9 @@ private:
     // display already holds, and leaves the caret at the end so typed keys extend the number.
     void set_display(TextView text);
     void place_window();
+    // The operator key with the caption, nullopt when none has it.
+    std::optional<int16_t> operator_key_index(TextView caption);
+    void type_into_display(char16_t unit);
 
     ComboBox m_Combo1;
     ControlArray<CommandButton> m_ButVal;

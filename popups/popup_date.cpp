@@ -47,6 +47,15 @@ Text chosen_text(Date selected, bool is_time_shown, const Text& hour, const Text
     return DateToText(DateFromParts(day.year, day.month, day.day)) + u" " + hour + u":" + minute;
 }
 
+// The item of a list of two-digit numbers that typed digits pick: the one they spell (a single
+// digit with a leading zero), else the first that begins with them; -1 when none does.
+int16_t typed_number_item(const ItemList& list, const Text& digits)
+{
+    const Text spelt = digits.size() == 1 ? u"0" + digits : digits;
+    const int16_t exact = list.find_exact(-1, spelt);
+    return exact >= 0 ? exact : list.find_prefix(-1, digits);
+}
+
 }  // namespace
 
 PopUpDate::PopUpDate()
@@ -70,6 +79,7 @@ PopUpDate::PopUpDate()
     m_Command1.move(525, 3075, 795, 300);
     m_Command2.set_caption(u"&Cancel");
     m_Command2.move(1350, 3075, 795, 300);
+    m_Command2.set_cancel(true);
     m_Timer1.set_interval(1);
 
     m_CalXT1.advise(this);
@@ -77,6 +87,8 @@ PopUpDate::PopUpDate()
     m_Command1.on_click = [this] { Command1_Click(); };
     m_Command2.on_click = [this] { Command2_Click(); };
     m_Timer1.on_timer = [this] { Timer1_Timer(); };
+    m_Combo1.on_key_press = [this](int16_t& KeyAscii) { TimeList_KeyPress(m_Combo1, KeyAscii); };
+    m_Combo2.on_key_press = [this](int16_t& KeyAscii) { TimeList_KeyPress(m_Combo2, KeyAscii); };
 }
 
 void PopUpDate::build_time_frame()
@@ -124,12 +136,16 @@ void PopUpDate::restore_design()
     m_CalXT1.read_properties(PropertyBag());
     m_Combo1.set_list_index(-1);
     m_Combo2.set_list_index(-1);
+    m_Command1.set_default(false);
+    m_typed_list = nullptr;
 }
 
-// The lists start at 09 and 00 whatever time the box held.
+// The lists start at 09 and 00 whatever time the box held. Enter is OK wherever the focus is, also
+// in the calendar, whose day click does not finish the choice here.
 void PopUpDate::show_time_frame()
 {
     set_height(height() + m_Frame1.height() + m_Command1.height() + time_frame_gap);
+    m_Command1.set_default(true);
     m_Combo1.set_list_index(first_hour_shown);
     m_Combo2.set_list_index(0);
 }
@@ -172,6 +188,26 @@ void PopUpDate::Command2_Click()
 {
     popup_context().PopUpData = Variant(true);
     unload();
+}
+
+// "1" then "4" picks 14; a digit that continues no item, or a third digit, starts a new number.
+void PopUpDate::TimeList_KeyPress(ComboBox& list, int16_t& KeyAscii)
+{
+    if (KeyAscii < u'0' || KeyAscii > u'9')
+        return;
+    const Text digit(1, static_cast<char16_t>(KeyAscii));
+    KeyAscii = 0;
+    const bool continues = m_typed_list == &list && m_typed_digits.size() == 1;
+    Text digits = continues ? m_typed_digits + digit : digit;
+    int16_t found = typed_number_item(list.list(), digits);
+    if (found < 0 && continues) {
+        digits = digit;
+        found = typed_number_item(list.list(), digits);
+    }
+    m_typed_list = &list;
+    m_typed_digits = digits;
+    if (found >= 0)
+        list.set_list_index(found);
 }
 
 void PopUpDate::Timer1_Timer()

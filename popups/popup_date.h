@@ -15,6 +15,8 @@ namespace taviform {
 // minute list and the OK and Cancel buttons, which show only when the window grows for
 // PopUpShowTime. A day click without the time frame, or OK, writes the date (and the time) into
 // PopUpTarget and unloads the window; Cancel or a loss of activation unloads it without a result.
+// From the keyboard the calendar holds the focus when the window opens, Escape is Cancel, and with
+// the time frame Enter is OK and the hour and minute lists take typed digits.
 // Reads and writes only PopUpContext and its own controls; each load starts from the design.
 class PopUpDate : public Form, private TCalXTEvents {
 public:
@@ -41,6 +43,7 @@ private:
     void Command1_Click();
     void Command2_Click();
     void Timer1_Timer();
+    void TimeList_KeyPress(ComboBox& list, int16_t& KeyAscii);
 
     void restore_design();
     void show_time_frame();
@@ -56,6 +59,10 @@ private:
     CommandButton m_Command1;
     CommandButton m_Command2;
     Timer m_Timer1;
+
+    // The digits typed one after another into a time list: two make one number.
+    const ComboBox* m_typed_list = nullptr;
+    Text m_typed_digits;
 };
 
 }  // namespace taviform

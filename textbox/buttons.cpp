@@ -66,21 +66,37 @@ void TaviText::Button_MouseMove(int16_t& /*Button*/, int16_t& /*Shift*/, float& 
 
 // From the mouse cursor, not the control's place: cursor minus the offset inside the drop button
 // is the button's top-left corner, so the anchor is its left edge and the buttons' bottom edge.
-void TaviText::set_popup_anchor()
+TaviText::PopUpAnchor TaviText::cursor_anchor() const
 {
-    PopUpContext& context = popup_context();
-    context.PopUpTarget = &m_TaviText;
     POINT cursor;
     GetCursorPos(&cursor);
     const Screen& screen = Application::current().screen();
-    context.PopUpLeft = cursor.x * screen.twips_per_pixel_x - CDbl(m_ButtonMouseX);
-    context.PopUpTop = cursor.y * screen.twips_per_pixel_y - m_ButtonMouseY + m_Button.height();
+    return {cursor.x * screen.twips_per_pixel_x - CDbl(m_ButtonMouseX),
+            cursor.y * screen.twips_per_pixel_y - m_ButtonMouseY + m_Button.height()};
+}
+
+void TaviText::set_popup_anchor(PopUpAnchor anchor)
+{
+    PopUpContext& context = popup_context();
+    context.PopUpTarget = &m_TaviText;
+    context.PopUpLeft = anchor.left;
+    context.PopUpTop = anchor.top;
+}
+
+void TaviText::Button_Click()
+{
+    open_value_list(cursor_anchor());
+}
+
+void TaviText::Special_Click()
+{
+    open_special(cursor_anchor());
 }
 
 // An empty list opens nothing: the host hears ButtonClick and may fill the list for next time.
-void TaviText::Button_Click()
+void TaviText::open_value_list(PopUpAnchor anchor)
 {
-    set_popup_anchor();
+    set_popup_anchor(anchor);
     if (m_List1.list_count() == 0) {
         raise_event([](TaviTextEvents& sink) { sink.ButtonClick(); });
         return;
@@ -96,9 +112,9 @@ void TaviText::Button_Click()
 }
 
 // The date pop-up for a Date box (on today when the text is no date), the calculator otherwise.
-void TaviText::Special_Click()
+void TaviText::open_special(PopUpAnchor anchor)
 {
-    set_popup_anchor();
+    set_popup_anchor(anchor);
     PopUpContext& context = popup_context();
     context.PopUpOpen = true;
     context.PopUpData = Variant(m_TaviText.text());

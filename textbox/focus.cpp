@@ -82,6 +82,27 @@ void TaviText::compose_sql_texts()
     run_step([this, &sql] { put_SQL_Phrase(sql->phrase); });
 }
 
+// Alt+Down and F4 do what a click on the button would: the drop button's value list, else the
+// special button's pop-up. No mouse is involved, so the anchor is that button's lower-left corner.
+// With no button to click, the key goes on to the box.
+void TaviText::TaviText_KeyDown(int16_t& KeyCode, int16_t& Shift)
+{
+    const bool opens_popup =
+        (KeyCode == key::Down && Shift == shift_mask::Alt) || (KeyCode == key::F4 && Shift == 0);
+    if (!opens_popup)
+        return;
+    const auto lower_left = [](const CommandButton& button) {
+        return PopUpAnchor{button.screen_left(), button.screen_top() + button.height()};
+    };
+    if (m_Button.accepts_input()) {
+        KeyCode = 0;
+        open_value_list(lower_left(m_Button));
+    } else if (m_Special.accepts_input()) {
+        KeyCode = 0;
+        open_special(lower_left(m_Special));
+    }
+}
+
 void TaviText::TaviText_KeyPress(int16_t& KeyAscii)
 {
     KeyAscii = filtered_key(m_Data_Type, KeyAscii);
@@ -129,10 +150,12 @@ void TaviText::UserControl_KeyUp(int16_t& KeyCode, int16_t& Shift)
     raise_event([&](TaviTextEvents& sink) { sink.KeyUp(KeyCode, Shift); });
 }
 
-// Keys typed into the inner box meet only the filter; the control's own keys reach the host.
+// Keys typed into the inner box meet only the filter and the pop-up keys; the control's own keys
+// reach the host.
 void TaviText::wire_events()
 {
     m_TaviText.on_change = [this] { TaviText_Change(); };
+    m_TaviText.on_key_down = [this](int16_t& KeyCode, int16_t& Shift) { TaviText_KeyDown(KeyCode, Shift); };
     m_TaviText.on_key_press = [this](int16_t& KeyAscii) { TaviText_KeyPress(KeyAscii); };
     m_TaviText.on_click = [this] { TaviText_Click(); };
     m_TaviText.on_dbl_click = [this] { TaviText_DblClick(); };

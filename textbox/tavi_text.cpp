@@ -34,6 +34,8 @@ TaviText::TaviText(std::string name, Widget* parent)
         button->set_mask_colour(button_mask_colour);
         button->set_mask_colour_used(true);
         button->set_visible(false);
+        // Tab goes from box to box; the keyboard reaches the buttons' pop-ups from the inner box.
+        button->set_tab_stop(false);
     }
     m_Button.set_role("drop-button");
     m_Special.set_role("special-button");

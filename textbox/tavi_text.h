@@ -175,6 +175,7 @@ private:
     void place_cursor_on_entry();
 
     // The inner box's key filter and the events forwarded to the host as the control's own.
+    void TaviText_KeyDown(int16_t& KeyCode, int16_t& Shift);
     void TaviText_KeyPress(int16_t& KeyAscii);
     void TaviText_Click();
     void TaviText_DblClick();
@@ -186,11 +187,19 @@ private:
     void UserControl_KeyUp(int16_t& KeyCode, int16_t& Shift);
     void wire_events();
 
-    // The buttons: mouse tracking over the drop button, the two clicks and their common anchor.
+    // The buttons: mouse tracking over the drop button, the two clicks and their common anchor. The
+    // keyboard opens the same pop-ups from the inner box, anchored at the button's lower-left corner.
+    struct PopUpAnchor {
+        Twips left;
+        Twips top;
+    };
     void Button_MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
     void Button_Click();
     void Special_Click();
-    void set_popup_anchor();
+    PopUpAnchor cursor_anchor() const;
+    void set_popup_anchor(PopUpAnchor anchor);
+    void open_value_list(PopUpAnchor anchor);
+    void open_special(PopUpAnchor anchor);
     void run_calculator();
 
     // Raises an event to every sink advised when it starts, skipping one unadvised meanwhile.

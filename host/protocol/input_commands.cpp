@@ -42,19 +42,40 @@ struct NamedKey {
     std::string_view name;
     int16_t code;
 };
-constexpr std::array<NamedKey, 11> named_keys{{
+constexpr std::array<NamedKey, 18> named_keys{{
     {"Tab", key::Tab},
     {"Enter", key::Enter},
     {"Escape", key::Escape},
     {"Backspace", key::Backspace},
     {"Delete", key::Delete},
+    {"Space", key::Space},
     {"Up", key::Up},
     {"Down", key::Down},
     {"Left", key::Left},
     {"Right", key::Right},
     {"Home", key::Home},
     {"End", key::End},
+    {"PageUp", key::PageUp},
+    {"PageDown", key::PageDown},
+    {"F4", key::F4},
+    {"F9", key::F9},
+    {"F10", key::F10},
+    {"Apps", key::Apps},
 }};
+
+// The modifier fields "shift", "ctrl" and "alt" of a key request, as the Shift argument's bits.
+int16_t modifiers_of(const Request& request)
+{
+    int16_t shift = 0;
+    const auto add = [&](const char* field, int16_t bit) {
+        if (request.has(field) && request.boolean(field))
+            shift = static_cast<int16_t>(shift | bit);
+    };
+    add("shift", shift_mask::Shift);
+    add("ctrl", shift_mask::Ctrl);
+    add("alt", shift_mask::Alt);
+    return shift;
+}
 
 nlohmann::ordered_json key_command(Session&, const Request& request)
 {
@@ -62,8 +83,7 @@ nlohmann::ordered_json key_command(Session&, const Request& request)
     for (const NamedKey& named : named_keys) {
         if (named.name != name)
             continue;
-        const int16_t shift = request.has("shift") && request.boolean("shift") ? shift_mask::Shift : int16_t{0};
-        require_reached(simulate::press_key(named.code, shift), "the focused widget");
+        require_reached(simulate::press_key(named.code, modifiers_of(request)), "the focused widget");
         return ok();
     }
     raise_host_error(host_error::BadField, "unknown key \"" + name + "\"");

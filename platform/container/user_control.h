@@ -48,6 +48,12 @@ public:
     Twips inner_left() const override;
     Twips inner_top() const override;
 
+    // A control may take the focus itself, as one part: it is then the focused widget and hears
+    // the keys, and its constituents never hold the focus.
+    bool takes_focus() const { return m_takes_focus; }
+    void set_takes_focus(bool takes) { m_takes_focus = takes; }
+    bool can_focus() const override { return m_takes_focus; }
+
     bool is_focus_scope() const override { return true; }
     void focus_scope_entered() override { UserControl_EnterFocus(); }
     void focus_scope_exited() override { UserControl_ExitFocus(); }
@@ -70,6 +76,7 @@ private:
 
     std::string m_class_name;
     ControlSite* m_site = nullptr;
+    bool m_takes_focus = false;
 };
 
 }  // namespace taviform

@@ -34,6 +34,11 @@ public:
     void activate();
     bool is_active() const;
 
+    // With key preview the form's KeyDown and KeyPress handlers hear every key before the focused
+    // widget does; a key they set to 0 goes no further.
+    bool is_key_preview() const { return m_is_key_preview; }
+    void set_key_preview(bool preview) { m_is_key_preview = preview; }
+
     // The widget that holds (or last held) the focus on this form.
     Widget* active_control() const { return m_active_control; }
 
@@ -66,6 +71,7 @@ private:
     bool m_is_loaded = false;
     bool m_is_modal = false;
     bool m_has_shown = false;
+    bool m_is_key_preview = false;
     Widget* m_active_control = nullptr;
 };
 

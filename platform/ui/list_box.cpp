@@ -1,6 +1,9 @@
 // Item lists and the list box: insertion, removal, current index, searches, Click.
 #include "platform/ui/list_box.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "common/automation_error.h"
@@ -109,21 +112,37 @@ void ListBox::click_item(int16_t index)
     raise(on_click);
 }
 
+std::optional<int16_t> list_key_target(int16_t key_code, int16_t current, int16_t count, int16_t page)
+{
+    if (count == 0)
+        return std::nullopt;
+    const int last = count - 1;
+    const int page_step = std::max(1, page - 1);
+    const auto held = [last](int index) { return static_cast<int16_t>(std::clamp(index, 0, last)); };
+    if (current < 0)
+        return key_code == key::End ? held(last) : held(0);
+    switch (key_code) {
+    case key::Up: return held(current - 1);
+    case key::Down: return held(current + 1);
+    case key::PageUp: return held(current - page_step);
+    case key::PageDown: return held(current + page_step);
+    case key::Home: return held(0);
+    case key::End: return held(last);
+    default: return std::nullopt;
+    }
+}
+
+int16_t ListBox::rows_per_page() const
+{
+    return static_cast<int16_t>(std::max(1.0, std::floor(inner_height() / list_row_height)));
+}
+
 void ListBox::deliver_key_down(int16_t key_code, int16_t shift)
 {
     if (on_key_down)
         on_key_down(key_code, shift);
-    if (m_list.count() == 0)
-        return;
-    int16_t current = m_list.current();
-    if (key_code == key::Down)
-        select(static_cast<int16_t>(std::min<int>(current + 1, m_list.count() - 1)));
-    else if (key_code == key::Up)
-        select(static_cast<int16_t>(std::max(current - 1, 0)));
-    else if (key_code == key::Home)
-        select(0);
-    else if (key_code == key::End)
-        select(static_cast<int16_t>(m_list.count() - 1));
+    if (std::optional<int16_t> target = list_key_target(key_code, m_list.current(), m_list.count(), rows_per_page()))
+        select(*target);
 }
 
 nlohmann::json detail::describe_items(const ItemList& list)

@@ -53,6 +53,15 @@ private:
     int16_t m_new_index = -1;
 };
 
+// The height of one row of a list, in twips; the page keys move by the rows that fit.
+inline constexpr Twips list_row_height = 195;
+
+// The item a key moves the current one to, in a list of `count` items that shows `page` rows:
+// Up and Down by one, PageUp and PageDown by a page less one row, Home and End to the ends, all
+// held inside the list. With no current item every one of them starts at the first item (End at
+// the last). nullopt for any other key and for an empty list.
+std::optional<int16_t> list_key_target(int16_t key_code, int16_t current, int16_t count, int16_t page);
+
 namespace detail {
 // The items of a list for a snapshot: [{"text", "data"}...].
 nlohmann::json describe_items(const ItemList& list);
@@ -82,6 +91,8 @@ public:
     void set_text(TextView text);
     bool is_integral_height() const { return m_is_integral_height; }
     void set_integral_height(bool integral) { m_is_integral_height = integral; }
+    // The rows that fit in the list's height, at least one.
+    int16_t rows_per_page() const;
     // The LB_FINDSTRING and LB_FINDSTRINGEXACT searches.
     int16_t find_string(int16_t start, TextView prefix) const { return m_list.find_prefix(start, prefix); }
     int16_t find_string_exact(int16_t start, TextView text) const { return m_list.find_exact(start, text); }

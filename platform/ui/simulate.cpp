@@ -53,10 +53,21 @@ void move_cursor_to(const Widget& widget, Twips x, Twips y)
     screen.cursor_y = static_cast<int32_t>(std::lround((widget.screen_top() + y) / screen.twips_per_pixel_y));
 }
 
+// The widget that takes the focus for one that can take it: itself, or the outermost control
+// around it that takes the focus as one part.
+Widget* focus_owner(Widget& widget)
+{
+    Widget* owner = &widget;
+    for (Widget* w = widget.parent(); w; w = w->parent())
+        if (w->takes_focus_as_one_part())
+            owner = w;
+    return owner;
+}
+
 Widget* focus_target(Widget& widget)
 {
     if (widget.can_focus())
-        return &widget;
+        return focus_owner(widget);
     Form* form = widget.form();
     if (form == nullptr)
         return nullptr;
@@ -96,9 +107,21 @@ CommandButton* form_button(bool is_default)
     return nullptr;
 }
 
+// A form with key preview hears the key first; a key it sets to 0 reaches the widget no more.
 void key_stroke(Widget& target, int16_t key_code, int16_t shift, int16_t key_ascii)
 {
+    Form* form = target.form();
+    Form* preview = form != nullptr && form->is_key_preview() ? form : nullptr;
+    if (preview && preview->on_key_down && key_code != 0) {
+        preview->on_key_down(key_code, shift);
+        if (key_code == 0) {
+            app().run_until_idle();
+            return;
+        }
+    }
     target.deliver_key_down(key_code, shift);
+    if (key_ascii != 0 && preview && preview->on_key_press && can_reach(target))
+        preview->on_key_press(key_ascii);
     if (key_ascii != 0 && can_reach(target))
         target.deliver_key_press(key_ascii);
     if (can_reach(target))
@@ -163,8 +186,10 @@ bool press_key(int16_t key_code, int16_t shift)
         app().run_until_idle();
         return true;
     }
+    // A focused button takes Enter itself; Escape goes to the cancel button from anywhere.
     bool is_on_button = target != nullptr && target->kind() == WidgetKind::CommandButton;
-    if ((key_code == key::Enter || key_code == key::Escape) && !is_on_button) {
+    bool is_used_by_target = key_code == key::Enter && is_on_button;
+    if ((key_code == key::Enter || key_code == key::Escape) && !is_used_by_target) {
         if (CommandButton* button = form_button(key_code == key::Enter); button && can_reach(*button)) {
             button->deliver_click();
             app().run_until_idle();
@@ -184,8 +209,9 @@ bool click(Widget& widget, Twips x, Twips y)
     if (!can_reach(widget))
         return false;
     Form* form = widget.form();
-    if (widget.can_focus() && !widget.has_focus())
-        app().set_focus(&widget);
+    Widget* owner = widget.can_focus() ? focus_owner(widget) : nullptr;
+    if (owner && !owner->has_focus())
+        app().set_focus(owner);
     else if (form != app().active_form())
         app().activate(*form);
     if (!can_reach(widget))

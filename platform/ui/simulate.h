@@ -30,11 +30,12 @@ bool type_text(TextView text);
 // Pastes into the focused text or combo box: one change, no key events.
 bool paste(TextView text);
 // Key down and key up of a key code (key::Tab, key::Enter, ...; Backspace also sends its key
-// press); Tab and Shift+Tab move the focus in tab order, Enter and Escape click the form's default
-// and cancel button when the focused widget does not use them.
+// press); Tab and Shift+Tab move the focus in tab order, Enter clicks the form's default button
+// unless a button has the focus, and Escape its cancel button. A form with key preview hears each
+// key before the focused widget.
 bool press_key(int16_t key_code, int16_t shift = 0);
 // Mouse down, mouse up and click at (x, y) twips inside the widget; a widget that can take the
-// focus takes it first.
+// focus takes it first (or hands it to the control around it that takes the focus as one part).
 bool click(Widget& widget, Twips x = 0, Twips y = 0);
 // A click, then the double-click event.
 bool dbl_click(Widget& widget, Twips x = 0, Twips y = 0);

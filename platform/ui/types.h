@@ -50,6 +50,8 @@ inline constexpr int16_t Enter = 13;
 inline constexpr int16_t Shift = 16;
 inline constexpr int16_t Escape = 27;
 inline constexpr int16_t Space = 32;
+inline constexpr int16_t PageUp = 33;
+inline constexpr int16_t PageDown = 34;
 inline constexpr int16_t End = 35;
 inline constexpr int16_t Home = 36;
 inline constexpr int16_t Left = 37;
@@ -57,6 +59,10 @@ inline constexpr int16_t Up = 38;
 inline constexpr int16_t Right = 39;
 inline constexpr int16_t Down = 40;
 inline constexpr int16_t Delete = 46;
+inline constexpr int16_t Apps = 93;  // the context-menu key
+inline constexpr int16_t F4 = 115;
+inline constexpr int16_t F9 = 120;
+inline constexpr int16_t F10 = 121;
 }  // namespace key
 
 // The Shift argument of key and mouse events: a bit mask.

@@ -159,6 +159,9 @@ public:
     virtual bool is_focus_scope() const { return false; }
     virtual void focus_scope_entered() {}
     virtual void focus_scope_exited() {}
+    // A focus scope that can take the focus itself holds it as one part: Tab does not visit its
+    // constituents, and one of them that would take the focus hands it to the scope.
+    bool takes_focus_as_one_part() const { return is_focus_scope() && can_focus(); }
 
     // Writes this widget's fields (those of its kind) into a snapshot object.
     virtual void describe(nlohmann::json& out) const;

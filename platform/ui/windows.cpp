@@ -39,7 +39,8 @@ void collect_in_tab_order(Widget& widget, std::vector<Widget*>& out)
                      [](Widget* a, Widget* b) { return a->tab_index() < b->tab_index(); });
     for (Widget* child : children) {
         out.push_back(child);
-        collect_in_tab_order(*child, out);
+        if (!child->takes_focus_as_one_part())
+            collect_in_tab_order(*child, out);
     }
 }
 

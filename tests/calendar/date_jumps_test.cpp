@@ -60,6 +60,31 @@ TEST(DateJump, MonthAndYearGoToTheFirstAndDaysStepFromTheDate)
     }
 }
 
+TEST(DayMove, MonthEndsLeapDaysAndTheRangeEnds)
+{
+    struct Case {
+        const char* name;
+        Date from;
+        DayMove move;
+        Date to;
+    } const cases[] = {
+        {"last of a leap February", day(2000, 2, 10), DayMove::LastOfMonth, day(2000, 2, 29)},
+        {"last of February 1900, no leap year", day(1900, 2, 10), DayMove::LastOfMonth, day(1900, 2, 28)},
+        {"last of December 9999 stays in range", day(9999, 12, 5), DayMove::LastOfMonth, day(9999, 12, 31)},
+        {"first of the month drops the time", Date{day(1998, 3, 10).serial + 0.5}, DayMove::FirstOfMonth,
+         day(1998, 3, 1)},
+        {"a week over the year", day(1998, 12, 29), DayMove::NextWeek, day(1999, 1, 5)},
+        {"a year from a leap day", day(2000, 2, 29), DayMove::NextYear, day(2001, 2, 28)},
+        {"a year back keeps the day", day(2000, 3, 31), DayMove::PreviousYear, day(1999, 3, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(day_move(c.from, c.move), c.to);
+    }
+    EXPECT_THROW(day_move(day(9999, 12, 31), DayMove::NextDay), AutomationError);
+    EXPECT_THROW(day_move(day(100, 6, 1), DayMove::PreviousYear), AutomationError);
+}
+
 TEST(DateJump, StepsBeyondTheDateRangeFailWithError5)
 {
     struct Case {

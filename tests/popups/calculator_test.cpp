@@ -21,12 +21,26 @@ protected:
 
     Calculator& calculator() { return forms.calculator(); }
 
-    // One key: a digit or ".", an operator caption, "+/-", "OK", "Cancel", or "type:<text>" typed
-    // into the display after giving it the focus.
+    // One key: a digit or ".", an operator caption, "+/-", "OK", "Cancel", "type:<text>" typed
+    // into the display after giving it the focus, "typed:<text>" typed wherever the focus is, or
+    // "key:<name>" pressed there.
     void press(const std::string& key)
     {
         Calculator& calc = calculator();
-        if (key == "OK") {
+        if (key.rfind("key:", 0) == 0) {
+            const std::string name = key.substr(4);
+            const std::pair<const char*, int16_t> named[] = {{"Enter", key::Enter}, {"Escape", key::Escape},
+                                                             {"Backspace", key::Backspace},
+                                                             {"Delete", key::Delete}, {"F9", key::F9}};
+            for (const auto& [text, code] : named)
+                if (name == text) {
+                    ASSERT_TRUE(simulate::press_key(code));
+                    return;
+                }
+            FAIL() << "no key " << name;
+        } else if (key.rfind("typed:", 0) == 0) {
+            ASSERT_TRUE(simulate::type_text(to_text(key.substr(6))));
+        } else if (key == "OK") {
             ASSERT_TRUE(simulate::click(calc.ok_button()));
         } else if (key == "Cancel") {
             ASSERT_TRUE(simulate::click(calc.cancel_button()));
@@ -57,7 +71,8 @@ protected:
         std::istringstream words(keys);
         for (std::string word; words >> word;)
             sequence.push_back(word);
-        if (sequence.empty() || (sequence.back() != "OK" && sequence.back() != "Cancel"))
+        if (sequence.empty() ||
+            (sequence.back() != "OK" && sequence.back() != "Cancel" && sequence.back() != "key:Escape"))
             sequence.push_back("Cancel");
         Seen seen;
         simulate::when_modal([&] {
@@ -146,6 +161,54 @@ TEST_F(CalculatorTest, KeySequences)
         EXPECT_FALSE(calculator().is_loaded());
         EXPECT_EQ(calculator().display().list_count(), 0) << "the list is emptied when the window closes";
     }
+}
+
+// The keyboard works the keys from anywhere in the window; the focus starts on OK.
+TEST_F(CalculatorTest, KeyboardSequences)
+{
+    struct Row {
+        const char16_t* box;
+        const char* keys;
+        const char16_t* display;  // before the last key
+        const char16_t* box_after;
+    };
+    const Row rows[] = {
+        {u"", "typed:5*2 key:Enter", u"10", u""},
+        {u"", "typed:5*2 key:Enter OK", u"10", u"10"},
+        {u"12", "typed:+3=", u"15", u"12"},
+        {u"8", "typed:/2-1=", u"3", u"8"},
+        {u"2", "typed:^10 key:Enter", u"1024", u"2"},
+        {u"50", "typed:+200%", u"25", u"50"},
+        {u"9", "type:9-4=", u"95", u"9"},  // 99 - 4: in the display too "-" is the operator key
+        {u"5", "typed:1", u"51", u"5"},     // a digit reaches the display from OK
+        {u"", "typed:0.5*4 key:Enter", u"2", u""},
+        {u"123", "key:Backspace", u"12", u"123"},
+        {u"5", "key:Backspace", u"0", u"5"},
+        {u"123", "key:Delete", u"0", u"123"},
+        {u"12", "+ 3 key:Delete typed:4 key:Enter", u"16", u"12"},  // Delete clears the entry only
+        {u"7", "key:F9", u"-7", u"7"},
+        {u"12", "typed:+3 key:Escape", u"03", u"12"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "box " << to_utf8(row.box) << ": " << row.keys);
+        calculator_memory() = CalculatorMemory{};
+        const Seen seen = open_and_press(row.box, row.keys);
+        EXPECT_EQ(seen.display, row.display);
+        EXPECT_EQ(box.get_Text(), row.box_after);
+        EXPECT_FALSE(calculator().is_loaded());
+    }
+}
+
+TEST_F(CalculatorTest, ADigitTypedAnywhereGivesTheDisplayTheFocus)
+{
+    bool display_had_focus = false;
+    simulate::when_modal([&] {
+        press("typed:7");
+        display_had_focus = calculator().display().has_focus();
+        press("Cancel");
+    });
+    ASSERT_TRUE(simulate::click(box.special_button()));
+    EXPECT_TRUE(display_had_focus);
 }
 
 TEST_F(CalculatorTest, PendingOperatorIsThreeCharactersAndClearedByTheUnaryKeys)

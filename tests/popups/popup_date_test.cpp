@@ -220,5 +220,88 @@ TEST_F(PopUpDateTest, TheCalendarsGoToBoxDoesNotCloseThePopUp)
     EXPECT_EQ(box.get_Text(), u"1/3/2000");
 }
 
+TEST_F(PopUpDateTest, FromTheKeyboardArrowsAndEnterPickTheDay)
+{
+    simulate::focus(box.inner_box());
+    ASSERT_TRUE(simulate::press_key(key::Down, shift_mask::Alt));
+    ASSERT_TRUE(popup().is_loaded());
+    EXPECT_TRUE(popup().calendar().has_focus()) << "the calendar holds the focus from the start";
+    host.entries.clear();
+
+    ASSERT_TRUE(simulate::press_key(key::Right));
+    ASSERT_TRUE(simulate::press_key(key::Down));
+    EXPECT_TRUE(popup().is_loaded()) << "a move is no click";
+    EXPECT_TRUE(host.entries.empty());
+    ASSERT_TRUE(simulate::press_key(key::Enter));
+
+    EXPECT_FALSE(popup().is_loaded());
+    ASSERT_FALSE(host.entries.empty());
+    EXPECT_EQ(host.entries.front(), "Change 6/20/1998 ok");
+    EXPECT_TRUE(is_result_flag(false));
+}
+
+TEST_F(PopUpDateTest, EscapeIsCancelWithOrWithoutTheTimeFrame)
+{
+    for (bool show_time : {false, true}) {
+        SCOPED_TRACE(show_time ? "with the time frame" : "without");
+        open(show_time);
+        ASSERT_TRUE(simulate::press_key(key::Right));
+        ASSERT_TRUE(simulate::focus(show_time ? static_cast<Widget&>(popup().ok_button()) : popup().calendar()));
+        ASSERT_TRUE(simulate::press_key(key::Escape));
+        EXPECT_FALSE(popup().is_loaded());
+        EXPECT_TRUE(is_result_flag(true));
+        EXPECT_EQ(box.get_Text(), u"6/12/1998");
+    }
+}
+
+// With the time frame Enter is OK from the calendar and from the lists, which take typed digits.
+TEST_F(PopUpDateTest, WithTheTimeFrameEnterIsOkAndTheListsTakeTypedDigits)
+{
+    open(true);
+    ASSERT_TRUE(simulate::press_key(key::Left));
+    ASSERT_TRUE(simulate::press_key(key::Tab));
+    ASSERT_TRUE(popup().hour_list().has_focus());
+    ASSERT_TRUE(simulate::type_text(u"14"));
+    ASSERT_TRUE(simulate::press_key(key::Tab));
+    ASSERT_TRUE(simulate::type_text(u"4"));
+    EXPECT_EQ(popup().hour_list().text(), u"14");
+    EXPECT_EQ(popup().minute_list().text(), u"40") << "the first minute that begins with 4";
+    ASSERT_TRUE(simulate::type_text(u"5"));
+    ASSERT_TRUE(simulate::press_key(key::Enter));
+
+    EXPECT_FALSE(popup().is_loaded());
+    ASSERT_FALSE(host.entries.empty());
+    EXPECT_EQ(host.entries.front(), "Change 6/11/1998 14:45 ok");
+
+    open(true);
+    ASSERT_TRUE(simulate::press_key(key::Enter));
+    ASSERT_FALSE(host.entries.empty());
+    EXPECT_EQ(host.entries.front(), "Change 6/11/1998 09:00 ok") << "Enter in the calendar is OK too";
+}
+
+TEST_F(PopUpDateTest, TypedDigitsPickTheHour)
+{
+    struct Case {
+        const char16_t* typed;
+        const char16_t* hour;
+    } const cases[] = {
+        {u"9", u"09"},
+        {u"1", u"01"},
+        {u"14", u"14"},
+        {u"24", u"24"},
+        {u"142", u"02"},  // a third digit starts a new number
+        {u"19x", u"19"},  // only digits count
+        {u"5" u"5", u"05"},  // 55 is no hour: the second 5 starts again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(to_utf8(c.typed));
+        open(true);
+        ASSERT_TRUE(simulate::focus(popup().hour_list()));
+        ASSERT_TRUE(simulate::type_text(c.typed));
+        EXPECT_EQ(popup().hour_list().text(), c.hour);
+        ASSERT_TRUE(simulate::click(popup().cancel_button()));
+    }
+}
+
 }  // namespace
 }  // namespace taviform::popup_test

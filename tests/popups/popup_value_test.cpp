@@ -57,7 +57,7 @@ TEST_F(PopUpValueTest, ATextNotInTheListSelectsNothing)
     EXPECT_EQ(popup().list().list_count(), 3);
 }
 
-TEST_F(PopUpValueTest, AClickOrAnArrowKeyWritesTheChoiceAndCloses)
+TEST_F(PopUpValueTest, AClickOrEnterWritesTheChoiceAndCloses)
 {
     struct Case {
         const char* name;
@@ -65,7 +65,11 @@ TEST_F(PopUpValueTest, AClickOrAnArrowKeyWritesTheChoiceAndCloses)
     };
     const Case cases[] = {
         {"click on Blue", [](PopUpValue& popup) { ASSERT_TRUE(simulate::click_item(popup.list(), 2)); }},
-        {"Down arrow from Green", [](PopUpValue&) { ASSERT_TRUE(simulate::press_key(key::Down)); }},
+        {"Down arrow, then Enter",
+         [](PopUpValue&) {
+             ASSERT_TRUE(simulate::press_key(key::Down));
+             ASSERT_TRUE(simulate::press_key(key::Enter));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +87,70 @@ TEST_F(PopUpValueTest, AClickOrAnArrowKeyWritesTheChoiceAndCloses)
         EXPECT_TRUE(box.inner_box().has_focus() || box.drop_button().has_focus())
             << "the focus returns to the control";
         EXPECT_FALSE(popup_context().PopUpOpen) << "cleared by the control's focus entry";
+    }
+}
+
+TEST_F(PopUpValueTest, KeysMoveTheSelectionWithoutWritingOrClosing)
+{
+    // 13 items; the 1815-twip window shows nine rows, so a page key moves by eight.
+    for (const char16_t* colour : {u"Black", u"Brown", u"Cyan", u"Gold", u"Grey", u"Indigo", u"Khaki",
+                                   u"Lime", u"Navy", u"Olive"})
+        box.AddItem(Variant(colour));
+    struct Case {
+        const char* name;
+        std::vector<int16_t> keys;
+        const char16_t* typed;
+        int16_t selected;
+    } const cases[] = {
+        {"Down", {key::Down}, u"", 2},
+        {"Up", {key::Up}, u"", 0},
+        {"Up at the top stays", {key::Up, key::Up}, u"", 0},
+        {"End", {key::End}, u"", 12},
+        {"Home", {key::End, key::Home}, u"", 0},
+        {"PageDown", {key::PageDown}, u"", 9},
+        {"PageDown held at the end", {key::PageDown, key::PageDown}, u"", 12},
+        {"PageUp", {key::PageDown, key::PageUp}, u"", 1},
+        {"a letter: the next item beginning with it", {}, u"g", 6},
+        {"the same letter again", {}, u"gG", 7},
+        {"the letter wraps round to Green", {}, u"ggg", 1},
+        {"a letter no item begins with", {}, u"z", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        for (int16_t code : c.keys)
+            ASSERT_TRUE(simulate::press_key(code));
+        ASSERT_TRUE(simulate::type_text(c.typed));
+
+        EXPECT_EQ(popup().list().list_index(), c.selected);
+        EXPECT_TRUE(popup().is_loaded());
+        EXPECT_EQ(box.get_Text(), u"Green");
+        EXPECT_TRUE(is_result_flag(true));
+        EXPECT_EQ(host.count_of("Change"), 0u);
+        popup().unload();
+    }
+}
+
+TEST_F(PopUpValueTest, EscapeOrEnterWithNothingSelectedClosesWithoutAResult)
+{
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        std::vector<int16_t> keys;
+    } const cases[] = {
+        {"Escape", u"Green", {key::Escape}},
+        {"Escape after a move", u"Green", {key::Down, key::Escape}},
+        {"Enter with no item selected", u"Purple", {key::Enter}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.put_Text(c.text);
+        open();
+        for (int16_t code : c.keys)
+            ASSERT_TRUE(simulate::press_key(code));
+        EXPECT_FALSE(popup().is_loaded());
+        EXPECT_EQ(box.get_Text(), c.text);
+        EXPECT_TRUE(is_result_flag(true));
     }
 }
 

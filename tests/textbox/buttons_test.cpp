@@ -373,5 +373,81 @@ TEST_F(ButtonClickTest, SpecialClickOnATextBoxOpensTheCalculator)
     EXPECT_EQ(context.PopUpData, Variant(true)) << "the calculator's Cancel";
 }
 
+TEST_F(ButtonClickTest, TabGoesFromBoxToBoxPastTheButtons)
+{
+    box.put_Button_Style(3);
+    enter();
+    ASSERT_TRUE(simulate::press_key(key::Tab));
+    EXPECT_TRUE(other.has_focus());
+    ASSERT_TRUE(simulate::press_key(key::Tab));
+    EXPECT_TRUE(box.inner_box().has_focus());
+}
+
+// The keyboard opens what a click on the button would, anchored at the button's lower-left corner
+// whatever the cursor and the mouse offsets say.
+TEST_F(ButtonClickTest, AltDownAndF4OpenThePopUpOfTheButtonAClickWouldReach)
+{
+    enum class Opens { DropButton, SpecialButton, Nothing };
+    struct Case {
+        const char* name;
+        int16_t style;
+        int16_t data_type;
+        bool is_locked;
+        int16_t key_code;
+        int16_t shift;
+        Log launched;
+        Opens anchor;
+    } const cases[] = {
+        {"Alt+Down on the drop button", 1, data_type::TextType, false, key::Down, shift_mask::Alt, {"PopUpValue"}, Opens::DropButton},
+        {"F4 prefers the drop button", 3, data_type::DateType, false, key::F4, 0, {"PopUpValue"}, Opens::DropButton},
+        {"a date box's special button", 2, data_type::DateType, false, key::Down, shift_mask::Alt, {"PopUpDate"}, Opens::SpecialButton},
+        {"the calculator", 2, data_type::LongType, false, key::F4, 0, {"Calculator"}, Opens::SpecialButton},
+        {"a locked box's drop button takes no click", 3, data_type::LongType, true, key::F4, 0, {"Calculator"}, Opens::SpecialButton},
+        {"no button shown", 0, data_type::DateType, false, key::F4, 0, {}, Opens::Nothing},
+        {"Down alone", 1, data_type::TextType, false, key::Down, 0, {}, Opens::Nothing},
+        {"Ctrl+Alt+Down", 1, data_type::TextType, false, key::Down, shift_mask::Alt | shift_mask::Ctrl, {}, Opens::Nothing},
+    };
+    RecordingLauncher launcher;
+    box.AddItem(u"Red");
+    form.move(1200, 900, 6000, 4000);
+    box.put_Button_Style(1);
+    ASSERT_TRUE(simulate::mouse_move(box.drop_button(), 100, 150));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_type(c.data_type);
+        box.put_Button_Style(c.style);
+        box.put_Locked(c.is_locked);
+        enter();
+        cursor_at(400, 300);
+        context.PopUpLeft = -1;
+        context.PopUpTop = -1;
+        launcher.log.clear();
+
+        ASSERT_TRUE(simulate::press_key(c.key_code, c.shift));
+
+        EXPECT_EQ(launcher.log, c.launched);
+        if (c.anchor == Opens::Nothing) {
+            EXPECT_EQ(context.PopUpLeft, -1);
+        } else {
+            const CommandButton& button = c.anchor == Opens::DropButton ? box.drop_button() : box.special_button();
+            EXPECT_EQ(context.PopUpLeft, button.screen_left());
+            EXPECT_EQ(context.PopUpTop, button.screen_top() + 315);
+            EXPECT_GT(context.PopUpLeft, 1200 + box.inner_box().width()) << "right of the inner box";
+        }
+        leave();
+    }
+}
+
+TEST_F(ButtonClickTest, AltDownOnAnEmptyListRaisesButtonClick)
+{
+    RecordingLauncher launcher;
+    box.put_Button_Style(1);
+    enter();
+    recorder.log.clear();
+    ASSERT_TRUE(simulate::press_key(key::Down, shift_mask::Alt));
+    EXPECT_EQ(recorder.count("ButtonClick"), 1u);
+    EXPECT_TRUE(launcher.log.empty());
+}
+
 }  // namespace
 }  // namespace taviform::testing

@@ -69,5 +69,39 @@ TEST_F(FocusScopeTest, AScopeOfTheNewFocusDestroyedByTheLostFocusHandlerIsNotEnt
     EXPECT_TRUE(target.has_focus());
 }
 
+// A scope that takes the focus itself, as a calendar does, holding a button and a label.
+class OnePartScope : public Scope {
+public:
+    using Scope::Scope;
+    bool can_focus() const override { return true; }
+};
+
+TEST_F(FocusScopeTest, AScopeThatTakesTheFocusHoldsItAsOnePart)
+{
+    OnePartScope calendar{&form, "Calendar", log};
+    CommandButton arrow{&calendar, "Command1"};
+    Label cell{&calendar, "CdateC"};
+    log.clear();
+
+    simulate::press_key(key::Tab);  // from Inside: past Outside's turn comes first
+    EXPECT_TRUE(outside.has_focus());
+    simulate::press_key(key::Tab);
+    EXPECT_TRUE(calendar.has_focus()) << "the calendar is one tab stop, its button none";
+    simulate::press_key(key::Tab);
+    EXPECT_TRUE(inside.has_focus());
+
+    ASSERT_TRUE(simulate::click(arrow));
+    EXPECT_TRUE(calendar.has_focus()) << "a click on the button focuses the calendar";
+    ASSERT_TRUE(simulate::focus(arrow));
+    EXPECT_TRUE(calendar.has_focus());
+    outside.set_focus();
+    ASSERT_TRUE(simulate::click(cell));
+    EXPECT_TRUE(outside.has_focus()) << "a label takes no focus, inside the calendar or not";
+    EXPECT_EQ(log, (std::vector<std::string>{"Inner exited", "Outer exited", "Calendar entered",
+                                             "Calendar exited", "Outer entered", "Inner entered",
+                                             "Inner exited", "Outer exited", "Calendar entered",
+                                             "Calendar exited"}));
+}
+
 }  // namespace
 }  // namespace taviform

@@ -122,7 +122,41 @@ TEST(FormTest, EnterAndEscapeClickTheDefaultAndCancelButtons)
     simulate::press_key(key::Escape);
     simulate::focus(cancel);
     simulate::press_key(key::Enter);  // a focused button takes Enter itself
-    EXPECT_EQ(log, (std::vector<std::string>{"key 13", "ok", "cancel", "cancel"}));
+    simulate::focus(ok);
+    simulate::press_key(key::Escape);  // but not Escape: that is the cancel button's from anywhere
+    EXPECT_EQ(log, (std::vector<std::string>{"key 13", "ok", "cancel", "cancel", "cancel"}));
+}
+
+TEST(FormTest, KeyPreviewHearsEachKeyFirstAndAKeySetToZeroGoesNoFurther)
+{
+    Application app;
+    Form form{"Calculator"};
+    TextBox display{&form, "Combo1"};
+    std::vector<std::string> log;
+    form.on_key_down = [&](int16_t& code, int16_t&) {
+        log.push_back("form down " + std::to_string(code));
+        if (code == key::Delete)
+            code = 0;
+    };
+    form.on_key_press = [&](int16_t& key) {
+        log.push_back("form press " + std::to_string(key));
+        if (key == '*')
+            key = 0;
+    };
+    display.on_key_down = [&](int16_t& code, int16_t&) { log.push_back("box down " + std::to_string(code)); };
+    display.on_key_press = [&](int16_t& key) { log.push_back("box press " + std::to_string(key)); };
+    form.show();
+    simulate::focus(display);
+
+    simulate::type_text(u"1");  // without key preview the form hears nothing
+    form.set_key_preview(true);
+    simulate::type_text(u"1*");
+    simulate::press_key(key::Delete);
+
+    EXPECT_EQ(log, (std::vector<std::string>{"box down 49", "box press 49", "form down 49", "box down 49",
+                                             "form press 49", "box press 49", "box down 0", "form press 42",
+                                             "form down 46"}));
+    EXPECT_EQ(display.text(), u"11");
 }
 
 TEST(FormTest, CheckBoxClickOnChange)

@@ -146,6 +146,39 @@ TEST_F(ListBoxTest, TheUserSelectsByClickAndByArrowKeys)
     EXPECT_TRUE(list.has_focus());
 }
 
+TEST(ListKeyTarget, KeysMoveWithinTheList)
+{
+    struct Case {
+        const char* name;
+        int16_t key_code;
+        int16_t current;
+        int16_t count;
+        std::optional<int16_t> target;
+    } const cases[] = {
+        {"Down", key::Down, 3, 20, 4},
+        {"Up", key::Up, 3, 20, 2},
+        {"Up at the top", key::Up, 0, 20, 0},
+        {"Down at the bottom", key::Down, 19, 20, 19},
+        {"PageDown: a page less one row", key::PageDown, 3, 20, 10},
+        {"PageUp", key::PageUp, 10, 20, 3},
+        {"PageDown held at the end", key::PageDown, 15, 20, 19},
+        {"PageUp held at the top", key::PageUp, 5, 20, 0},
+        {"Home", key::Home, 7, 20, 0},
+        {"End", key::End, 7, 20, 19},
+        {"Down from none", key::Down, -1, 20, 0},
+        {"PageDown from none", key::PageDown, -1, 20, 0},
+        {"End from none", key::End, -1, 20, 19},
+        {"another key", key::Left, 3, 20, std::nullopt},
+        {"a key a handler took", 0, 3, 20, std::nullopt},
+        {"an empty list", key::Down, -1, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(list_key_target(c.key_code, c.current, c.count, 8), c.target);
+    }
+    EXPECT_EQ(list_key_target(key::PageDown, 3, 20, 1), 4) << "a one-row list still pages by one";
+}
+
 TEST_F(ListBoxTest, TheListStopsAtTheLargest16BitCount)
 {
     for (int i = 0; i < INT16_MAX; ++i)
