@@ -4,6 +4,7 @@
 const NAMED_KEYS = {
   Tab: 'Tab', Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace', Delete: 'Delete',
   ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End',
+  PageUp: 'PageUp', PageDown: 'PageDown', F4: 'F4', F9: 'F9', F10: 'F10', ContextMenu: 'Apps',
 };
 
 export function hostKey(event) {
@@ -126,9 +127,10 @@ export class RunInput {
     this.app.send([{ cmd: 'mousemove', target: this.app.targetOf(widget.path), x, y }]);
   }
 
+  // Named keys go with their modifiers (Alt+Down, Ctrl+PageUp, Shift+F10); a character typed with
+  // Ctrl or Alt stays the browser's.
   keyDown(event) {
-    if (event.key === 'F6' || event.target.closest('.tf-menu')) return;
-    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.key === 'F6' || event.target.closest('.tf-menu') || event.metaKey) return;
     // Escape closes a combo's list opened on the page; the window it lies in never hears it.
     const renderer = this.app.renderer;
     if (event.key === 'Escape' && renderer.state.openCombo) {
@@ -140,8 +142,12 @@ export class RunInput {
     }
     const key = hostKey(event);
     if (key) {
-      this.app.send([event.shiftKey && key === 'Tab' ? { cmd: 'key', key, shift: true } : { cmd: 'key', key }]);
-    } else if (event.key.length === 1) {
+      const command = { cmd: 'key', key };
+      if (event.shiftKey) command.shift = true;
+      if (event.ctrlKey) command.ctrl = true;
+      if (event.altKey) command.alt = true;
+      this.app.send([command]);
+    } else if (event.key.length === 1 && !event.ctrlKey && !event.altKey) {
       this.app.send([{ cmd: 'type', text: event.key }]);
     } else {
       return;

@@ -103,7 +103,8 @@ export class Renderer {
     }
     const extra = widget.kind === 'ComboBox' ? String(this.state.openCombo === widget.path) : '';
     const own = signature(widget, extra);
-    if (own !== record.signature || isNewScale) {
+    const isOwnDrawn = own !== record.signature || isNewScale;
+    if (isOwnDrawn) {
       updateWidget(record, widget, this.view, this.state);
       if (record.signature !== null) stats.updated.push(widget.path);
       record.signature = own;
@@ -114,7 +115,7 @@ export class Renderer {
       this.drawTree(child, record.content || record.element, seen, stats, isNewScale));
     if (record.content) this.order(record.content, children, '.tf-w');
     const isChildDrawn = stats.created.length + stats.updated.length > drawnBefore;
-    if (isChildDrawn && widget.widgets.some((child) => child.role === 'day')) this.gridRoles(record, widget);
+    if ((isChildDrawn || isOwnDrawn) && widget.widgets.some((child) => child.role === 'day')) this.gridRoles(record, widget);
     return record.element;
   }
 
@@ -126,7 +127,8 @@ export class Renderer {
   }
 
   // A month grid (the day cells) reads as an ARIA grid: a header row and six weeks. The grid is an
-  // element of its own, so that the navigation buttons beside the cells are no part of it.
+  // element of its own, so that the navigation buttons beside the cells are no part of it. The cell
+  // the calendar names as its focus cell carries the focus ring.
   gridRoles(record, widget) {
     const client = record.content;
     let grid = client.querySelector(':scope > .tf-grid');
@@ -158,7 +160,10 @@ export class Renderer {
       element.setAttribute('role', 'gridcell');
       element.setAttribute('aria-selected', String(child.border_style === 1));
       element.setAttribute('aria-label', child.caption ? `${child.caption} ${grid.getAttribute('aria-label')}` : 'no day');
+      element.classList.toggle('tf-focus-ring', child.path === widget.focus_cell);
     }
+    if (widget.focus_cell) grid.setAttribute('aria-activedescendant', idFor(widget.focus_cell));
+    else grid.removeAttribute('aria-activedescendant');
   }
 
   // Each control's entry (its box, list or combo) is named by its caption label, else by the

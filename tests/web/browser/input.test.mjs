@@ -27,11 +27,19 @@ test('typing and named keys go to the focused widget, typed runs merged', async 
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('ArrowDown');
-  await waitForCommand(page, host, { cmd: 'key', key: 'Down' });
+  await page.keyboard.press('Control+a');  // a character with Ctrl stays the browser's
+  await page.keyboard.press('Alt+ArrowDown');
+  await page.keyboard.press('Control+PageUp');
+  await page.keyboard.press('Shift+F10');
+  await page.keyboard.press('F4');
+  await waitForCommand(page, host, { cmd: 'key', key: 'F4' });
   const typed = host.input().filter((command) => command.cmd === 'type').map((command) => command.text).join('');
   assert.equal(typed, '5.2');
-  assert.deepEqual(host.input().filter((command) => command.cmd === 'key'),
-    [{ cmd: 'key', key: 'Backspace' }, { cmd: 'key', key: 'Tab', shift: true }, { cmd: 'key', key: 'Down' }]);
+  assert.deepEqual(host.input().filter((command) => command.cmd === 'key'), [
+    { cmd: 'key', key: 'Backspace' }, { cmd: 'key', key: 'Tab', shift: true }, { cmd: 'key', key: 'Down' },
+    { cmd: 'key', key: 'Down', alt: true }, { cmd: 'key', key: 'PageUp', ctrl: true },
+    { cmd: 'key', key: 'F10', shift: true }, { cmd: 'key', key: 'F4' },
+  ]);
   await page.close();
 });
 

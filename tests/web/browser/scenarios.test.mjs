@@ -129,6 +129,53 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     assert.equal(await drawnText(page, 'Form1.Price.TaviText'), '15');
   }));
 
+  // The calendar's focus cell as the page last drew it.
+  const focusCell = (page) => page.evaluate(() => {
+    const find = (widget) => widget.path === 'PopUpDate.CalXT1' ? widget : (widget.widgets || []).map(find).find(Boolean);
+    const calendar = window.taviform.snapshot.forms.map(find).find(Boolean);
+    const ring = document.querySelector('.tf-focus-ring');
+    return { cell: calendar.focus_cell, drawn: ring ? ring.dataset.path : null };
+  });
+
+  test('by keyboard alone the date picker opens on Alt+Down and arrows and Enter pick the day', () => withSampleForm(async (page) => {
+    await page.evaluate(() => window.taviform.send([
+      { cmd: 'put', target: 'OrderDate', member: 'Button_Style', value: { vt: 'I2', v: 2 } },
+      { cmd: 'put', target: 'OrderDate', member: 'Text', value: '6/12/1998' },
+    ]));
+    await settle(page);
+    await clickOn(page, 'Form1.OrderDate.TaviText');
+    await page.keyboard.press('Alt+ArrowDown');
+    await page.waitForSelector('[data-path="PopUpDate.CalXT1"]');
+    await settle(page);
+    assert.deepEqual(await focusCell(page), { cell: 'PopUpDate.CalXT1.CdateC(18)', drawn: 'PopUpDate.CalXT1.CdateC(18)' });
+    for (const key of ['ArrowRight', 'ArrowDown', 'PageDown']) {
+      await page.keyboard.press(key);
+      await settle(page);
+    }
+    assert.equal(await page.getAttribute('[data-path="PopUpDate.CalXT1"] [role=grid]', 'aria-label'), 'July 1998');
+    const ring = await focusCell(page);
+    assert.equal(ring.drawn, ring.cell);
+    assert.equal(await drawnText(page, ring.cell), '20');
+    await page.keyboard.press('Enter');  // with the time frame Enter is OK
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1);
+    assert.match(await drawnText(page, 'Form1.OrderDate.TaviText'), /^7\/20\/1998 9:00/);
+  }));
+
+  test('by keyboard alone F4 opens the calculator and 5 * 2 Enter shows 10', () => withSampleForm(async (page) => {
+    await clickOn(page, 'Form1.Price.TaviText');
+    await page.keyboard.press('F4');
+    await page.waitForSelector('[data-path="Calculator.Combo1"]');
+    await settle(page);
+    for (const key of ['5', '*', '2', 'Enter']) {
+      await page.keyboard.press(key);
+      await settle(page);
+    }
+    assert.equal(await drawnText(page, 'Calculator.Combo1'), '10');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1);
+    assert.notEqual(await drawnText(page, 'Form1.Price.TaviText'), '10', 'Escape is Cancel');
+  }));
+
   test('Escape and a click outside close the date button\'s menu without a choice', () => withSampleForm(async (page) => {
     const visibleDate = () => page.evaluate(async () => {
       const [lines] = await window.taviform.send([{ cmd: 'get', target: 'Calendar1', member: 'VisibleDate' }]);
