@@ -38,10 +38,7 @@ int16_t TCalXT::get_BorderStyle() const
 
 void TCalXT::put_BorderStyle(int16_t style)
 {
-    // The control's surface knows only no border and a fixed single one.
-    if (style != border_style::None && style != border_style::FixedSingle)
-        raise_error(error::InvalidPropertyValue);
-    set_border_style(style);
+    set_border_style(border_style::control_style(style));
     property_changed(Member::BorderStyle);
 }
 
@@ -107,7 +104,7 @@ std::span<const SavedKeyRow<TCalXT>> TCalXT::saved_keys()
         {u"BackStyle", int16_t{1}, [](const TCalXT& c) { return Variant(c.m_surface.BackStyle); },
          [](TCalXT& c, const Variant& v) { c.m_surface.BackStyle = CInt(v); }},
         {u"BorderStyle", int16_t{1}, [](const TCalXT& c) { return Variant(c.border_style()); },
-         [](TCalXT& c, const Variant& v) { c.set_border_style(CInt(v)); }},
+         [](TCalXT& c, const Variant& v) { c.set_border_style(border_style::control_style(CInt(v))); }},
         {u"Caption", u"<", [](const TCalXT& c) { return Variant(c.m_Command2.caption()); },
          [](TCalXT& c, const Variant& v) { c.m_Command2.set_caption(CStr(v)); }},
         {u"DrawMode", int16_t{13}, [](const TCalXT& c) { return Variant(c.m_surface.DrawMode); },

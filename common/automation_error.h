@@ -21,11 +21,13 @@ inline constexpr int32_t OutOfStackSpace = 28;
 inline constexpr int32_t InvalidPatternString = 93;
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t InvalidPropertyValue = 380;
+inline constexpr int32_t InvalidPropertyArrayIndex = 381;
 inline constexpr int32_t NotInDesignMode = 382;  // "set not supported at design time"
 inline constexpr int32_t SetNotSupportedReadOnly = 383;
 inline constexpr int32_t ObjectRequired = 424;
 inline constexpr int32_t MemberNotSupported = 438;
 inline constexpr int32_t ArgumentNotOptional = 449;
+inline constexpr int32_t WrongArgumentCount = 450;  // also "invalid property assignment"
 }  // namespace error
 
 // The standard description of an error number, for hosts that show an error; empty if unknown.

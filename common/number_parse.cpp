@@ -209,6 +209,21 @@ private:
     ScannedNumber m_number;
 };
 
+// The largest double as Automation writes it, 1.79769313486232E+308, lies just above the double
+// itself; up to that text a number reads as the largest double, so that what is shown reads back.
+bool is_within_written_maximum(std::string digits, long magnitude)
+{
+    if (magnitude != 309)
+        return false;
+    std::string bound = "179769313486232";
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.size() > bound.size())
+        bound.resize(digits.size(), '0');
+    else
+        digits.resize(bound.size(), '0');
+    return digits <= bound;
+}
+
 double to_double(const ScannedNumber& n)
 {
     if (n.is_radix)
@@ -219,7 +234,10 @@ double to_double(const ScannedNumber& n)
     if (result.ec == std::errc::result_out_of_range) {
         const size_t first = n.digits.find_first_not_of('0');
         const long magnitude = n.point + n.exponent - static_cast<long>(first);
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        if (is_within_written_maximum(n.digits.substr(first), magnitude))
+            value = std::numeric_limits<double>::max();
+        else
+            value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return n.is_negative ? -value : value;
 }

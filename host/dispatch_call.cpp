@@ -101,7 +101,7 @@ int32_t error_number_of(HRESULT hr)
     case DISP_E_BADPARAMCOUNT:
     case DISP_E_PARAMNOTFOUND:
     case DISP_E_NONAMEDARGS:
-        return 450;  // wrong number of arguments or invalid property assignment
+        return error::WrongArgumentCount;
     case E_INVALIDARG:
         return error::InvalidProcedureCall;
     case E_NOINTERFACE:

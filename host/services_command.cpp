@@ -31,7 +31,6 @@ using Args = std::vector<Variant>;
 
 // A request that cannot be served as written: wrong JSON, unknown function, wrong arguments.
 constexpr int32_t malformed_request = error::InvalidProcedureCall;
-constexpr int32_t wrong_argument_count = 450;
 constexpr int32_t unknown_function = error::MemberNotSupported;
 
 struct Service {
@@ -139,7 +138,7 @@ Request read_request(const json& j)
     for (size_t i = 0; i < args.size(); ++i)
         request.args.push_back(variant_from_json_lenient(args[i], "args[" + std::to_string(i) + "]"));
     if (request.args.size() < request.service->min_args || request.args.size() > request.service->max_args)
-        throw AutomationError(wrong_argument_count, u"Wrong number of arguments");
+        raise_error(error::WrongArgumentCount);
     if (j.contains("locale") && !j["locale"].is_string())
         throw JsonShapeError("\"locale\" must be a text");
     request.locale = j.value("locale", std::string());

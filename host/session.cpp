@@ -296,11 +296,25 @@ HostForm& Session::current_form()
     return *m_current;
 }
 
-HostForm& Session::new_form(const std::string& name)
+HostForm& Session::new_form(const std::string& name) { return adopt_form(make_form(name)); }
+
+std::unique_ptr<HostForm> Session::make_form(const std::string& name) const
 {
     require_no_modal_window("a new form");
+    auto form = std::make_unique<HostForm>();
+    form->form = std::make_unique<Form>(name);
+    form->form->set_caption(to_text(name));
+    form->form->move(0, 0, 6000, 4500);
+    form->ambients = std::make_shared<com::Ambients>();
+    form->form->show(ShowMode::Modeless);
+    return form;
+}
+
+HostForm& Session::adopt_form(std::unique_ptr<HostForm> adopted)
+{
+    const Text name = to_text(adopted->form->name());
     std::erase_if(m_forms, [&](const auto& form) {
-        if (!TextEquals(to_text(form->form->name()), to_text(name)))
+        if (!TextEquals(to_text(form->form->name()), name))
             return false;
         // A frame that edits the replaced form's controls goes with them.
         m_page_frame.reset();
@@ -309,13 +323,7 @@ HostForm& Session::new_form(const std::string& name)
         form->clear();
         return true;
     });
-    auto form = std::make_unique<HostForm>();
-    form->form = std::make_unique<Form>(name);
-    form->form->set_caption(to_text(name));
-    form->form->move(0, 0, 6000, 4500);
-    form->ambients = std::make_shared<com::Ambients>();
-    form->form->show(ShowMode::Modeless);
-    m_forms.push_back(std::move(form));
+    m_forms.push_back(std::move(adopted));
     m_current = m_forms.back().get();
     return *m_current;
 }

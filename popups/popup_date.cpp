@@ -36,15 +36,19 @@ bool hands_over_no_day(const Variant& data)
 
 // OK writes the chosen day alone and, with the time frame, the chosen hour and minute; the
 // selection may carry a time of day of its own, which would come before the chosen one. The hour
-// "24" is the midnight that ends the chosen day.
+// "24" is the midnight that ends the chosen day; after the last day of the date range, which has
+// no midnight after it, the day's last minute stands for it.
 Text chosen_text(Date selected, bool is_time_shown, const Text& hour, const Text& minute)
 {
     const DateParts day = date_parts(selected);
+    const Date chosen = DateFromParts(day.year, day.month, day.day);
     if (!is_time_shown)
-        return DateToText(DateFromParts(day.year, day.month, day.day));
+        return DateToText(chosen);
+    if (hour == u"24" && chosen.serial + 1 > max_date_serial)
+        return DateToText(chosen) + u" 23:59";
     if (hour == u"24")
         return DateToText(DateFromParts(day.year, day.month, day.day + 1)) + u" 00:" + minute;
-    return DateToText(DateFromParts(day.year, day.month, day.day)) + u" " + hour + u":" + minute;
+    return DateToText(chosen) + u" " + hour + u":" + minute;
 }
 
 // The item of a list of two-digit numbers that typed digits pick: the one they spell (a single

@@ -71,7 +71,7 @@ std::span<const SavedKeyRow<TaviText>> TaviText::saved_keys()
              c.m_SavedBackColor = c.m_TaviText.back_colour();
          }},
         {u"BorderStyle", zero_i2, [](const TaviText& c) { return Variant(c.border_style()); },
-         [](TaviText& c, const Variant& v) { c.set_border_style(CInt(v)); }},
+         [](TaviText& c, const Variant& v) { c.set_border_style(border_style::control_style(CInt(v))); }},
         {u"Enabled", true, [](const TaviText& c) { return Variant(c.is_enabled()); },
          [](TaviText& c, const Variant& v) { c.set_enabled(CBool(v)); }},
         {.key = u"Font", .save_font = [](const TaviText& c) { return c.m_TaviText.font(); },

@@ -103,7 +103,7 @@ int16_t TaviText::get_BorderStyle() const { return border_style(); }
 
 void TaviText::put_BorderStyle(int16_t style)
 {
-    set_border_style(style);
+    set_border_style(border_style::control_style(style));
     property_changed(Member::BorderStyle);
 }
 

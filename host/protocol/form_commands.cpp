@@ -115,19 +115,22 @@ Text data_field_of(const FormControl& control)
     return field.type() == VarType::Text ? field.text() : Text();
 }
 
+// The whole file goes into a new form first: a file that fails anywhere leaves the form the user
+// had as it was.
 nlohmann::ordered_json open_command(Session& session, const Request& request)
 {
     const FormDescription description = load_form_file(std::filesystem::path(request.string("path")));
-    HostForm& form = session.new_form(description.name);
-    form.form->set_caption(description.caption);
-    form.form->move(description.left, description.top, description.width, description.height);
+    std::unique_ptr<HostForm> form = session.make_form(description.name);
+    form->form->set_caption(description.caption);
+    form->form->move(description.left, description.top, description.width, description.height);
     for (const FormControl& control : description.controls) {
         const ControlPlace place{control.left, control.top, control.width, control.height};
-        session.create_control(form, control.class_id, control.name, place, data_field_of(control),
+        session.create_control(*form, control.class_id, control.name, place, data_field_of(control),
                                &control.properties);
     }
     for (const FormLabel& label : description.labels)
-        session.create_label(form, label.name, label.caption, {label.left, label.top, label.width, label.height});
+        session.create_label(*form, label.name, label.caption, {label.left, label.top, label.width, label.height});
+    session.adopt_form(std::move(form));
     return ok();
 }
 

@@ -54,13 +54,15 @@ void enter_text(TextBox& box, const std::string& field, const Text& text)
     require(text.empty() ? simulate::press_key(key::Delete) : simulate::type_text(text), field);
 }
 
+// A click toggles between clear and checked, so the grayed state is one the user cannot give; it
+// is refused before anything is clicked.
 void set_check(CheckBox& box, const std::string& field, int16_t state)
 {
-    for (int clicks = 0; clicks < 3 && box.value() != state; ++clicks)
-        require(simulate::click(box), field);
-    if (box.value() != state)
+    if (state != box.value() && state != 0 && state != 1)
         raise_host_error(host_error::BadField, "the check box " + field + " does not take the state " +
                                                    std::to_string(state));
+    for (int clicks = 0; clicks < 3 && box.value() != state; ++clicks)
+        require(simulate::click(box), field);
 }
 
 int16_t check_state(int64_t state, const std::string& field)

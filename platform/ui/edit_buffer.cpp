@@ -8,10 +8,9 @@
 
 namespace taviform::detail {
 
+// The maximum length limits what the user types and pastes, never a text set by code.
 bool EditBuffer::set_text(TextView text)
 {
-    if (m_max_length > 0 && text.size() > static_cast<size_t>(m_max_length))
-        text = text.substr(0, static_cast<size_t>(m_max_length));
     if (text == m_text)
         return false;
     m_text = Text(text);

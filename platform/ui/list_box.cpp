@@ -49,7 +49,7 @@ void ItemList::clear()
 void ItemList::check_index(int16_t index) const
 {
     if (index < 0 || index >= count())
-        raise_error(invalid_property_array_index);
+        raise_error(error::InvalidPropertyArrayIndex);
 }
 
 Text ItemList::text(int16_t index) const

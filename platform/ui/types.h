@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/automation_error.h"
 #include "common/colour.h"
 #include "common/text.h"
 
@@ -85,9 +86,15 @@ namespace border_style {
 inline constexpr int16_t None = 0;
 inline constexpr int16_t FixedSingle = 1;
 inline constexpr int16_t Sizable = 2;
-}  // namespace border_style
 
-// The error number the toolkit raises for an index outside a list.
-inline constexpr int32_t invalid_property_array_index = 381;
+// The style of a control's own surface, which knows no border and fixed single only; error 380
+// for any other, from a property set and a saved entry alike.
+inline int16_t control_style(int16_t style)
+{
+    if (style != None && style != FixedSingle)
+        raise_error(error::InvalidPropertyValue);
+    return style;
+}
+}  // namespace border_style
 
 }  // namespace taviform

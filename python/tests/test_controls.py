@@ -40,7 +40,7 @@ class Members(unittest.TestCase):
         cases = [
             ("a value the control refuses", lambda: setattr(self.box, "ListIndex", 50), 380,
              "Invalid property value"),
-            ("an index out of range", lambda: self.box.ItemData[5], 381, ""),
+            ("an index out of range", lambda: self.box.ItemData[5], 381, "Invalid property array index"),
             ("a text where a number is declared", lambda: setattr(self.box, "Data_Type", "twelve"), 13,
              "Type mismatch"),
             ("a number too big for a short", lambda: setattr(self.box, "Data_Type", 70000), 6, "Overflow"),

@@ -49,6 +49,20 @@ TEST_F(CalendarTest, BorderStyleTakesNoneOrFixedSingleOnly)
     EXPECT_THAT(site.changes, IsEmpty());
 }
 
+// A saved style the surface does not know is refused like any invalid saved value.
+TEST_F(CalendarTest, ASavedBorderStyleOtherThanNoneOrFixedSingleIsRefused)
+{
+    PropertyBag bag;
+    bag.put(u"BorderStyle", int16_t{5});
+    try {
+        calendar.read_properties(bag);
+        ADD_FAILURE() << "no error";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number(), error::InvalidPropertyValue);
+    }
+    EXPECT_EQ(calendar.get_BorderStyle(), 1);
+}
+
 TEST_F(CalendarTest, CaptionShowsUntilTheNextStepAndIsSaved)
 {
     show(day(1998, 6, 1));

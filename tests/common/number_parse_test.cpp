@@ -99,6 +99,11 @@ TEST(ParseDouble, BeyondTheDoubleRangeIsAnInfinityOfItsSign)
     EXPECT_EQ(parse_double(u"1E400", en), std::numeric_limits<double>::infinity());
     EXPECT_EQ(parse_double(u"-1E400", en), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(parse_double(u"1E-400", en), 0.0);
+    // The largest double as it is written reads as the largest double; a digit more does not.
+    EXPECT_EQ(parse_double(u"1.79769313486232E+308", en), std::numeric_limits<double>::max());
+    EXPECT_EQ(parse_double(u"-179769313486232000000E+288", en), -std::numeric_limits<double>::max());
+    EXPECT_EQ(parse_double(u"1.797693134862320001E+308", en), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(parse_double(u"1.79769313486233E+308", en), std::numeric_limits<double>::infinity());
     EXPECT_FALSE(parse_double(u"&H123456789", en).has_value());
 }
 

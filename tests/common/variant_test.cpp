@@ -146,6 +146,8 @@ TEST(AutomationError, StandardDescriptionsAndRunStep)
     EXPECT_EQ(standard_description(13), u"Type mismatch");
     EXPECT_EQ(standard_description(94), u"Invalid use of Null");
     EXPECT_EQ(standard_description(438), u"Object doesn't support this property or method");
+    EXPECT_EQ(standard_description(381), u"Invalid property array index");
+    EXPECT_EQ(standard_description(450), u"Wrong number of arguments or invalid property assignment");
     for (int32_t number : {5, 6, 9, 11, 13, 28, 93, 94, 380, 382, 383, 424, 438, 449})
         EXPECT_FALSE(standard_description(number).empty()) << number;
     EXPECT_TRUE(standard_description(1).empty());

@@ -118,10 +118,13 @@ TEST_F(HostProtocol, ACallGivesBackItsByReferenceArguments)
 {
     start_with_sample();
     const auto lines = run({R"({"cmd":"call","target":"Sample1","member":"Twice","args":[{"vt":"I2","v":21}]})",
-                            R"({"cmd":"call","target":"Sample1","member":"Twice","args":["x"]})"});
-    ASSERT_EQ(lines.size(), 2u);
+                            R"({"cmd":"call","target":"Sample1","member":"Twice","args":["x"]})",
+                            R"({"cmd":"call","target":"Sample1","member":"Twice","args":[1,2]})"});
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], (Json{{"ok", {{"vt", "I2"}, {"v", 21}}}, {"byref", {{{"vt", "R8"}, {"v", 42.0}}}}}));
     EXPECT_EQ(lines[1]["error"]["number"], 13);
+    EXPECT_EQ(lines[2]["error"], (Json{{"number", 450},
+                                       {"description", "Wrong number of arguments or invalid property assignment"}}));
 }
 
 TEST_F(HostProtocol, TheModeIsTheAmbientUserModeOfTheFormsControls)
@@ -312,6 +315,32 @@ TEST_F(HostProtocol, ASavedFormOpensWithItsControlsPropertiesAndExtender)
     EXPECT_EQ(lines, expected);
 }
 
+// The file's second control cannot be created: the open fails and the form of the same name that
+// was open stays, with its control and its state.
+TEST_F(HostProtocol, AFailedOpenKeepsTheFormTheUserHad)
+{
+    const auto path =
+        std::filesystem::temp_directory_path() / ("taviform-host-bad-form-" + std::to_string(::getpid()) + ".json");
+    start_with_sample();
+    run({R"({"cmd":"put","target":"Sample1","member":"Caption","value":"Saved"})",
+         R"({"cmd":"save","path":")" + path.string() + R"("})",
+         R"({"cmd":"put","target":"Sample1","member":"Caption","value":"Typed since"})"});
+    Json file;
+    std::ifstream(path) >> file;
+    Json broken = file["form"]["controls"][0];
+    broken["class"] = "No.Such";
+    broken["name"] = "Broken1";
+    file["form"]["controls"].push_back(broken);
+    std::ofstream(path) << file.dump();
+
+    const auto lines = run({R"({"cmd":"open","path":")" + path.string() + R"("})",
+                            R"({"cmd":"get","target":"Sample1","member":"Caption"})"});
+    std::filesystem::remove(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["error"]["number"], host_error::CreationFailed) << lines[0].dump();
+    EXPECT_EQ(lines[1], (Json{{"ok", bstr("Typed since")}}));
+}
+
 TEST_F(HostProtocol, AFontIsPutByReferenceAndReadBackAsItsProperties)
 {
     start_with_sample();
@@ -359,6 +388,20 @@ TEST_F(HostProtocol, ThePageFrameEditsTheControlThroughItsPages)
     EXPECT_EQ(lines[8]["ok"]["v"]["Size"], 12.0);
     EXPECT_EQ(lines[9], ok_null());
     EXPECT_EQ(lines[10]["error"]["number"], host_error::NotPossibleNow);
+}
+
+// A check box takes no grayed state from a click: the refused field ticks nothing, so OK has
+// nothing to apply.
+TEST_F(HostProtocol, ARefusedCheckStateChangesNothing)
+{
+    start_with_sample();
+    const auto lines = run({R"({"cmd":"pages","targets":["Sample1"]})",
+                            R"({"cmd":"field","page":"Font","field":"chkBold","value":2})",
+                            R"({"cmd":"ok"})", R"({"cmd":"get","target":"Sample1","member":"Font"})"});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1]["error"]["number"], host_error::BadField);
+    EXPECT_EQ(lines[2], ok_null());
+    EXPECT_EQ(lines[3]["ok"]["v"]["Bold"], false);
 }
 
 // The module saves a font as an object; the host keeps it as a nested bag and gives it back.

@@ -123,6 +123,7 @@ TEST_F(PopUpDateTest, OkUsesTheChosenTimeInsteadOfTheSelectionsOwn)
         {u"6/12/1998 10:45", 8, 0, u"6/12/1998 09:00"},   // the box's own time is not repeated
         {u"6/12/1998", 23, 2, u"6/13/1998 00:15"},        // hour 24 ends the chosen day
         {u"12/31/1998", 23, 0, u"1/1/1999 00:00"},
+        {u"12/31/9999", 23, 2, u"12/31/9999 23:59"},      // no midnight after the last day
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(to_utf8(c.box_text));
@@ -133,6 +134,7 @@ TEST_F(PopUpDateTest, OkUsesTheChosenTimeInsteadOfTheSelectionsOwn)
         ASSERT_TRUE(simulate::click(popup().ok_button()));
         ASSERT_FALSE(host.entries.empty());
         EXPECT_EQ(host.entries.front(), "Change " + to_utf8(c.written) + " ok");
+        EXPECT_FALSE(popup().is_loaded());
     }
 }
 

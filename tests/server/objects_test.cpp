@@ -95,6 +95,16 @@ TEST(ModuleObjects, TheModuleCanUnloadOnlyWithoutObjectsAndLocks)
     ::dlclose(module);
 }
 
+TEST(ModuleObjects, AListIndexOutsideTheListRaises381WithItsText)
+{
+    const auto tavitext = create(CLSID_TaviText);
+    ScopedVariant index(Variant(int16_t{3}));
+    auto refused = invoke(*tavitext.get(), dispid_of(*tavitext.get(), u"ItemData"), DISPATCH_PROPERTYGET, {*index});
+    EXPECT_EQ(refused->hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(static_cast<uint32_t>(refused->exception.scode), 0x800A017Du);
+    EXPECT_EQ(bstr_text(refused->exception.bstrDescription), u"Invalid property array index");
+}
+
 TEST(ModuleObjects, RunModeOnlySettersRaise382InDesignMode)
 {
     const auto tavitext = create(CLSID_TaviText);

@@ -237,6 +237,19 @@ TEST_F(FocusTaviTextTest, ExitComposesSqlFromTheFormattedText)
     }
 }
 
+// The maximum length cuts what the user types, not the display form written on exit.
+TEST_F(FocusTaviTextTest, MaxLengthLimitsTypingNotTheDisplayForm)
+{
+    make_type(data_type::CurrencyType);
+    box.put_MaxLength(6);
+    enter();
+    simulate::type_text(u"1234.56");
+    EXPECT_EQ(box.get_Text(), u"1234.5");
+    leave();
+    EXPECT_EQ(box.get_Text(), u"$1,234.50");
+    EXPECT_EQ(box.get_SQL_Value(), u"1234.5");
+}
+
 // The host (or a paste) put SQL into a number box: it reaches the SQL texts as NULL only.
 TEST_F(FocusTaviTextTest, TextSetByTheHostCannotBecomeSql)
 {

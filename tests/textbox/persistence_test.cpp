@@ -208,6 +208,17 @@ TEST_F(PersistenceTest, DateBoxWithSpecialButtonShowsTheCalendarAfterReading)
     EXPECT_EQ(restored.inner_box().width(), restored.inner_width() - 300) << "laid out at once";
 }
 
+// The maximum length limits typing only: the saved text comes back whole, in either key order.
+TEST_F(PersistenceTest, ASavedTextLongerThanMaxLengthComesBackWhole)
+{
+    PropertyBag bag;
+    bag.put(u"MaxLength", int32_t{3});
+    bag.put(u"Text", u"abcdef");
+    restored.read_properties(bag);
+    EXPECT_EQ(restored.get_Text(), u"abcdef");
+    EXPECT_EQ(restored.get_MaxLength(), 3);
+}
+
 TEST_F(PersistenceTest, RequiredReadBackAsBooleanWhateverItsDefaultsType)
 {
     struct Case {

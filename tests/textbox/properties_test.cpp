@@ -109,6 +109,16 @@ TEST_F(TaviTextTest, SelTextValidatesBeforeItsNotification)
 TEST_F(TaviTextTest, RefusedPassThroughNotifiesNothing)
 {
     EXPECT_THROW(box.put_MaxLength(-1), AutomationError);
+    for (const int16_t style : {int16_t{2}, int16_t{5}, int16_t{-1}}) {
+        SCOPED_TRACE(style);
+        try {
+            box.put_BorderStyle(style);
+            ADD_FAILURE() << "no error";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.number(), error::InvalidPropertyValue);
+        }
+    }
+    EXPECT_EQ(box.get_BorderStyle(), 0);
     EXPECT_TRUE(recorder.log.empty());
 }
 

@@ -10,7 +10,6 @@ using namespace com;
 
 namespace {
 
-constexpr int32_t wrong_number_of_arguments = 450;
 constexpr int32_t automation_error_number = 440;
 
 // The number of a dispatch failure that did not come from the member itself.
@@ -22,7 +21,7 @@ int32_t number_of_dispatch_failure(HRESULT result)
     case DISP_E_MEMBERNOTFOUND:
     case DISP_E_UNKNOWNNAME: return error::MemberNotSupported;
     case DISP_E_PARAMNOTOPTIONAL: return error::ArgumentNotOptional;
-    case DISP_E_BADPARAMCOUNT: return wrong_number_of_arguments;
+    case DISP_E_BADPARAMCOUNT: return error::WrongArgumentCount;
     case DISP_E_BADINDEX: return error::SubscriptOutOfRange;
     default: return automation_error_number;
     }

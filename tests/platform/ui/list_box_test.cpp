@@ -116,9 +116,9 @@ TEST_F(ListBoxTest, ItemTextAndDataOutsideTheList)
     EXPECT_EQ(list.item_data(0), 77);
     EXPECT_EQ(list.list(1), u"");
     EXPECT_EQ(list.list(-1), u"");
-    EXPECT_EQ(error_of([&] { (void)list.item_data(1); }), invalid_property_array_index);
-    EXPECT_EQ(error_of([&] { list.set_item_data(-1, 3); }), invalid_property_array_index);
-    EXPECT_EQ(error_of([&] { list.set_list(1, u"x"); }), invalid_property_array_index);
+    EXPECT_EQ(error_of([&] { (void)list.item_data(1); }), error::InvalidPropertyArrayIndex);
+    EXPECT_EQ(error_of([&] { list.set_item_data(-1, 3); }), error::InvalidPropertyArrayIndex);
+    EXPECT_EQ(error_of([&] { list.set_list(1, u"x"); }), error::InvalidPropertyArrayIndex);
 }
 
 TEST_F(ListBoxTest, ClearEmptiesTheListAndTheIndexes)

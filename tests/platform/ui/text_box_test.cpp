@@ -102,7 +102,7 @@ TEST_F(TextBoxTest, LockedBoxIgnoresTypingBackspaceAndPasteButNotCode)
     EXPECT_EQ(box.text(), u"code");
 }
 
-TEST_F(TextBoxTest, MaximumLengthLimitsTypingPastingAndSetting)
+TEST_F(TextBoxTest, MaximumLengthLimitsTypingAndPastingOnly)
 {
     box.set_max_length(4);
     simulate::type_text(u"12345");
@@ -111,8 +111,10 @@ TEST_F(TextBoxTest, MaximumLengthLimitsTypingPastingAndSetting)
     box.set_sel_length(2);  // "23" selected: room for two
     simulate::paste(u"abcdef");
     EXPECT_EQ(box.text(), u"1ab4");
-    box.set_text(u"too long");
-    EXPECT_EQ(box.text(), u"too ");
+    box.set_text(u"set by code");
+    EXPECT_EQ(box.text(), u"set by code");
+    simulate::type_text(u"x");
+    EXPECT_EQ(box.text(), u"set by code") << "no room left to type into";
     EXPECT_THROW(box.set_max_length(-1), AutomationError);
 }
 
