@@ -14,6 +14,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 
 namespace taviform {
 
@@ -33,6 +34,11 @@ struct DateParts {
 
     friend constexpr bool operator==(const DateParts&, const DateParts&) = default;
 };
+
+// As messages show them (a failing test among them): "1998-06-12 12:00:00" and
+// "Date{35958.5} (1998-06-12 12:00:00)"; a serial that names no day shows as the number alone.
+std::ostream& operator<<(std::ostream& out, const DateParts& parts);
+std::ostream& operator<<(std::ostream& out, Date date);
 
 // 1 January 100 and the last moment of 31 December 9999.
 inline constexpr double min_date_serial = -657434.0;

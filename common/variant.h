@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -109,6 +110,10 @@ private:
                  ErrorValue, bool>
         m_value;
 };
+
+// The type name and the value as messages show them (a failing test among them): "Integer 8",
+// "String \"abc\"", "Date Date{35958.5} (1998-06-12 12:00:00)", "Null".
+std::ostream& operator<<(std::ostream& out, const Variant& value);
 
 // The number a Variant of a number-like type holds, as a double: I2, I4, R4, R8, Currency (to the
 // nearest double), a Date as its serial, a Bool as -1 or 0. nullopt for Empty, Null, Text, Object
