@@ -32,7 +32,7 @@ public:
         if (object == nullptr)
             return E_POINTER;
         *object = nullptr;
-        if (is_null_reference(riid))
+        if (is_null_reference(&riid))
             return E_INVALIDARG;
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
@@ -93,7 +93,7 @@ TAVIFORM_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& riid, v
     if (object == nullptr)
         return E_POINTER;
     *object = nullptr;
-    if (is_null_reference(clsid) || is_null_reference(riid))
+    if (is_null_reference(&clsid) || is_null_reference(&riid))
         return E_INVALIDARG;
     const server::ServedClass* served = server::find_served_class(clsid);
     if (served == nullptr)

@@ -133,7 +133,7 @@ TAVIFORM_EXPORT HRESULT CLSIDFromProgID(LPCOLESTR progid, CLSID* clsid)
 
 TAVIFORM_EXPORT HRESULT ProgIDFromCLSID(const CLSID& clsid, LPOLESTR* progid)
 {
-    if (progid == nullptr || is_null_reference(clsid))
+    if (progid == nullptr || is_null_reference(&clsid))
         return E_INVALIDARG;
     return guarded([&] {
         const auto registry = RegistryFile().snapshot();
@@ -158,7 +158,7 @@ TAVIFORM_EXPORT HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void
     if (object == nullptr)
         return E_POINTER;
     *object = nullptr;
-    if (is_null_reference(clsid) || is_null_reference(iid))
+    if (is_null_reference(&clsid) || is_null_reference(&iid))
         return E_INVALIDARG;
     if ((context & CLSCTX_INPROC_SERVER) == 0)
         return REGDB_E_CLASSNOTREG;
@@ -179,7 +179,7 @@ TAVIFORM_EXPORT HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DW
     if (object == nullptr)
         return E_POINTER;
     *object = nullptr;
-    if (is_null_reference(clsid) || is_null_reference(iid))
+    if (is_null_reference(&clsid) || is_null_reference(&iid))
         return E_INVALIDARG;
     ComPtr<IClassFactory> factory;
     if (const HRESULT hr = CoGetClassObject(clsid, context, nullptr, IClassFactory::iid,

@@ -96,7 +96,7 @@ public:
         if (object == nullptr)
             return E_POINTER;
         *object = nullptr;
-        if (is_null_reference(riid))
+        if (is_null_reference(&riid))
             return E_INVALIDARG;
         *object = find_interface(riid);
         if (*object == nullptr)

@@ -220,7 +220,7 @@ HRESULT ConnectionPointList::find_connection_point(REFIID riid, IConnectionPoint
     if (point == nullptr)
         return E_POINTER;
     *point = nullptr;
-    if (is_null_reference(riid))
+    if (is_null_reference(&riid))
         return E_INVALIDARG;
     ConnectionPoint* found = find(riid);
     *point = ComPtr<IConnectionPoint>(found).detach();

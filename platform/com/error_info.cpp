@@ -17,7 +17,7 @@ public:
 
     HRESULT SetGUID(REFGUID guid) override
     {
-        if (is_null_reference(guid))
+        if (is_null_reference(&guid))
             return E_INVALIDARG;
         m_guid = guid;
         return S_OK;

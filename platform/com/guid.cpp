@@ -68,16 +68,16 @@ std::optional<GUID> guid_from_string(std::string_view text)
 
 using namespace taviform::com;
 
-bool taviform::com::is_null_reference(const GUID& guid)
+bool taviform::com::is_null_reference(const GUID* guid)
 {
-    const GUID* address = &guid;
+    const GUID* address = guid;
     asm volatile("" : "+r"(address));
     return address == nullptr;
 }
 
 TAVIFORM_EXPORT int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int capacity)
 {
-    if (is_null_reference(guid))
+    if (is_null_reference(&guid))
         return 0;
     const std::string text = guid_to_string(guid);
     if (buffer == nullptr || capacity < static_cast<int>(text.size()) + 1)
@@ -106,7 +106,7 @@ TAVIFORM_EXPORT HRESULT IIDFromString(LPCOLESTR text, IID* iid)
 
 TAVIFORM_EXPORT int IsEqualGUID(REFGUID a, REFGUID b)
 {
-    if (is_null_reference(a) || is_null_reference(b))
+    if (is_null_reference(&a) || is_null_reference(&b))
         return 0;
     return a == b ? 1 : 0;
 }

@@ -56,10 +56,11 @@ consteval GUID make_guid(const char (&s)[37])
 
 inline constexpr GUID GUID_NULL{};
 
-// True for an identifier passed by reference from C as a null pointer. The binary contract passes
-// REFIID and REFCLSID as pointers, which a caller may leave null; C++ would assume a reference
-// never is, so the test goes through an address the compiler cannot reason about.
-bool is_null_reference(const GUID& guid);
+// True for the address of an identifier passed by reference from C as a null pointer. The binary
+// contract passes REFIID and REFCLSID as pointers, which a caller may leave null; C++ would assume
+// a reference never is, and binding it to a further reference is itself undefined, so callers pass
+// its address and the test goes through an address the compiler cannot reason about.
+bool is_null_reference(const GUID* guid);
 
 // "{00020400-0000-0000-C000-000000000046}": upper-case hex within braces, 38 characters.
 std::string guid_to_string(const GUID& guid);

@@ -102,7 +102,7 @@ public:
     }
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
-        if (is_null_reference(riid))
+        if (is_null_reference(&riid))
             return E_INVALIDARG;
         if (riid != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;
@@ -111,7 +111,7 @@ public:
     HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* arg_error) override
     {
-        if (is_null_reference(riid))
+        if (is_null_reference(&riid))
             return E_INVALIDARG;
         if (riid != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;

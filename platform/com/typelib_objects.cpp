@@ -81,7 +81,7 @@ HRESULT TypeLibrary::GetTypeInfoType(UINT index, TYPEKIND* kind)
 
 HRESULT TypeLibrary::GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info)
 {
-    if (info == nullptr || is_null_reference(guid))
+    if (info == nullptr || is_null_reference(&guid))
         return E_INVALIDARG;
     for (size_t i = 0; i < m_desc->types.size(); ++i) {
         if (m_desc->types[i].guid == guid)
