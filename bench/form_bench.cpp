@@ -2,68 +2,17 @@
 // read and write of the same form file; and one typed key through the host.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "bench/host_bench.h"
 #include "bench/pairs.h"
-#include "common/locale.h"
-#include "host/protocol/line_io.h"
-#include "host/session.h"
-#include "platform/ui/application.h"
 
 namespace taviform {
 namespace {
-
-std::filesystem::path work_file(const std::string& name)
-{
-    return std::filesystem::temp_directory_path() / ("taviform-bench-" + std::to_string(::getpid()) + "-" + name);
-}
-
-// A host session over the real module, with a registry of its own.
-class HostBench {
-public:
-    HostBench() : m_registry(work_file("registry.reg"))
-    {
-        setenv("TAVIFORM_REGISTRY", m_registry.c_str(), 1);
-        set_user_locale("en-US");
-        m_session = std::make_unique<Session>(m_app, m_writer, HostOptions{TAVIFORM_MODULE_PATH});
-    }
-    ~HostBench()
-    {
-        m_session.reset();
-        std::filesystem::remove(m_registry);
-    }
-
-    void run(const std::string& line)
-    {
-        m_session->execute(line);
-        m_out.str("");
-    }
-
-    // The form "Big" with that many Text boxes, the first of them in run mode and focused.
-    void make_form(int64_t controls)
-    {
-        run(R"({"cmd":"form","name":"Big"})");
-        for (int64_t i = 0; i < controls; ++i)
-            run(R"({"cmd":"create","progid":"Taviform.TaviText","name":"Text)" + std::to_string(i) +
-                R"(","left":120,"top":)" + std::to_string(120 + 30 * (i % 300)) + "}");
-    }
-
-private:
-    std::filesystem::path m_registry;
-    Application m_app;
-    std::ostringstream m_out;
-    LineWriter m_writer{m_out};
-    std::unique_ptr<Session> m_session;
-};
 
 std::string save_line(const std::filesystem::path& path)
 {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/automation_error.h"
+#include "common/locale.h"
 #include "common/number_parse.h"
 #include "common/variant_compare.h"
 #include "common/variant_convert.h"
@@ -71,15 +72,13 @@ bool apply_range(int16_t code, double x, const Variant& min, const Variant& max,
 
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max)
 {
-    if (!IsNumericText(entry))
+    // One reading gives the number test and the number, so a key reads the entry once; a number
+    // beyond a double fails, as the type test and the range cannot run on it.
+    const std::optional<double> number = parse_double(entry, user_locale());
+    if (!number || !std::isfinite(*number))
         return false;
+    const double x = *number;
     const Variant text{Text(entry)};
-    double x = 0;
-    try {
-        x = CDbl(text);
-    } catch (const AutomationError&) {
-        return false;  // beyond a double: the type test and the range cannot run
-    }
     bool conversion_failed = false;
     bool verdict = passes_type_test(code, text, x, conversion_failed);
     if (conversion_failed)
@@ -97,10 +96,15 @@ int16_t filtered_key(int16_t code, int16_t key_ascii)
     return 0;
 }
 
-bool within_bounds(const Variant& value, const Variant& min, const Variant& max)
+bool bounds_differ(const Variant& min, const Variant& max)
 {
     const CompareResult bounds = VariantCompare(max, min);
-    if (bounds != CompareResult::Less && bounds != CompareResult::Greater)
+    return bounds == CompareResult::Less || bounds == CompareResult::Greater;
+}
+
+bool within_bounds(const Variant& value, const Variant& min, const Variant& max)
+{
+    if (!bounds_differ(min, max))
         return true;
     return VariantCompare(value, min) != CompareResult::Less &&
            VariantCompare(value, max) != CompareResult::Greater;

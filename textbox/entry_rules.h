@@ -28,6 +28,9 @@ inline constexpr int16_t DateType = 8;
 // in a Currency box; only an entry beyond the type's range fails there.
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max);
 
+// Whether min and max make a range at all: they differ, by VariantCompare.
+bool bounds_differ(const Variant& min, const Variant& max);
+
 // The rule of Check_MinMax: false only when min and max differ and the value lies below min or
 // above max, all compared by VariantCompare (a Null anywhere makes the comparison false).
 bool within_bounds(const Variant& value, const Variant& min, const Variant& max);

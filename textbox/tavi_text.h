@@ -160,6 +160,8 @@ private:
     bool text_entry_verdict(const Text& entry);
     bool date_entry_verdict(const Text& entry);
     bool number_entry_verdict(const Text& entry);
+    // Check_List's search and completion on a text: whether the list lets the text stand.
+    bool list_accepts(const Text& text);
     void store_valid_text();
     void show_error_display();
 

@@ -1,6 +1,8 @@
 // The validation run TaviText_Change, Check_List, Check_MinMax, the DataOK setter and SetError.
 #include "textbox/tavi_text.h"
 
+#include <optional>
+
 #include "common/automation_error.h"
 #include "common/date_parse.h"
 #include "common/like.h"
@@ -43,7 +45,12 @@ private:
 void TaviText::TaviText_Change()
 {
     DepthGuard depth(m_validation_depth, m_is_nesting_exhausted);
-    const Text entry = m_TaviText.text();
+    // Only a completion in Check_List changes the box's text during the verdict, so only a box
+    // with a list keeps a copy of the entry; without one a key costs no copy of the text.
+    std::optional<Text> entry_before_completion;
+    if (m_List1.list_count() > 0)
+        entry_before_completion = m_TaviText.text();
+    const Text& entry = entry_before_completion ? *entry_before_completion : m_TaviText.text();
     bool verdict = true;
     if (m_Data_Type == data_type::TextType)
         verdict = text_entry_verdict(entry);
@@ -63,8 +70,8 @@ bool TaviText::text_entry_verdict(const Text& entry)
 {
     bool verdict = !(entry.empty() && m_Required);
     if (verdict)
-        run_step([&] { verdict = Check_List(Variant(entry)).boolean(); });
-    if (verdict)
+        run_step([&] { verdict = list_accepts(entry); });
+    if (verdict && bounds_differ(m_Min, m_Max))
         run_step([&] { verdict = Check_MinMax(Variant(entry)).boolean(); });
     return verdict;
 }
@@ -74,7 +81,7 @@ bool TaviText::date_entry_verdict(const Text& entry)
     if (!IsDateText(entry))
         return entry.empty() && !m_Required;
     bool verdict = true;
-    run_step([&] { verdict = Check_List(Variant(entry)).boolean(); });
+    run_step([&] { verdict = list_accepts(entry); });
     if (verdict)
         run_step([&] { verdict = Check_MinMax(CDate(Variant(entry))).boolean(); });
     return verdict;
@@ -84,8 +91,8 @@ bool TaviText::date_entry_verdict(const Text& entry)
 bool TaviText::number_entry_verdict(const Text& entry)
 {
     const bool verdict = number_entry_passes(m_Data_Type, entry, m_Min, m_Max);
-    if (IsNumericText(entry))
-        run_step([&] { Check_List(Variant(entry)); });
+    if (m_List1.list_count() > 0 && IsNumericText(entry))
+        run_step([&] { list_accepts(entry); });
     return verdict;
 }
 
@@ -99,22 +106,27 @@ void TaviText::store_valid_text()
 
 Variant TaviText::Check_List(const Variant& txt)
 {
+    // An empty list lets anything stand, also a value that makes no text.
+    return Variant(m_List1.list_count() == 0 || list_accepts(CStr(txt)));
+}
+
+bool TaviText::list_accepts(const Text& text)
+{
     if (m_List1.list_count() == 0)
-        return Variant(true);
-    const Text text = CStr(txt);
+        return true;
     const LRESULT found = SendMessage(m_List1.handle(), LB_FINDSTRING, -1, text);
     m_List1.set_list_index(CInt(Variant(static_cast<int32_t>(found))));
     const Text item = m_List1.text();
     if (TextEquals(text, item))
-        return Variant(true);
+        return true;
     if (!m_AutoComplete)
-        return Variant(true);
+        return true;
     if (Like(item, text + u"*")) {
         if (m_CompleteFromList)
             change_inner_text(item);
-        return Variant(true);
+        return true;
     }
-    return Variant(!m_LimitToList);
+    return !m_LimitToList;
 }
 
 Variant TaviText::Check_MinMax(const Variant& txt) const

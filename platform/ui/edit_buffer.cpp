@@ -48,10 +48,12 @@ bool EditBuffer::replace_selection(TextView text)
         if (text.size() > static_cast<size_t>(room))
             text = text.substr(0, static_cast<size_t>(room));
     }
-    Text replaced = m_text;
-    replaced.replace(static_cast<size_t>(m_sel_start), static_cast<size_t>(m_sel_length), text);
-    bool changed = replaced != m_text;
-    m_text = std::move(replaced);
+    // In place, comparing only the selection: a key costs what it changes, not the whole text.
+    const auto start = static_cast<size_t>(m_sel_start);
+    const auto selected = static_cast<size_t>(m_sel_length);
+    const bool changed = TextView(m_text).substr(start, selected) != text;
+    if (changed)
+        m_text.replace(start, selected, text);
     m_sel_start += static_cast<int32_t>(text.size());
     m_sel_length = 0;
     return changed;

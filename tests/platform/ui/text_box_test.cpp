@@ -48,6 +48,35 @@ TEST_F(TextBoxTest, SettingTextRaisesChangeOnlyOnARealChangeBeforeTheSetReturns)
     }
 }
 
+// The box compares only the selection with what replaces it: the same text over itself is no
+// change, anything else is, and the cursor follows the inserted text either way.
+TEST_F(TextBoxTest, ReplacingTheSelectionChangesOnlyWhenTheSelectedTextDiffers)
+{
+    struct Case {
+        int32_t start;
+        int32_t length;
+        const char16_t* replacement;
+        const char16_t* after;
+        bool is_change;
+    };
+    const Case cases[] = {
+        {1, 1, u"b", u"abc", false},   {1, 1, u"x", u"axc", true},  {1, 2, u"b", u"ab", true},
+        {1, 1, u"bc", u"abcc", true},  {3, 0, u"", u"abc", false},  {0, 0, u"z", u"zabc", true},
+        {0, 3, u"abc", u"abc", false}, {0, 3, u"", u"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(to_utf8(c.replacement) + " at " + std::to_string(c.start));
+        box.set_text(u"abc");
+        box.set_sel_start(c.start);
+        box.set_sel_length(c.length);
+        changes.clear();
+        box.set_sel_text(c.replacement);
+        EXPECT_EQ(box.text(), c.after);
+        EXPECT_EQ(changes.size(), c.is_change ? 1u : 0u);
+        EXPECT_EQ(box.sel_start(), c.start + static_cast<int32_t>(Text(c.replacement).size()));
+    }
+}
+
 TEST_F(TextBoxTest, AChangeHandlerThatSetsTheTextAgainNestsAFurtherChange)
 {
     std::vector<std::string> log;
