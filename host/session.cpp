@@ -306,26 +306,26 @@ std::unique_ptr<HostForm> Session::make_form(const std::string& name) const
     form->form->set_caption(to_text(name));
     form->form->move(0, 0, 6000, 4500);
     form->ambients = std::make_shared<com::Ambients>();
-    form->form->show(ShowMode::Modeless);
     return form;
 }
 
+// The new form is one of the session's forms before it shows: showing it takes the focus from the
+// form before, and what that control's focus exit reports must not count it a pop-up form.
 HostForm& Session::adopt_form(std::unique_ptr<HostForm> adopted)
 {
-    const Text name = to_text(adopted->form->name());
+    HostForm& added = *m_forms.emplace_back(std::move(adopted));
+    added.form->show(ShowMode::Modeless);
+    const Text name = to_text(added.form->name());
     std::erase_if(m_forms, [&](const auto& form) {
-        if (!TextEquals(to_text(form->form->name()), name))
+        if (form.get() == &added || !TextEquals(to_text(form->form->name()), name))
             return false;
         // A frame that edits the replaced form's controls goes with them.
         m_page_frame.reset();
-        if (m_current == form.get())
-            m_current = nullptr;
         form->clear();
         return true;
     });
-    m_forms.push_back(std::move(adopted));
-    m_current = m_forms.back().get();
-    return *m_current;
+    m_current = &added;
+    return added;
 }
 
 Widget& Session::target(const std::string& name)

@@ -83,11 +83,11 @@ public:
     HostForm* current_form_or_null() const { return m_current; }
     // A new empty form that becomes current, replacing a host form of the same name.
     HostForm& new_form(const std::string& name);
-    // A new empty form, shown, that is none of the session's forms until adopt_form takes it, so
-    // that a form can be built whole before it replaces the one of its name.
+    // A new empty form, not yet shown, that is none of the session's forms until adopt_form takes
+    // it, so that a form can be built whole before it replaces the one of its name.
     std::unique_ptr<HostForm> make_form(const std::string& name) const;
-    // The form replaces the session's form of the same name (whose controls, and a frame editing
-    // them, go) and becomes the current one.
+    // The form shows and replaces the session's form of the same name (whose controls, and a
+    // frame editing them, go) and becomes the current one.
     HostForm& adopt_form(std::unique_ptr<HostForm> form);
     const std::vector<std::unique_ptr<HostForm>>& forms() const { return m_forms; }
 

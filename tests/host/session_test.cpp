@@ -1,5 +1,6 @@
 // The host protocol end to end over the sample module: answers and errors, members, events and
 // notifications in order, modal boxes, pop-up forms, modes, the extender and form files.
+#include <algorithm>
 #include <fstream>
 
 #include "host/protocol/request.h"
@@ -339,6 +340,43 @@ TEST_F(HostProtocol, AFailedOpenKeepsTheFormTheUserHad)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["error"]["number"], host_error::CreationFailed) << lines[0].dump();
     EXPECT_EQ(lines[1], (Json{{"ok", bstr("Typed since")}}));
+}
+
+// A new form takes the activation, and with it the focus, from the form before: the focused box's
+// exit reports its lines while the new form shows, and the new form is the host's, never a pop-up
+// reported shown and then closed. A failed open shows nothing and leaves the focus where it was.
+TEST_F(HostProtocol, ANewFormTakesTheFocusFromTheFormBeforeAndIsNeverReportedAsAPopUp)
+{
+    const auto path =
+        std::filesystem::temp_directory_path() / ("taviform-host-focus-" + std::to_string(::getpid()) + ".json");
+    const std::string open = R"({"cmd":"open","path":")" + path.string() + R"("})";
+    struct Case {
+        std::string command;
+        std::string shown_form;
+        bool exits_the_box;
+    };
+    const Case cases[] = {
+        {R"({"cmd":"form","name":"Form2"})", "Form2", true},
+        {R"({"cmd":"form","name":"Form1"})", "Form1", true},
+        {open, "Form1", true},
+        {R"({"cmd":"open","path":"/nonexistent/form.json"})", "Form1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        restart_with_module(TAVIFORM_MODULE_PATH);
+        run({R"({"cmd":"form","name":"Form1"})",
+             R"({"cmd":"create","progid":"Taviform.TaviText","name":"TaviText1","left":120,"top":120,"width":2400,"height":315})",
+             R"({"cmd":"save","path":")" + path.string() + R"("})", R"({"cmd":"mode","run":true})",
+             R"({"cmd":"focus","target":"TaviText1"})", R"({"cmd":"type","text":"12"})"});
+        const auto lines = run({c.command, R"({"cmd":"get","target":")" + c.shown_form + R"(","member":"visible"})"});
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), (Json{{"ok", {{"vt", "BOOL"}, {"v", true}}}}));
+        for (const Json& line : lines)
+            EXPECT_FALSE(line.contains("shown") || line.contains("closed")) << line.dump();
+        const Json sql_value{{"changed", "SQL_Value"}, {"source", "TaviText1"}};
+        EXPECT_EQ(std::ranges::count(lines, sql_value), c.exits_the_box ? 1 : 0);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(HostProtocol, AFontIsPutByReferenceAndReadBackAsItsProperties)
