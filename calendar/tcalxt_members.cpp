@@ -21,8 +21,7 @@ constexpr TCalXTMemberRow members[] = {
         u"Returns/sets a value that determines whether an object can respond to user-generated events."),
     property_row<T::Date, &TCalXT::get_VisibleDate, &TCalXT::put_VisibleDate>(M::VisibleDate, u"VisibleDate",
                                                                               0x68030003, u"Returns/sets the date"),
-    TCalXTMemberRow{.id = M::reset, .name = u"reset", .dispid = 0x60030013, .access = MemberAccess::Method,
-                    .type = T::Variant, .get = [](TCalXT& c, std::span<Variant>) { return c.reset(); }},
+    method_row<&TCalXT::reset>(M::reset, u"reset", 0x60030013),
     property_row<T::I2, &TCalXT::get_NavBar, &TCalXT::put_NavBar>(
         M::NavBar, u"NavBar", 0x68030002,
         u"Changes the appearance of the navigation bar (0=All buttons, 1 = Left & Date button, "
@@ -33,40 +32,19 @@ constexpr TCalXTMemberRow members[] = {
     property_row<T::Text, &TCalXT::get_Appointment, &TCalXT::put_Appointment>(
         M::Appointment, u"Appointment", 0x68030000, u"Returns/sets the text contained in the control."),
 };
-static_assert(rows_in_order<TCalXT, M>(members));
 
 constexpr EventRow events[] = {
     {u"Click", 1},
     {u"DblClick", 2},
     {u"Change", 3, u"Occurs when the contents of a control have changed."},
 };
-static_assert(std::size(events) == static_cast<size_t>(TCalXTEvent::Change) + 1);
-
 }  // namespace
 
-std::span<const TCalXTMemberRow> tcalxt_members()
-{
-    return members;
-}
-
-const TCalXTMemberRow& tcalxt_member(TCalXTMember member)
-{
-    return members[static_cast<size_t>(member)];
-}
-
-std::span<const EventRow> tcalxt_events()
-{
-    return events;
-}
-
-const EventRow& tcalxt_event(TCalXTEvent event)
-{
-    return events[static_cast<size_t>(event)];
-}
+constinit const TCalXTMembers tcalxt_table{members, events, TCalXTEvent::Change};
 
 void TCalXT::property_changed(Member member)
 {
-    const TCalXTMemberRow& row = tcalxt_member(member);
+    const TCalXTMemberRow& row = tcalxt_table.member(member);
     UserControl::property_changed(row.name, row.dispid);
 }
 

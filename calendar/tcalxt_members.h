@@ -17,11 +17,9 @@ enum class TCalXTEvent : uint8_t { Click, DblClick, Change };
 using member_names::TCalXTEvent;
 using member_names::TCalXTMember;
 
-using TCalXTMemberRow = MemberRow<TCalXT, TCalXTMember>;
+using TCalXTMembers = MemberTable<TCalXT, TCalXTMember, TCalXTEvent>;
+using TCalXTMemberRow = TCalXTMembers::Row;
 
-std::span<const TCalXTMemberRow> tcalxt_members();
-const TCalXTMemberRow& tcalxt_member(TCalXTMember member);
-std::span<const EventRow> tcalxt_events();
-const EventRow& tcalxt_event(TCalXTEvent event);
+extern const TCalXTMembers tcalxt_table;
 
 }  // namespace taviform

@@ -12,7 +12,7 @@ using namespace com;
 TaviTextObject::TaviTextObject()
     : ControlObject({CLSID_TaviText, type_index::_TaviText, type_index::__TaviText,
                      {CLSID_Behaviour, CLSID_Validation, CLSID_StockColorPage, CLSID_StockFontPage}},
-                    calls_of(tavi_text_members()))
+                    calls_of(tavi_text_table.members()))
 {
     // The pop-up forms serve every TaviText of the process; installed before a first click.
     install_popup_forms();
@@ -27,13 +27,13 @@ TaviTextObject::~TaviTextObject()
 void TaviTextObject::fire_plain(TaviTextEvent event)
 {
     std::vector<Variant> args;
-    fire(tavi_text_event(event), args);
+    fire(tavi_text_table.event(event), args);
 }
 
 void TaviTextObject::fire_key(TaviTextEvent event, int16_t& KeyCode, int16_t& Shift)
 {
     std::vector<Variant> args{Variant(KeyCode), Variant(Shift)};
-    fire(tavi_text_event(event), args);
+    fire(tavi_text_table.event(event), args);
     KeyCode = CInt(args[0]);
     Shift = CInt(args[1]);
 }
@@ -41,7 +41,7 @@ void TaviTextObject::fire_key(TaviTextEvent event, int16_t& KeyCode, int16_t& Sh
 void TaviTextObject::fire_mouse(TaviTextEvent event, int16_t& Button, int16_t& Shift, float& X, float& Y)
 {
     std::vector<Variant> args{Variant(Button), Variant(Shift), Variant(X), Variant(Y)};
-    fire(tavi_text_event(event), args);
+    fire(tavi_text_table.event(event), args);
     Button = CInt(args[0]);
     Shift = CInt(args[1]);
     X = CSng(args[2]);
@@ -56,7 +56,7 @@ void TaviTextObject::KeyDown(int16_t& KeyCode, int16_t& Shift) { fire_key(TaviTe
 void TaviTextObject::KeyPress(int16_t& KeyAscii)
 {
     std::vector<Variant> args{Variant(KeyAscii)};
-    fire(tavi_text_event(TaviTextEvent::KeyPress), args);
+    fire(tavi_text_table.event(TaviTextEvent::KeyPress), args);
     KeyAscii = CInt(args[0]);
 }
 

@@ -8,7 +8,7 @@ namespace taviform::server {
 using namespace com;
 
 TCalXTObject::TCalXTObject()
-    : ControlObject({CLSID_TCalXT, type_index::_TCalXT, type_index::__TCalXT, {}}, calls_of(tcalxt_members()))
+    : ControlObject({CLSID_TCalXT, type_index::_TCalXT, type_index::__TCalXT, {}}, calls_of(tcalxt_table.members()))
 {
     control().advise(this);
 }
@@ -21,7 +21,7 @@ TCalXTObject::~TCalXTObject()
 void TCalXTObject::raise(TCalXTEvent event)
 {
     std::vector<Variant> none;
-    fire(tcalxt_event(event), none);
+    fire(tcalxt_table.event(event), none);
 }
 
 void TCalXTObject::Click() { raise(TCalXTEvent::Click); }

@@ -51,16 +51,16 @@ const std::shared_ptr<const LibraryDesc>& taviform_library_desc()
         lib->flags = LIBFLAG_FCONTROL;
         lib->help = u"Quennet Validation Control ";
         lib->types = {
-            dual_interface(u"_TCalXT", IID__TCalXT, describe_members(tcalxt_members())),
+            dual_interface(u"_TCalXT", IID__TCalXT, describe_members(tcalxt_table.members())),
             coclass(u"TCalXT", CLSID_TCalXT, TYPEFLAG_FCONTROL, control_interfaces(u"_TCalXT", u"__TCalXT")),
-            dual_interface(u"_TaviText", IID__TaviText, describe_members(tavi_text_members())),
+            dual_interface(u"_TaviText", IID__TaviText, describe_members(tavi_text_table.members())),
             coclass(u"TaviText", CLSID_TaviText, TYPEFLAG_FCONTROL, control_interfaces(u"_TaviText", u"__TaviText")),
             dual_interface(u"_Behaviour", IID__Behaviour, {}),
             coclass(u"Behaviour", CLSID_Behaviour, 0, {{u"_Behaviour", IMPLTYPEFLAG_FDEFAULT}}),
             dual_interface(u"_Validation", IID__Validation, {}),
             coclass(u"Validation", CLSID_Validation, 0, {{u"_Validation", IMPLTYPEFLAG_FDEFAULT}}),
-            events_interface(u"__TCalXT", DIID___TCalXT, describe_events(tcalxt_events())),
-            events_interface(u"__TaviText", DIID___TaviText, describe_events(tavi_text_events())),
+            events_interface(u"__TCalXT", DIID___TCalXT, describe_events(tcalxt_table.events())),
+            events_interface(u"__TaviText", DIID___TaviText, describe_events(tavi_text_table.events())),
         };
         return std::shared_ptr<const LibraryDesc>(std::move(lib));
     }();

@@ -21,13 +21,6 @@ constexpr MemberParam txt[] = {{u"txt", T::Variant}};
 constexpr MemberParam item_and_index[] = {{u"Item", T::Variant}, {u"Index", T::Variant, true, true}};
 constexpr MemberParam index[] = {{u"Index", T::I2}};
 
-constexpr Row method(M id, const char16_t* name, int32_t dispid, T result, Variant (*call)(TaviText&, Args),
-                     std::span<const MemberParam> params = {}, const char16_t* help = u"")
-{
-    return Row{.id = id, .name = name, .dispid = dispid, .access = Method, .type = result, .help = help,
-               .params = params, .get = call};
-}
-
 constexpr Row indexed(M id, const char16_t* name, int32_t dispid, T type, const char16_t* help,
                       Variant (*get)(TaviText&, Args), void (*put)(TaviText&, Args))
 {
@@ -40,14 +33,11 @@ constexpr const char16_t* enabled_help =
     u"Returns/sets a value that determines whether an object can respond to user-generated events.";
 
 constexpr Row members[] = {
-    method(M::c2asd, u"c2asd", 0x60030027, T::Variant, [](TaviText& c, Args a) { return c.c2asd(a[0]); }, dte),
-    method(M::Check_List, u"Check_List", 0x60030028, T::Variant,
-           [](TaviText& c, Args a) { return c.Check_List(a[0]); }, txt),
-    method(M::Check_MinMax, u"Check_MinMax", 0x60030029, T::Variant,
-           [](TaviText& c, Args a) { return c.Check_MinMax(a[0]); }, txt),
-    method(M::Format_Display, u"Format_Display", 0x6003002A, T::Void,
-           [](TaviText& c, Args) { c.Format_Display(); return Variant(); }),
-    method(M::Set_Buttons, u"Set_Buttons", 0x6003002B, T::Void, [](TaviText& c, Args) { c.Set_Buttons(); return Variant(); }),
+    method_row<&TaviText::c2asd>(M::c2asd, u"c2asd", 0x60030027, dte),
+    method_row<&TaviText::Check_List>(M::Check_List, u"Check_List", 0x60030028, txt),
+    method_row<&TaviText::Check_MinMax>(M::Check_MinMax, u"Check_MinMax", 0x60030029, txt),
+    method_row<&TaviText::Format_Display>(M::Format_Display, u"Format_Display", 0x6003002A),
+    method_row<&TaviText::Set_Buttons>(M::Set_Buttons, u"Set_Buttons", 0x6003002B),
     property_row<T::I2, &TaviText::get_Alignment>(
         M::Alignment, u"Alignment", 0x68030026,
         u"Returns/sets the alignment of a CheckBox or OptionButton, or a control's text."),
@@ -73,8 +63,7 @@ constexpr Row members[] = {
     property_row<T::I2, &TaviText::get_MousePointer, &TaviText::put_MousePointer>(
         M::MousePointer, u"MousePointer", 0x6803001F,
         u"Returns/sets the type of mouse pointer displayed when over part of an object."),
-    method(M::Refresh, u"Refresh", 0x6003003D, T::Void, [](TaviText& c, Args) { c.Refresh(); return Variant(); }, {},
-           u"Forces a complete repaint of a object."),
+    method_row<&TaviText::Refresh>(M::Refresh, u"Refresh", 0x6003003D, {}, u"Forces a complete repaint of a object."),
     property_row<T::I2, &TaviText::get_ScrollBars>(
         M::ScrollBars, u"ScrollBars", 0x6803001E,
         u"Returns/sets a value indicating whether an object has vertical or horizontal scroll bars."),
@@ -130,8 +119,8 @@ constexpr Row members[] = {
     property_row<T::Bool, &TaviText::get_AutoComplete, &TaviText::put_AutoComplete>(
         M::AutoComplete, u"AutoComplete", 0x6803000D,
         u"When control loses focus, closest matching value in ValueList will be selected if set to true"),
-    method(M::SetError, u"SetError", 0x60030041, T::Variant, [](TaviText& c, Args) { return c.SetError(); }, {},
-           u"Causes the control to behave as if the data is invalid"),
+    method_row<&TaviText::SetError>(M::SetError, u"SetError", 0x60030041, {},
+                                    u"Causes the control to behave as if the data is invalid"),
     property_row<T::Text, &TaviText::get_ToolTipText, &TaviText::put_ToolTipText>(
         M::ToolTipText, u"ToolTipText", 0x6803000C,
         u"Returns/sets the text displayed when the mouse is paused over the control."),
@@ -147,11 +136,10 @@ constexpr Row members[] = {
                                                                                 0x68030008),
     property_row<T::I2, &TaviText::get_Button_Style, &TaviText::put_Button_Style>(M::Button_Style, u"Button_Style",
                                                                                   0x68030007),
-    method(M::AddItem, u"AddItem", 0x60030042, T::Void,
-           [](TaviText& c, Args a) { c.AddItem(a[0], a[1]); return Variant(); }, item_and_index,
-           u"Adds an item to a Listbox or ComboBox control or a row to a Grid control."),
-    method(M::Clear, u"Clear", 0x60030043, T::Void, [](TaviText& c, Args) { c.Clear(); return Variant(); }, {},
-           u"Clears the contents of a control or the system Clipboard."),
+    method_row<&TaviText::AddItem>(M::AddItem, u"AddItem", 0x60030042, item_and_index,
+                                   u"Adds an item to a Listbox or ComboBox control or a row to a Grid control."),
+    method_row<&TaviText::Clear>(M::Clear, u"Clear", 0x60030043, {},
+                                 u"Clears the contents of a control or the system Clipboard."),
     indexed(M::ItemData, u"ItemData", 0x68030006, T::I4,
             u"Returns/sets a specific number for each item in a ComboBox or ListBox control.",
             [](TaviText& c, Args a) { return Variant(c.get_ItemData(a[0].i2())); },
@@ -170,7 +158,6 @@ constexpr Row members[] = {
         M::ForeColor, u"ForeColor", 0x68030000,
         u"Returns/sets the foreground color used to display text and graphics in an object."),
 };
-static_assert(rows_in_order<TaviText, M>(members));
 
 constexpr MemberParam key[] = {{u"KeyCode", T::I2}, {u"Shift", T::I2}};
 constexpr MemberParam mouse[] = {{u"Button", T::I2}, {u"Shift", T::I2}, {u"X", T::R4}, {u"Y", T::R4}};
@@ -193,33 +180,13 @@ constexpr EventRow events[] = {
     {u"DataError", 11},
     {u"ButtonClick", 12},
 };
-static_assert(std::size(events) == static_cast<size_t>(TaviTextEvent::ButtonClick) + 1);
-
 }  // namespace
 
-std::span<const TaviTextMemberRow> tavi_text_members()
-{
-    return members;
-}
-
-const TaviTextMemberRow& tavi_text_member(TaviTextMember member)
-{
-    return members[static_cast<size_t>(member)];
-}
-
-std::span<const EventRow> tavi_text_events()
-{
-    return events;
-}
-
-const EventRow& tavi_text_event(TaviTextEvent event)
-{
-    return events[static_cast<size_t>(event)];
-}
+constinit const TaviTextMembers tavi_text_table{members, events, TaviTextEvent::ButtonClick};
 
 void TaviText::property_changed(Member member)
 {
-    const TaviTextMemberRow& row = tavi_text_member(member);
+    const TaviTextMemberRow& row = tavi_text_table.member(member);
     UserControl::property_changed(row.name, row.dispid);
 }
 

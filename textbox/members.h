@@ -27,11 +27,9 @@ enum class TaviTextEvent : uint8_t {
 using member_names::TaviTextEvent;
 using member_names::TaviTextMember;
 
-using TaviTextMemberRow = MemberRow<TaviText, TaviTextMember>;
+using TaviTextMembers = MemberTable<TaviText, TaviTextMember, TaviTextEvent>;
+using TaviTextMemberRow = TaviTextMembers::Row;
 
-std::span<const TaviTextMemberRow> tavi_text_members();
-const TaviTextMemberRow& tavi_text_member(TaviTextMember member);
-std::span<const EventRow> tavi_text_events();
-const EventRow& tavi_text_event(TaviTextEvent event);
+extern const TaviTextMembers tavi_text_table;
 
 }  // namespace taviform

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "common/colour.h"
 #include "common/date.h"
@@ -106,10 +107,14 @@ struct accessor_class;
 template<typename Control, typename Result, typename... Args>
 struct accessor_class<Result (Control::*)(Args...) const> {
     using type = Control;
+    using result = Result;
+    static constexpr size_t arity = sizeof...(Args);
 };
 template<typename Control, typename Result, typename... Args>
 struct accessor_class<Result (Control::*)(Args...)> {
     using type = Control;
+    using result = Result;
+    static constexpr size_t arity = sizeof...(Args);
 };
 
 template<auto Getter, MemberType Type>
@@ -136,6 +141,38 @@ constexpr auto property_row(Id id, const char16_t* name, int32_t dispid, const c
         row.access = MemberAccess::GetPut;
         row.put = &call_put<Putter, Type>;
     }
+    return row;
+}
+
+template<auto Method>
+Variant call_method(typename accessor_class<decltype(Method)>::type& control, std::span<Variant> args)
+{
+    using Signature = accessor_class<decltype(Method)>;
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<typename Signature::result>) {
+            (control.*Method)(args[I]...);
+            return Variant();
+        } else {
+            return Variant((control.*Method)(args[I]...));
+        }
+    }(std::make_index_sequence<Signature::arity>());
+}
+
+// A method whose arguments, in the order of `params`, are the Variants `Method` takes; it
+// answers a Variant, or nothing when `Method` returns void.
+template<auto Method, typename Id>
+constexpr auto method_row(Id id, const char16_t* name, int32_t dispid, std::span<const MemberParam> params = {},
+                          const char16_t* help = u"")
+{
+    using Signature = accessor_class<decltype(Method)>;
+    static_assert(std::is_void_v<typename Signature::result> || std::is_same_v<typename Signature::result, Variant>,
+                  "a method answers a Variant or nothing");
+    MemberRow<typename Signature::type, Id> row{id, name, dispid, MemberAccess::Method,
+                                                std::is_void_v<typename Signature::result> ? MemberType::Void
+                                                                                           : MemberType::Variant,
+                                                help};
+    row.params = params;
+    row.get = &call_method<Method>;
     return row;
 }
 
@@ -212,15 +249,33 @@ constexpr size_t saved_key_place(std::span<const SavedKeyRow<Control>> keys, std
     return keys.size();
 }
 
-// True when every row stands at the place of its identifier, so that a row is found by it.
-template<typename Control, typename Id>
-constexpr bool rows_in_order(std::span<const MemberRow<Control, Id>> rows)
-{
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (static_cast<size_t>(rows[i].id) != i)
-            return false;
+// A control's members and its events, each row found by its identifier. A table is a constant:
+// its rows must stand in the order of their identifiers and name every event, or it does not
+// compile.
+template<typename Control, typename Id, typename EventId>
+class MemberTable {
+public:
+    using Row = MemberRow<Control, Id>;
+
+    consteval MemberTable(std::span<const Row> members, std::span<const EventRow> events, EventId last_event)
+        : m_members(members), m_events(events)
+    {
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (static_cast<size_t>(members[i].id) != i)
+                throw "a member row stands out of the order of its identifier";
+        }
+        if (events.size() != static_cast<size_t>(last_event) + 1)
+            throw "an event has no row";
     }
-    return true;
-}
+
+    std::span<const Row> members() const { return m_members; }
+    const Row& member(Id id) const { return m_members[static_cast<size_t>(id)]; }
+    std::span<const EventRow> events() const { return m_events; }
+    const EventRow& event(EventId id) const { return m_events[static_cast<size_t>(id)]; }
+
+private:
+    std::span<const Row> m_members;
+    std::span<const EventRow> m_events;
+};
 
 }  // namespace taviform
