@@ -4,7 +4,8 @@
 namespace taviform {
 
 // A host implements the events it handles; the others do nothing. A handler that fails with an
-// AutomationError fails the raising of that event only.
+// AutomationError fails its own handling only: the next sink still hears the event and the
+// control goes on (EventSource).
 class TCalXTEvents {
 public:
     virtual ~TCalXTEvents() = default;

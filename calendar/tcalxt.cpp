@@ -110,26 +110,6 @@ void TCalXT::build_hidden_parts()
     m_initbar.set_visible(false);
 }
 
-void TCalXT::advise(TCalXTEvents* sink)
-{
-    m_sinks.push_back(sink);
-}
-
-void TCalXT::unadvise(TCalXTEvents* sink)
-{
-    std::erase(m_sinks, sink);
-}
-
-void TCalXT::raise_event(void (TCalXTEvents::*event)())
-{
-    // A handler may unadvise a sink (its own or another); only sinks still advised are called.
-    const std::vector<TCalXTEvents*> sinks = m_sinks;
-    for (TCalXTEvents* sink : sinks) {
-        if (std::find(m_sinks.begin(), m_sinks.end(), sink) != m_sinks.end())
-            run_step([&] { (sink->*event)(); });
-    }
-}
-
 void TCalXT::put_VisibleDate(Date date)
 {
     // The grid and every step work from the year and month; a date the type cannot hold would

@@ -12,6 +12,7 @@
 #include "common/date.h"
 #include "common/text.h"
 #include "common/variant.h"
+#include "platform/container/event_source.h"
 #include "platform/container/user_control.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/control_array.h"
@@ -47,9 +48,10 @@ public:
     // The saved keys in the order they are written.
     static std::span<const SavedKeyRow<TCalXT>> saved_keys();
 
-    // The event interface: every advised sink hears every event, in the order advised.
-    void advise(TCalXTEvents* sink);
-    void unadvise(TCalXTEvents* sink);
+    // The event interface: every advised sink hears every event, in the order advised, and a
+    // handler's failure stays with that handler.
+    void advise(TCalXTEvents* sink) { m_events.advise(sink); }
+    void unadvise(TCalXTEvents* sink) { m_events.unadvise(sink); }
 
     // Dates and the grid.
     Date get_VisibleDate() const { return m_VisibleDate; }
@@ -139,8 +141,6 @@ private:
 
     void read_nav_bar(const Variant& value);
 
-    void raise_event(void (TCalXTEvents::*event)());
-
     // Constituents.
     CommandButton m_Command1;
     CommandButton m_Command2;
@@ -159,7 +159,7 @@ private:
     Label* m_SelectedCell = nullptr;
     CalendarSurface m_surface;
 
-    std::vector<TCalXTEvents*> m_sinks;
+    EventSource<TCalXTEvents> m_events;
 };
 
 }  // namespace taviform

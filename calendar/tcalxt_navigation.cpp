@@ -66,7 +66,7 @@ void TCalXT::navigate_to(Date date)
             throw;
         grid_failure = failure;
     }
-    raise_event(&TCalXTEvents::Change);
+    m_events.raise(&TCalXTEvents::Change);
     if (grid_failure)
         throw *grid_failure;
 }
@@ -142,7 +142,7 @@ void TCalXT::mnutomorrow_Click()
 void TCalXT::CdateC_Click(int16_t index)
 {
     select_day_cell(index);
-    run_step([&] { raise_event(&TCalXTEvents::Click); });
+    m_events.raise(&TCalXTEvents::Click);
 }
 
 // Every step runs even when an earlier one fails.
@@ -160,7 +160,7 @@ void TCalXT::select_day_cell(int16_t index)
 
 void TCalXT::CdateC_DblClick(int16_t /*index*/)
 {
-    raise_event(&TCalXTEvents::DblClick);
+    m_events.raise(&TCalXTEvents::DblClick);
 }
 
 }  // namespace taviform

@@ -7,7 +7,8 @@ namespace taviform {
 
 // A host implements the events it handles; the others do nothing. Arguments are passed by
 // reference, so a handler may change them and the control goes on with the changed values.
-// A handler that fails with an AutomationError fails the raising of that event only.
+// A handler that fails with an AutomationError fails its own handling only: the next sink still
+// hears the event and the control goes on (EventSource).
 class TaviTextEvents {
 public:
     virtual ~TaviTextEvents() = default;

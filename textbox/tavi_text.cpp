@@ -56,29 +56,9 @@ TaviText::~TaviText()
     popup_context().forget(&m_TaviText, &m_List1);
 }
 
-void TaviText::advise(TaviTextEvents* sink)
-{
-    if (std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end())
-        m_sinks.push_back(sink);
-}
-
-void TaviText::unadvise(TaviTextEvents* sink)
-{
-    std::erase(m_sinks, sink);
-}
-
-void TaviText::raise_event(const std::function<void(TaviTextEvents&)>& raise)
-{
-    const std::vector<TaviTextEvents*> sinks = m_sinks;
-    for (TaviTextEvents* sink : sinks) {
-        if (std::find(m_sinks.begin(), m_sinks.end(), sink) != m_sinks.end())
-            raise(*sink);
-    }
-}
-
 void TaviText::UserControl_Paint()
 {
-    raise_event([](TaviTextEvents& sink) { sink.Paint(); });
+    m_events.raise(&TaviTextEvents::Paint);
     layout();
 }
 

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "common/colour.h"
 #include "common/text.h"
 #include "common/variant.h"
+#include "platform/container/event_source.h"
 #include "platform/container/user_control.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/list_box.h"
@@ -32,9 +32,10 @@ public:
     // The saved keys in the order they are written (members.cpp).
     static std::span<const SavedKeyRow<TaviText>> saved_keys();
 
-    // The event interface: every advised sink hears every event, in the order advised.
-    void advise(TaviTextEvents* sink);
-    void unadvise(TaviTextEvents* sink);
+    // The event interface: every advised sink hears every event, in the order advised, and a
+    // handler's failure stays with that handler.
+    void advise(TaviTextEvents* sink) { m_events.advise(sink); }
+    void unadvise(TaviTextEvents* sink) { m_events.unadvise(sink); }
 
     // Pass-through properties of the inner box.
     int16_t get_Alignment() const;
@@ -204,9 +205,6 @@ private:
     void open_special(PopUpAnchor anchor);
     void run_calculator();
 
-    // Raises an event to every sink advised when it starts, skipping one unadvised meanwhile.
-    void raise_event(const std::function<void(TaviTextEvents&)>& raise);
-
     // Constituents.
     TextBox m_TaviText;
     CommandButton m_Button;
@@ -244,7 +242,7 @@ private:
 
     int m_validation_depth = 0;
     bool m_is_nesting_exhausted = false;
-    std::vector<TaviTextEvents*> m_sinks;
+    EventSource<TaviTextEvents> m_events;
 };
 
 }  // namespace taviform

@@ -63,7 +63,7 @@ void TaviText::TaviText_Change()
     run_step([&] { put_DataOK(verdict); });
     if (verdict)
         store_valid_text();
-    run_step([this] { raise_event([](TaviTextEvents& sink) { sink.Change(); }); });
+    m_events.raise(&TaviTextEvents::Change);
 }
 
 bool TaviText::text_entry_verdict(const Text& entry)
@@ -154,7 +154,7 @@ void TaviText::put_DataOK(bool is_ok)
     }
     if (!m_MsgError.empty())
         Application::current().message_box(m_MsgError, u"Data Entry Invalid");
-    raise_event([](TaviTextEvents& sink) { sink.DataError(); });
+    m_events.raise(&TaviTextEvents::DataError);
 }
 
 // Inverts the verdict through the setter, with all its effects; it does not force an error.

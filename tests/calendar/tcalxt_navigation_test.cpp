@@ -270,9 +270,12 @@ TEST_F(CalendarTest, StepIntoAnEndMonthRaisesChangeAndTellsTheHost)
     EXPECT_EQ(calendar.get_SelDate(), day(100, 1, 5));
 }
 
+// Every event: the failing handler fails its own handling only, the next sink hears the event.
 TEST_F(CalendarTest, EventHandlerFailureDoesNotStopTheControl)
 {
     struct Failing : TCalXTEvents {
+        void Click() override { raise_error(error::TypeMismatch); }
+        void DblClick() override { raise_error(error::TypeMismatch); }
         void Change() override { raise_error(error::TypeMismatch); }
     } failing;
     calendar.unadvise(&log);
@@ -281,8 +284,32 @@ TEST_F(CalendarTest, EventHandlerFailureDoesNotStopTheControl)
     show(day(1998, 3, 31));
     EXPECT_TRUE(simulate::click(calendar.right_arrow()));
     EXPECT_EQ(calendar.get_VisibleDate(), day(1998, 4, 28));
-    EXPECT_THAT(log.names(), ElementsAre("Change"));
+    EXPECT_TRUE(simulate::dbl_click(calendar.day_cell(20)));
+    EXPECT_EQ(calendar.get_SelDate(), day(1998, 4, 19));
+    EXPECT_THAT(log.names(), ElementsAre("Change", "Click", "DblClick"));
     calendar.unadvise(&failing);
+}
+
+// A sink advised twice hears once; one unadvised by an earlier handler is skipped.
+TEST_F(CalendarTest, SinksAreAdvisedOnceAndOneUnadvisedMeanwhileIsSkipped)
+{
+    struct Unadvising : TCalXTEvents {
+        Unadvising(TCalXT& calendar, TCalXTEvents& other) : m_calendar(calendar), m_other(other) {}
+        void Change() override { m_calendar.unadvise(&m_other); }
+        TCalXT& m_calendar;
+        TCalXTEvents& m_other;
+    } first(calendar, log);
+    calendar.advise(&log);
+    show(day(1998, 3, 31));
+    EXPECT_TRUE(simulate::click(calendar.right_arrow()));
+    EXPECT_THAT(log.names(), ElementsAre("Change"));
+
+    calendar.unadvise(&log);
+    calendar.advise(&first);
+    calendar.advise(&log);
+    EXPECT_TRUE(simulate::click(calendar.right_arrow()));
+    EXPECT_THAT(log.names(), ElementsAre("Change"));
+    calendar.unadvise(&first);
 }
 
 }  // namespace
