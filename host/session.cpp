@@ -8,7 +8,8 @@
 #include "host/protocol/commands.h"
 #include "host/protocol/line_io.h"
 #include "host/protocol/request.h"
-#include "host/targets.h"
+#include "platform/ui/targets.h"
+#include "host/value_json.h"
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 #include "platform/container/form_file.h"
@@ -61,47 +62,6 @@ std::optional<com::CLSID> clsid_of(const std::string& progid)
 
 }  // namespace
 
-HostForm::HostForm() = default;
-HostForm::~HostForm() = default;
-
-HostedControl* HostForm::find(std::string_view name) const
-{
-    const auto found = m_by_name.find(text_fold(to_text(name)));
-    return found == m_by_name.end() ? nullptr : found->second;
-}
-
-HostedControl& HostForm::add(std::unique_ptr<HostedControl> control)
-{
-    m_by_name.emplace(text_fold(to_text(control->name())), control.get());
-    controls.push_back(std::move(control));
-    return *controls.back();
-}
-
-bool HostForm::remove(std::string_view name)
-{
-    const auto found = m_by_name.find(text_fold(to_text(name)));
-    if (found == m_by_name.end())
-        return false;
-    HostedControl* control = found->second;
-    m_by_name.erase(found);
-    std::erase_if(controls, [&](const auto& owned) { return owned.get() == control; });
-    return true;
-}
-
-void HostForm::clear()
-{
-    m_by_name.clear();
-    controls.clear();
-}
-
-Label* HostForm::find_label(std::string_view name) const
-{
-    for (const auto& label : labels)
-        if (TextEquals(to_text(label->name()), to_text(name)))
-            return label.get();
-    return nullptr;
-}
-
 Session::Session(Application& app, LineWriter& out, HostOptions options)
     : m_app(app), m_out(out), m_options(std::move(options))
 {
@@ -113,8 +73,6 @@ Session::~Session()
 {
     // The frame and the controls go before their forms, and every form before the application.
     m_page_frame.reset();
-    for (auto& form : m_forms)
-        form->clear();
     m_forms.clear();
 }
 
@@ -170,6 +128,8 @@ nlohmann::ordered_json Session::run_command(const std::string& line)
         return error_answer(e.number(), e.shown_description());
     } catch (const FormFileError& e) {
         return error_answer(host_error::FileFailed, to_text(e.what()));
+    } catch (const EmbeddingError& e) {
+        return error_answer(host_error::CreationFailed, to_text(e.what()));
     } catch (const JsonShapeError& e) {
         return error_answer(host_error::BadField, to_text(e.what()));
     } catch (const std::logic_error& e) {
@@ -296,17 +256,16 @@ HostForm& Session::current_form()
     return *m_current;
 }
 
-HostForm& Session::new_form(const std::string& name) { return adopt_form(make_form(name)); }
-
-std::unique_ptr<HostForm> Session::make_form(const std::string& name) const
+HostForm& Session::new_form(const std::string& name)
 {
     require_no_modal_window("a new form");
-    auto form = std::make_unique<HostForm>();
-    form->form = std::make_unique<Form>(name);
-    form->form->set_caption(to_text(name));
-    form->form->move(0, 0, 6000, 4500);
-    form->ambients = std::make_shared<com::Ambients>();
-    return form;
+    return adopt_form(std::make_unique<HostForm>(name));
+}
+
+ControlMaker Session::control_maker()
+{
+    return {[this](const std::string& progid) { return resolve_progid(progid); },
+            [this](const std::string& name) { return reports_for(name); }};
 }
 
 // The new form is one of the session's forms before it shows: showing it takes the focus from the
@@ -379,31 +338,24 @@ com::CLSID Session::resolve_progid(const std::string& progid)
     raise_host_error(host_error::CreationFailed, "the ProgID \"" + progid + "\" is not registered");
 }
 
-HostedControl& Session::create_control(HostForm& form, const std::string& progid, const std::string& name,
-                                       const ControlPlace& place, const Text& data_field, const PropertyBag* saved)
+ControlReports Session::reports_for(const std::string& name)
 {
-    if (form.find(name) != nullptr || form.find_label(name) != nullptr)
-        raise_host_error(host_error::CreationFailed, "the form has a control \"" + name + "\" already");
-    const com::CLSID clsid = resolve_progid(progid);
-    ControlReports reports{
-        [this, name](const Text& event, nlohmann::ordered_json args) {
-            report({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(args)}});
+    return {
+        [this, name](const Text& event, std::vector<Variant> args) {
+            nlohmann::ordered_json values = nlohmann::ordered_json::array();
+            for (const Variant& value : args)
+                values.push_back(answer_value(value));
+            report({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(values)}});
         },
         [this, name](const Text& property) { report({{"changed", to_utf8(property)}, {"source", name}}); },
     };
-    return form.add(std::make_unique<HostedControl>(clsid, progid, name, *form.form, place, data_field,
-                                                    form.ambients, saved, std::move(reports)));
 }
 
-Label& Session::create_label(HostForm& form, const std::string& name, const Text& caption, const ControlPlace& place)
+HostedControl& Session::create_control(HostForm& form, const std::string& progid, const std::string& name,
+                                       const ControlPlace& place, const Text& data_field, const PropertyBag* saved)
 {
-    if (form.find(name) != nullptr || form.find_label(name) != nullptr)
-        raise_host_error(host_error::CreationFailed, "the form has a control \"" + name + "\" already");
-    auto label = std::make_unique<Label>(form.form.get(), name);
-    label->set_caption(caption);
-    label->move(place.left, place.top, place.width, place.height);
-    form.labels.push_back(std::move(label));
-    return *form.labels.back();
+    form.require_free_name(name);
+    return form.add_control(resolve_progid(progid), progid, name, place, data_field, saved, reports_for(name));
 }
 
 void Session::delete_control(HostForm& form, const std::string& name)

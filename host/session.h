@@ -6,12 +6,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "host/hosted_control.h"
+#include "platform/container/embedding/host_form.h"
 #include "platform/com/types.h"
 #include "platform/ui/types.h"
 
@@ -19,7 +18,6 @@ namespace taviform {
 
 class Application;
 class Form;
-class Label;
 class LineReader;
 class LineWriter;
 class PropertyPageFrame;
@@ -35,32 +33,6 @@ struct HostOptions {
     // The module registered when a ProgID does not resolve; empty: libtaviform.so found beside
     // the program.
     std::string module_path;
-};
-
-// A form of the host with its controls and caption labels; its controls' ambient UserMode
-// follows `mode`.
-struct HostForm {
-    HostForm();
-    ~HostForm();
-    HostForm(const HostForm&) = delete;
-    HostForm& operator=(const HostForm&) = delete;
-
-    std::unique_ptr<Form> form;
-    std::shared_ptr<com::Ambients> ambients;
-    // In the order created; change them only through add, remove and clear, which keep the names.
-    std::vector<std::unique_ptr<HostedControl>> controls;
-    std::vector<std::unique_ptr<Label>> labels;
-
-    // The control of that name without regard to case; null when none.
-    HostedControl* find(std::string_view name) const;
-    Label* find_label(std::string_view name) const;
-    HostedControl& add(std::unique_ptr<HostedControl> control);
-    // False when no control has that name.
-    bool remove(std::string_view name);
-    void clear();
-
-private:
-    std::unordered_map<Text, HostedControl*> m_by_name;  // by case-folded name
 };
 
 class Session {
@@ -83,9 +55,8 @@ public:
     HostForm* current_form_or_null() const { return m_current; }
     // A new empty form that becomes current, replacing a host form of the same name.
     HostForm& new_form(const std::string& name);
-    // A new empty form, not yet shown, that is none of the session's forms until adopt_form takes
-    // it, so that a form can be built whole before it replaces the one of its name.
-    std::unique_ptr<HostForm> make_form(const std::string& name) const;
+    // What a form opened from a file makes its controls with: the session's ProgIDs and reports.
+    ControlMaker control_maker();
     // The form shows and replaces the session's form of the same name (whose controls, and a
     // frame editing them, go) and becomes the current one.
     HostForm& adopt_form(std::unique_ptr<HostForm> form);
@@ -101,8 +72,8 @@ public:
     // Creates a control on a form (initialised as new when `saved` is null).
     HostedControl& create_control(HostForm& form, const std::string& progid, const std::string& name,
                                   const ControlPlace& place, const Text& data_field, const PropertyBag* saved);
-    // Adds a caption label to a form; its name is unique among the form's controls and labels.
-    Label& create_label(HostForm& form, const std::string& name, const Text& caption, const ControlPlace& place);
+    // Where the events and notifications of the control of that name are reported.
+    ControlReports reports_for(const std::string& name);
     // Removes a control or a caption label.
     void delete_control(HostForm& form, const std::string& name);
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "host/com_objects.h"
+#include "platform/container/embedding/com_objects.h"
 #include "host/protocol/request.h"
 #include "platform/com/variant_bridge.h"
 #include "platform/container/typed_json.h"

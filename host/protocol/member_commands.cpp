@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/variant_convert.h"
-#include "host/dispatch_call.h"
+#include "platform/container/embedding/dispatch_call.h"
 #include "host/protocol/commands.h"
 #include "host/protocol/request.h"
 #include "host/session.h"

@@ -1,44 +1,11 @@
-// Error information: the error object of the last failed call on this thread, as a caller that
-// binds through a vtable reads it after a failing HRESULT.
+// Error information: this thread's error object (IErrorInfo in interfaces.h) and the exported
+// functions that set and read it.
 #pragma once
 
 #include "platform/com/com_object.h"
 #include "platform/com/interfaces.h"
 
 namespace taviform::com {
-
-struct IErrorInfo : IUnknown {
-    static constexpr IID iid = make_guid("1CF2B120-547D-101B-8E65-08002B2BA9FB");
-    virtual HRESULT GetGUID(GUID* guid) = 0;
-    virtual HRESULT GetSource(BSTR* source) = 0;
-    virtual HRESULT GetDescription(BSTR* description) = 0;
-    virtual HRESULT GetHelpFile(BSTR* help_file) = 0;
-    virtual HRESULT GetHelpContext(DWORD* help_context) = 0;
-
-protected:
-    ~IErrorInfo() = default;
-};
-
-struct ICreateErrorInfo : IUnknown {
-    static constexpr IID iid = make_guid("22F03340-547D-101B-8E65-08002B2BA9FB");
-    virtual HRESULT SetGUID(REFGUID guid) = 0;
-    virtual HRESULT SetSource(LPOLESTR source) = 0;
-    virtual HRESULT SetDescription(LPOLESTR description) = 0;
-    virtual HRESULT SetHelpFile(LPOLESTR help_file) = 0;
-    virtual HRESULT SetHelpContext(DWORD help_context) = 0;
-
-protected:
-    ~ICreateErrorInfo() = default;
-};
-
-// Answered by an object whose interface sets the error object when a call fails.
-struct ISupportErrorInfo : IUnknown {
-    static constexpr IID iid = make_guid("DF0B3D60-548F-101B-8E65-08002B2BA9FB");
-    virtual HRESULT InterfaceSupportsErrorInfo(REFIID riid) = 0;
-
-protected:
-    ~ISupportErrorInfo() = default;
-};
 
 // Sets this thread's error object from an exception's source and description, for `iid`.
 void set_error_info(REFIID iid, TextView source, TextView description);

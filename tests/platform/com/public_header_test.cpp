@@ -37,6 +37,7 @@ RUNTIME_CODE(VARIANT_TRUE)
 }  // namespace
 
 #include "taviform/automation_types.h"
+#include "taviform/form.h"
 
 namespace {
 
@@ -121,6 +122,9 @@ SAME_IID(IOleObject);
 SAME_IID(IOleClientSite);
 SAME_IID(IOleControl);
 SAME_IID(IOleControlSite);
+SAME_IID(IErrorInfo);
+SAME_IID(ICreateErrorInfo);
+SAME_IID(ISupportErrorInfo);
 static_assert(same_guid(::IID_IFontDisp, rt::IID_IFontDisp));
 
 // The codes a caller compares results with.

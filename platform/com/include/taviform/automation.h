@@ -54,6 +54,15 @@ HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, ITypeLi
 HRESULT RegisterTypeLib(ITypeLib* library, LPCOLESTR full_path, LPCOLESTR help_dir);
 HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, SYSKIND syskind);
 
+/* Error information. A call that fails with an Automation error (a dual slot, a form function of
+ * taviform/form.h) leaves this thread an error object: GetErrorInfo hands it to the caller (who
+ * releases it) and clears the slot, S_FALSE when there is none; IErrorInfo::GetDescription gives
+ * the text. CreateErrorInfo makes a new, empty one, SetErrorInfo replaces the slot (null clears
+ * it). */
+HRESULT CreateErrorInfo(ICreateErrorInfo** info);
+HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info);
+HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** info);
+
 /* The entry points of an in-process module such as libtaviform.so, for programs that load one
  * with dlopen and look them up by name. */
 typedef HRESULT (*DllGetClassObjectFunction)(REFCLSID clsid, REFIID iid, void** object);

@@ -62,6 +62,9 @@ typedef struct IOleObject IOleObject;
 typedef struct IOleClientSite IOleClientSite;
 typedef struct IOleControl IOleControl;
 typedef struct IOleControlSite IOleControlSite;
+typedef struct IErrorInfo IErrorInfo;
+typedef struct ICreateErrorInfo ICreateErrorInfo;
+typedef struct ISupportErrorInfo ISupportErrorInfo;
 /* Named in slots that this runtime never fills. */
 typedef struct IOleContainer IOleContainer;
 typedef struct IMoniker IMoniker;
@@ -338,6 +341,38 @@ TAVIFORM_INTERFACE(IOleControlSite, IUnknown){
 TAVIFORM_END_INTERFACE(IOleControlSite);
 #undef TAVIFORM_SELF
 
+/* The error object of the last failed call on this thread (GetErrorInfo): a caller that binds
+ * through a vtable reads the description of a failing HRESULT here. */
+#define TAVIFORM_SELF IErrorInfo
+TAVIFORM_INTERFACE(IErrorInfo, IUnknown){
+    TAVIFORM_INHERITED(TAVIFORM_IUNKNOWN_SLOTS)
+    TAVIFORM_METHOD(HRESULT, GetGUID)(TAVIFORM_THIS_ GUID* guid) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, GetSource)(TAVIFORM_THIS_ BSTR* source) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, GetDescription)(TAVIFORM_THIS_ BSTR* description) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, GetHelpFile)(TAVIFORM_THIS_ BSTR* help_file) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, GetHelpContext)(TAVIFORM_THIS_ DWORD* help_context) TAVIFORM_PURE;
+TAVIFORM_END_INTERFACE(IErrorInfo);
+#undef TAVIFORM_SELF
+
+#define TAVIFORM_SELF ICreateErrorInfo
+TAVIFORM_INTERFACE(ICreateErrorInfo, IUnknown){
+    TAVIFORM_INHERITED(TAVIFORM_IUNKNOWN_SLOTS)
+    TAVIFORM_METHOD(HRESULT, SetGUID)(TAVIFORM_THIS_ REFGUID guid) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, SetSource)(TAVIFORM_THIS_ LPOLESTR source) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, SetDescription)(TAVIFORM_THIS_ LPOLESTR description) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, SetHelpFile)(TAVIFORM_THIS_ LPOLESTR help_file) TAVIFORM_PURE;
+    TAVIFORM_METHOD(HRESULT, SetHelpContext)(TAVIFORM_THIS_ DWORD help_context) TAVIFORM_PURE;
+TAVIFORM_END_INTERFACE(ICreateErrorInfo);
+#undef TAVIFORM_SELF
+
+/* Answered by an object whose interface sets the error object when a call fails. */
+#define TAVIFORM_SELF ISupportErrorInfo
+TAVIFORM_INTERFACE(ISupportErrorInfo, IUnknown){
+    TAVIFORM_INHERITED(TAVIFORM_IUNKNOWN_SLOTS)
+    TAVIFORM_METHOD(HRESULT, InterfaceSupportsErrorInfo)(TAVIFORM_THIS_ REFIID riid) TAVIFORM_PURE;
+TAVIFORM_END_INTERFACE(ISupportErrorInfo);
+#undef TAVIFORM_SELF
+
 TAVIFORM_GUID(GUID_NULL, 0x00000000, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00);
 TAVIFORM_GUID(IID_NULL, 0x00000000, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00);
 TAVIFORM_GUID(IID_IUnknown, 0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
@@ -362,6 +397,9 @@ TAVIFORM_GUID(IID_IOleObject, 0x00000112, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00
 TAVIFORM_GUID(IID_IOleClientSite, 0x00000118, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
 TAVIFORM_GUID(IID_IOleControl, 0xB196B288, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
 TAVIFORM_GUID(IID_IOleControlSite, 0xB196B289, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
+TAVIFORM_GUID(IID_IErrorInfo, 0x1CF2B120, 0x547D, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xA9, 0xFB);
+TAVIFORM_GUID(IID_ICreateErrorInfo, 0x22F03340, 0x547D, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xA9, 0xFB);
+TAVIFORM_GUID(IID_ISupportErrorInfo, 0xDF0B3D60, 0x548F, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xA9, 0xFB);
 TAVIFORM_GUID(IID_IFontDisp, 0xBEF6E003, 0xA874, 0x101A, 0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB);
 
 #endif

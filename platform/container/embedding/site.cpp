@@ -1,8 +1,7 @@
-// The host's site, its ambient properties and extender, and the sinks of notifications and events.
-#include "host/site.h"
+// A container's site for each control, its ambients and extender, and the sinks of its reports.
+#include "platform/container/embedding/site.h"
 
-#include "host/dispatch_call.h"
-#include "host/value_json.h"
+#include "platform/container/embedding/dispatch_call.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant_bridge.h"
 
@@ -139,13 +138,13 @@ HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VAR
             VariantInit(result);
         if (!m_on_event)
             return S_OK;
-        nlohmann::ordered_json args = nlohmann::ordered_json::array();
+        std::vector<Variant> args;
         const UINT count = params != nullptr ? params->cArgs : 0;
         for (UINT i = 0; i < count; ++i) {
             Variant value;
             if (FAILED(variant_to_value(params->rgvarg[count - 1 - i], value)))
                 value = Variant::error(DISP_E_BADVARTYPE);
-            args.push_back(answer_value(value));
+            args.push_back(std::move(value));
         }
         const auto name = member_name(m_info.get(), id);
         m_on_event(name ? *name : to_text(std::to_string(id)), std::move(args));

@@ -1,4 +1,4 @@
-// Small Automation objects the host hands to controls: an object of named properties (the font,
+// Small Automation objects a container hands to controls: an object of named properties (the font,
 // the extender) and a property bag over the platform's PropertyBag.
 #pragma once
 

@@ -1,11 +1,10 @@
 // A control on a host form, embedded and driven through its binary interfaces.
-#include "host/hosted_control.h"
+#include "platform/container/embedding/hosted_control.h"
 
 #include <climits>
 #include <cmath>
 
-#include "host/dispatch_call.h"
-#include "host/protocol/request.h"
+#include "platform/container/embedding/dispatch_call.h"
 #include "platform/com/activation.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -20,8 +19,7 @@ constexpr com::DWORD OLECLOSE_NOSAVE = 1;
 void check(com::HRESULT hr, const std::string& step)
 {
     if (com::FAILED(hr))
-        raise_host_error(host_error::CreationFailed,
-                         step + " failed (error " + std::to_string(com::error_number_of(hr)) + ")");
+        throw EmbeddingError(hr, step + " failed (error " + std::to_string(com::error_number_of(hr)) + ")");
 }
 
 com::LONG rounded(Twips value) { return static_cast<com::LONG>(std::lround(value)); }
@@ -75,7 +73,7 @@ void HostedControl::create(const com::CLSID& clsid)
           "creating " + m_progid);
     m_dispatch = m_object.query<com::IDispatch>();
     if (!m_dispatch)
-        raise_host_error(host_error::CreationFailed, m_progid + " has no IDispatch");
+        throw EmbeddingError(com::E_NOINTERFACE, m_progid + " has no IDispatch");
     com::UINT count = 0;
     if (com::SUCCEEDED(m_dispatch->GetTypeInfoCount(&count)) && count > 0)
         m_dispatch->GetTypeInfo(0, 0x0409, m_type_info.put());
@@ -151,9 +149,13 @@ void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& r
     com::IID events{};
     if (com::FAILED(point->GetConnectionInterface(&events)))
         return;
+    const bool is_notify_point = events == com::IPropertyNotifySink::iid;
+    // A host that does not hear of these leaves the point alone.
+    if (is_notify_point ? !reports.on_changed : !reports.on_event)
+        return;
     Connection connection{com::ComPtr<com::IConnectionPoint>(point), 0, nullptr, nullptr};
     com::IUnknown* sink = nullptr;
-    if (events == com::IPropertyNotifySink::iid) {
+    if (is_notify_point) {
         auto on_changed = reports.on_changed;
         auto info = m_type_info;
         connection.notify_sink = com::make_com<com::PropertyNotifySink>([on_changed, info](com::DISPID id) {

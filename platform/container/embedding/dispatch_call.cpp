@@ -1,5 +1,5 @@
 // Late-bound calls through IDispatch by member name.
-#include "host/dispatch_call.h"
+#include "platform/container/embedding/dispatch_call.h"
 
 #include "platform/com/bstr.h"
 #include "platform/com/variant_bridge.h"

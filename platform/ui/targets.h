@@ -1,5 +1,5 @@
-// Target names of the host protocol ("TaviText1.Button", "PopUpDate.CalXT1.CdateC(20)") resolved
-// to widgets of the toolkit.
+// Target names ("TaviText1.Button", "PopUpDate.CalXT1.CdateC(20)"), by which hosts and scripts name
+// widgets, resolved to widgets of the toolkit.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,9 @@ struct TargetStep {
 
     friend bool operator==(const TargetStep&, const TargetStep&) = default;
 };
+
+// A name that a target can reach: a word without '.', '(', ')' or blanks.
+bool is_control_name(std::string_view name);
 
 // Splits "Calendar1.CdateC(18)" into its steps; nullopt for a malformed name (an empty step, an
 // index that is no number or an unbalanced parenthesis).

@@ -1,8 +1,8 @@
 // Target names: their syntax, and their resolution over a form, its controls and other forms.
 #include <gtest/gtest.h>
 
-#include "host/targets.h"
 #include "platform/container/user_control.h"
+#include "platform/ui/targets.h"
 #include "platform/ui/ui.h"
 
 namespace taviform {

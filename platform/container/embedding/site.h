@@ -1,13 +1,12 @@
-// The site the host gives each control: ambient properties, the extender, and the two sinks through
+// The site a container gives each control: ambient properties, the extender, and the two sinks through
 // which the control reports back (property-changed notifications and events).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "host/com_objects.h"
+#include "platform/container/embedding/com_objects.h"
 #include "platform/com/com_object.h"
 
 namespace taviform::com {
@@ -69,10 +68,11 @@ private:
 
 // Receives the events of one outgoing interface: answers IDispatch and that interface's identifier,
 // names each event by the interface's type information and hands on its arguments in call order,
-// by-reference arguments read through their reference.
+// by-reference arguments read through their reference (an argument of no Variant type as the
+// error DISP_E_BADVARTYPE).
 class EventSink final : public ComObject<IDispatch> {
 public:
-    using Handler = std::function<void(const Text& event, nlohmann::ordered_json args)>;
+    using Handler = std::function<void(const Text& event, std::vector<Variant> args)>;
     EventSink(const IID& events, ComPtr<ITypeInfo> info, Handler on_event)
         : m_events(events), m_info(std::move(info)), m_on_event(std::move(on_event))
     {

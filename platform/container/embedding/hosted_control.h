@@ -1,13 +1,14 @@
-// A control the host has placed on a form: created by ProgID and driven only through its binary
+// A control a container has placed on a form: created by its class and driven only through its binary
 // interfaces (IDispatch, connection points, property-bag persistence, the embedding interfaces).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "host/site.h"
+#include "platform/container/embedding/site.h"
 #include "platform/container/property_bag.h"
 #include "platform/ui/types.h"
 
@@ -24,15 +25,25 @@ struct ControlPlace {
 };
 
 // Where the control's events and notifications go: the event's or property's name, and the
-// event's arguments as typed JSON values.
+// event's arguments in call order.
 struct ControlReports {
-    std::function<void(const Text& event, nlohmann::ordered_json args)> on_event;
+    com::EventSink::Handler on_event;
     std::function<void(const Text& property)> on_changed;
+};
+
+// A step of embedding a control failed: the HRESULT of the step, and a text that names it.
+class EmbeddingError : public std::runtime_error {
+public:
+    EmbeddingError(com::HRESULT result, const std::string& what) : std::runtime_error(what), m_result(result) {}
+    com::HRESULT result() const { return m_result; }
+
+private:
+    com::HRESULT m_result;
 };
 
 // Embedding order: create, SetClientSite, InitNew or Load, in-place activation onto the form's
 // window at its place, then advise every connection point. Creation failures raise an
-// AutomationError (host_error::CreationFailed) that says which step failed.
+// EmbeddingError that says which step failed.
 class HostedControl {
 public:
     HostedControl(const com::CLSID& clsid, const std::string& progid, const std::string& name, Form& form,

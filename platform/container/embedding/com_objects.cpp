@@ -1,5 +1,5 @@
 // The host's small Automation objects: named properties, fonts and property bags.
-#include "host/com_objects.h"
+#include "platform/container/embedding/com_objects.h"
 
 #include "common/variant_convert.h"
 #include "platform/com/bstr.h"

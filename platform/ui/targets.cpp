@@ -1,5 +1,5 @@
-// Target names of the host protocol resolved to widgets of the toolkit.
-#include "host/targets.h"
+// Target names ("TaviText1.Button", "PopUpDate.CalXT1.CdateC(20)") resolved to widgets of the toolkit.
+#include "platform/ui/targets.h"
 
 #include <algorithm>
 #include <charconv>
@@ -83,6 +83,11 @@ Widget* find_first(const Application& app, Form* current_form, const TargetStep&
 }
 
 }  // namespace
+
+bool is_control_name(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(".() ") == std::string_view::npos;
+}
 
 std::optional<std::vector<TargetStep>> parse_target(std::string_view target)
 {

@@ -1,0 +1,142 @@
+/* A C program that hosts the sample control through the public form functions, as an installed
+ * program would: the site's ambient properties and extender, simulated input, a form file saved
+ * and opened, and failures described by the error object. */
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "taviform/automation.h"
+#include "taviform/form.h"
+#include "tests/c_abi/c_check.h"
+
+/* The sample control's members. */
+enum { Text = 1, UserMode = 7, BoundTo = 8, FontName = 9 };
+
+static VARIANT get(IDispatch* control, DISPID id)
+{
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none = {NULL, NULL, 0, 0};
+    CHECK(control->lpVtbl->Invoke(control, id, &IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, NULL, NULL) ==
+          S_OK);
+    return result;
+}
+
+static int is_text(VARIANT value, const char* expected)
+{
+    int same = value.vt == VT_BSTR && SysStringLen(value.bstrVal) == strlen(expected);
+    for (size_t i = 0; same && expected[i] != 0; ++i)
+        same = value.bstrVal[i] == (OLECHAR)expected[i];
+    VariantClear(&value);
+    return same;
+}
+
+static int is_bool(VARIANT value, VARIANT_BOOL expected) { return value.vt == VT_BOOL && value.boolVal == expected; }
+
+/* True when the error object describes the last failure with a text that contains `part`. */
+static int described(const char* part)
+{
+    IErrorInfo* info = NULL;
+    if (GetErrorInfo(0, &info) != S_OK)
+        return 0;
+    BSTR description = NULL;
+    info->lpVtbl->GetDescription(info, &description);
+    info->lpVtbl->Release(info);
+    char text[512] = {0};
+    for (UINT i = 0; i < SysStringLen(description) && i + 1 < sizeof text; ++i)
+        text[i] = (char)description[i];
+    SysFreeString(description);
+    if (strstr(text, part) == NULL)
+        fprintf(stderr, "the description \"%s\" lacks \"%s\"\n", text, part);
+    return strstr(text, part) != NULL;
+}
+
+static void register_sample(void)
+{
+    void* module = dlopen(SAMPLE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    CHECK(module != NULL);
+    DllRegisterServerFunction register_server = NULL;
+    *(void**)&register_server = module != NULL ? dlsym(module, "DllRegisterServer") : NULL;
+    CHECK(register_server != NULL && register_server() == S_OK);
+}
+
+static void refused_calls(TaviformForm* form)
+{
+    IDispatch* control = NULL;
+    CHECK(taviform_form_new(u"Form1", NULL) == E_POINTER);
+    CHECK(taviform_form_add_control(NULL, u"Sample.Control", u"X", 0, 0, 100, 100, NULL, &control) == E_INVALIDARG);
+    CHECK(FAILED(taviform_form_add_control(form, u"No.Such", u"X", 0, 0, 100, 100, NULL, &control)));
+    CHECK(control == NULL && described("\"No.Such\" is not registered"));
+    CHECK(taviform_form_add_control(form, u"Sample.Control", u"A.B", 0, 0, 100, 100, NULL, NULL) == E_INVALIDARG);
+    CHECK(described("a word without"));
+    CHECK(taviform_form_add_control(form, u"Sample.Control", u"sample1", 0, 0, 100, 100, NULL, NULL) == E_INVALIDARG);
+    CHECK(described("has a control \"sample1\" already"));
+    CHECK(taviform_form_focus(form, u"Nobody") == DISP_E_MEMBERNOTFOUND && described("unknown target"));
+    CHECK(taviform_form_control(form, 5, NULL, NULL) == DISP_E_BADINDEX);
+    TaviformForm* none = NULL;
+    CHECK(FAILED(taviform_form_open(u"/nonexistent/form.form", &none)) && none == NULL);
+    CHECK(described("/nonexistent/form.form"));
+}
+
+int main(void)
+{
+    register_sample();
+
+    TaviformForm* form = NULL;
+    CHECK(taviform_form_new(u"Form1", &form) == S_OK && form != NULL);
+    IDispatch* control = NULL;
+    CHECK(taviform_form_add_control(form, u"Sample.Control", u"Sample1", 120, 240, 2400, 450, u"Amount", &control) ==
+          S_OK);
+    if (control == NULL)
+        return 1;
+
+    /* The site: design mode until the form runs, the extender's DataField, the ambient font. */
+    CHECK(is_bool(get(control, UserMode), VARIANT_FALSE));
+    CHECK(taviform_form_set_user_mode(form, 1) == S_OK);
+    CHECK(is_bool(get(control, UserMode), VARIANT_TRUE));
+    CHECK(is_text(get(control, BoundTo), "Amount"));
+    CHECK(is_text(get(control, FontName), "MS Sans Serif"));
+    CHECK(taviform_form_set_font(form, u"Arial", 10, 0, 0) == S_OK);
+    CHECK(is_text(get(control, FontName), "Arial"));
+
+    /* The user: focus on the control's text box, then typing. */
+    CHECK(taviform_form_focus(form, u"Sample1.Text1") == S_OK);
+    CHECK(taviform_type(u"ab") == S_OK);
+    CHECK(is_text(get(control, Text), "ab"));
+
+    refused_calls(form);
+
+    /* A form file: saved, then opened as a new form with the control as it was. */
+    char path[] = "/tmp/taviform-form-XXXXXX";
+    const int file = mkstemp(path);
+    CHECK(file >= 0);
+    close(file);
+    OLECHAR wide_path[64] = {0};
+    for (size_t i = 0; path[i] != 0; ++i)
+        wide_path[i] = (OLECHAR)path[i];
+    CHECK(taviform_form_save(form, wide_path) == S_OK);
+    control->lpVtbl->Release(control);
+    taviform_form_close(form);
+
+    TaviformForm* opened = NULL;
+    CHECK(taviform_form_open(wide_path, &opened) == S_OK && opened != NULL);
+    UINT count = 0;
+    CHECK(taviform_form_control_count(opened, &count) == S_OK && count == 1);
+    BSTR name = NULL;
+    IDispatch* again = NULL;
+    CHECK(taviform_form_control(opened, 0, &name, &again) == S_OK && again != NULL);
+    VARIANT name_value;
+    name_value.vt = VT_BSTR;
+    name_value.bstrVal = name;
+    CHECK(is_text(name_value, "Sample1"));
+    if (again != NULL) {
+        CHECK(is_text(get(again, Text), "ab"));
+        CHECK(is_text(get(again, BoundTo), "Amount"));
+        again->lpVtbl->Release(again);
+    }
+    taviform_form_close(opened);
+    remove(path);
+    return failures == 0 ? 0 : 1;
+}
