@@ -16,6 +16,7 @@
 #include "host/serve_bridge.h"
 #include "host/serve_http.h"
 #include "host/serve_sample.h"
+#include "host/serve_server.h"
 #include "host/serve_typeinfo.h"
 #include "host/session.h"
 #include "platform/com/activation.h"
@@ -35,7 +36,7 @@ std::vector<std::string> start_commands(const ServeOptions& options)
 }
 
 // Builds the start-up form, then serves until the server stops.
-void serve(httplib::Server& server, WebSettings& settings, SessionBridge& bridge, const ServeOptions& options)
+void serve(WebServer& server, WebSettings& settings, SessionBridge& bridge, const ServeOptions& options)
 {
     const BatchAnswer started = bridge.run(start_commands(options), StartTimeout);
     std::set<std::string> failures;
@@ -50,7 +51,7 @@ void serve(httplib::Server& server, WebSettings& settings, SessionBridge& bridge
     server.listen_after_bind();
 }
 
-int bind(httplib::Server& server, int port)
+int bind(WebServer& server, int port)
 {
     if (port == 0)
         return server.bind_to_any_port("127.0.0.1");
@@ -95,7 +96,7 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     LineWriter writer(bridge.output());
     Session session(app, writer, HostOptions{options.module});
     settings.typeinfo = describe_type_library(session.options().module_path);
-    httplib::Server server;
+    WebServer server([&settings](const httplib::Request& request) { return is_page_request(settings, request); });
     install_routes(server, settings, bridge);
     settings.port = bind(server, options.port);
     if (settings.port < 0) {

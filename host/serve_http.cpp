@@ -23,9 +23,6 @@ constexpr size_t MaxCommandsPerRequest = 200;
 // browser offers it) would cost more than a hundred milliseconds a request on the loopback.
 constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr std::chrono::milliseconds AnswerTimeout{15000};
-constexpr size_t ConnectionThreads = 64;
-constexpr std::chrono::seconds ReadTimeout{2};
-constexpr time_t KeepAliveSeconds = 2;
 
 nlohmann::json error_line(int number, const std::string& description)
 {
@@ -117,6 +114,11 @@ bool has_token(const WebSettings& settings, const httplib::Request& request)
 }
 
 }  // namespace
+
+bool is_page_request(const WebSettings& settings, const httplib::Request& request)
+{
+    return is_own_request(settings, request) && has_token(settings, request);
+}
 
 // Links, FIFOs and devices are left out: the page opens only regular files.
 std::vector<std::string> form_files(const std::filesystem::path& folder)
@@ -259,7 +261,7 @@ template<typename Handler>
 httplib::Server::Handler api(WebSettings& settings, Handler handler)
 {
     return [&settings, handler](const httplib::Request& request, httplib::Response& response) {
-        if (!is_own_request(settings, request) || !has_token(settings, request))
+        if (!is_page_request(settings, request))
             return refuse(response, 403, "refused: not this server's page");
         handler(request, response);
     };
@@ -270,11 +272,6 @@ httplib::Server::Handler api(WebSettings& settings, Handler handler)
 void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge)
 {
     server.set_payload_max_length(256 * 1024);
-    // Slow clients: each connection holds a thread while it sends, so the pool has room for many
-    // beside the page's, every read must come within a short time, and an idle connection closes.
-    server.new_task_queue = [] { return new httplib::ThreadPool(ConnectionThreads); };
-    server.set_read_timeout(ReadTimeout);
-    server.set_keep_alive_timeout(KeepAliveSeconds);
     // Answers go out at once: waiting to fill packets costs a person's key press tens of ms.
     server.set_tcp_nodelay(true);
     server.Get("/api/session", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {

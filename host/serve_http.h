@@ -10,6 +10,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace taviform {
@@ -42,6 +43,9 @@ std::vector<std::string> form_files(const std::filesystem::path& folder);
 // Whether a request with these Host and Origin headers comes from the server's own page.
 bool is_own_host(const std::string& host, int port);
 bool is_own_origin(const std::string& origin, int port);
+
+// Whether a request comes from this run's page: its own address and the token.
+bool is_page_request(const WebSettings& settings, const httplib::Request& request);
 
 // Checks one command of the page: open and save get their file inside the form folder; the
 // answer is the command to run, or an error line for the page.

@@ -1,11 +1,13 @@
-// The web server beside slow clients: connections that send a header byte now and then do not
-// keep the page's requests from being answered at once.
+// The web server beside slow and greedy clients, over real sockets: a request must arrive whole
+// within its deadline, one address holds only so many connections, and the page's connections
+// and requests are answered beside them.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,68 +15,199 @@
 
 #include "host/serve_bridge.h"
 #include "host/serve_http.h"
+#include "host/serve_server.h"
 #include "platform/ui/application.h"
 
 namespace taviform {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-int connect_to(int port)
+// A connection to the server from a loopback address of the client's choosing (127.0.0.x).
+int connect_from(const char* from, int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &source.sin_addr);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-TEST(ServeSlowClients, ThePageIsAnsweredBesideThem)
+bool send_text(int fd, const std::string& text)
 {
-    Application app(Environment::live());
-    SessionBridge bridge(app);
-    WebSettings settings;
-    settings.token = make_token();
-    settings.form_folder = std::filesystem::temp_directory_path();
-    httplib::Server server;
-    install_routes(server, settings, bridge);
-    settings.port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(settings.port, 0);
-    std::thread serving([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(1ms);
+    return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
 
-    // More slow clients than a small pool has threads, each a few bytes into its headers.
-    std::vector<int> slow;
-    for (int i = 0; i < 24; ++i) {
-        const int fd = connect_to(settings.port);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, "GET / HTTP/1.1\r\nHo", 18), 18);
-        slow.push_back(fd);
+// What the server sends until it has been quiet for `quiet` or closes; "" when it closed at once.
+std::string receive(int fd, std::chrono::milliseconds quiet = 300ms)
+{
+    std::string got;
+    pollfd polled{fd, POLLIN, 0};
+    while (::poll(&polled, 1, static_cast<int>(quiet.count())) > 0) {
+        char buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
     }
+    return got;
+}
+
+// Whether the server has closed this connection: it reads as ended (or reset) at once.
+bool is_closed_by_server(int fd)
+{
+    pollfd polled{fd, POLLIN, 0};
+    if (::poll(&polled, 1, 0) <= 0)
+        return false;
+    char next = 0;
+    return ::recv(fd, &next, 1, MSG_DONTWAIT) <= 0;
+}
+
+class ServeClientsTest : public ::testing::Test {
+protected:
+    void start(ConnectionLimits limits)
+    {
+        settings.token = make_token();
+        settings.form_folder = std::filesystem::temp_directory_path();
+        server = std::make_unique<WebServer>(
+            [this](const httplib::Request& request) { return is_page_request(settings, request); }, limits);
+        install_routes(*server, settings, bridge);
+        settings.port = server->bind_to_any_port("127.0.0.1");
+        ASSERT_GT(settings.port, 0);
+        serving = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running())
+            std::this_thread::sleep_for(1ms);
+    }
+
+    ~ServeClientsTest() override
+    {
+        for (const int fd : sockets)
+            ::close(fd);
+        if (server)
+            server->stop();
+        if (serving.joinable())
+            serving.join();
+        bridge.close();
+    }
+
+    // A client `from` that opened a request and sent only a part of its headers.
+    int slow_client(const char* from)
+    {
+        const int fd = connect_from(from, settings.port);
+        EXPECT_GE(fd, 0);
+        EXPECT_TRUE(send_text(fd, "GET / HTTP/1.1\r\nHo"));
+        sockets.push_back(fd);
+        return fd;
+    }
+
+    std::string session_request() const
+    {
+        return "GET /api/session HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(settings.port) +
+               "\r\nX-Taviform-Token: " + settings.token + "\r\n\r\n";
+    }
+
+    Application app{Environment::live()};
+    SessionBridge bridge{app};
+    WebSettings settings;
+    std::unique_ptr<WebServer> server;
+    std::thread serving;
+    std::vector<int> sockets;
+};
+
+TEST_F(ServeClientsTest, ThePageIsAnsweredBesideManySlowClientsOfItsAddress)
+{
+    start({});
+    // More slow clients than one address may hold, each a few bytes into its headers.
+    for (int i = 0; i < 24; ++i)
+        slow_client("127.0.0.1");
     std::this_thread::sleep_for(200ms);
 
     httplib::Client page("127.0.0.1", settings.port);
     page.set_connection_timeout(1s);
     page.set_read_timeout(1s);
-    const httplib::Headers headers{{"X-Taviform-Token", settings.token}};
-    const auto started = std::chrono::steady_clock::now();
-    const auto answer = page.Get("/api/session", headers);
-    const auto took = std::chrono::steady_clock::now() - started;
+    const auto started = Clock::now();
+    const auto answer = page.Get("/api/session", httplib::Headers{{"X-Taviform-Token", settings.token}});
+    const auto took = Clock::now() - started;
     ASSERT_TRUE(answer) << "no answer: " << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 200);
     EXPECT_LT(took, 1s);
+}
 
-    for (const int fd : slow)
-        ::close(fd);
-    server.stop();
-    serving.join();
-    bridge.close();
+// A client that keeps sending a byte now and then, each within the read timeout, is cut off at
+// the request's deadline instead of holding its thread for as long as it likes.
+TEST_F(ServeClientsTest, ARequestTrickledInByteByByteEndsAtItsDeadline)
+{
+    ConnectionLimits limits;
+    limits.request_deadline = 1s;
+    start(limits);
+    const int fd = connect_from("127.0.0.1", settings.port);
+    ASSERT_GE(fd, 0);
+    sockets.push_back(fd);
+    const std::string request = session_request();
+    const auto started = Clock::now();
+    size_t sent = 0;
+    while (sent < request.size() && !is_closed_by_server(fd) && Clock::now() - started < 10s) {
+        send_text(fd, request.substr(sent++, 1));
+        std::this_thread::sleep_for(200ms);
+    }
+    const auto took = Clock::now() - started;
+    EXPECT_LT(sent, request.size()) << "the whole request was taken";
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 3s);
+}
+
+// One address holds at most its cap of connections: each newcomer beyond it takes the place of
+// the one that has waited longest. Another address keeps its connections.
+TEST_F(ServeClientsTest, AnAddressBeyondItsCapLosesItsLongestWaitingConnections)
+{
+    ConnectionLimits limits;
+    limits.per_address = 4;
+    start(limits);
+    const int other = slow_client("127.0.0.3");
+    std::vector<int> greedy;
+    for (int i = 0; i < 6; ++i) {
+        greedy.push_back(slow_client("127.0.0.2"));
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(is_closed_by_server(greedy[static_cast<size_t>(i)]), i < 2) << "connection " << i;
+    EXPECT_FALSE(is_closed_by_server(other));
+}
+
+// The page's open connection is never the one given up for a newcomer, however many come, and
+// it answers its next request; without the token the same connection would have gone first.
+TEST_F(ServeClientsTest, ThePageKeepsItsConnectionWhileOthersFillTheServer)
+{
+    ConnectionLimits limits;
+    limits.threads = 6;
+    limits.page_slots = 2;
+    start(limits);
+    const int page = connect_from("127.0.0.1", settings.port);
+    ASSERT_GE(page, 0);
+    sockets.push_back(page);
+    ASSERT_TRUE(send_text(page, session_request()));
+    ASSERT_TRUE(receive(page).starts_with("HTTP/1.1 200"));
+
+    const char* addresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
+    for (const char* from : addresses) {
+        slow_client(from);
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(is_closed_by_server(sockets[1])) << "the longest-waiting slow client makes room";
+    ASSERT_TRUE(send_text(page, session_request()));
+    EXPECT_TRUE(receive(page).starts_with("HTTP/1.1 200"));
 }
 
 }  // namespace

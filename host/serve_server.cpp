@@ -1,0 +1,220 @@
+// The web server's own connection handling: admission on the accept thread, the keep-alive loop
+// on a worker, and a stream whose reads keep to the request's deadline.
+#include "host/serve_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace taviform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// poll(2) on one socket for at most `wait`, again after a signal; > 0 when ready.
+int poll_socket(int socket, short events, milliseconds wait)
+{
+    pollfd polled{socket, events, 0};
+    const auto until = Clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::ceil<milliseconds>(until - Clock::now());
+        const int ready = ::poll(&polled, 1, static_cast<int>(std::max<milliseconds::rep>(left.count(), 0)));
+        if (ready >= 0 || errno != EINTR)
+            return ready;
+    }
+}
+
+void socket_address(int socket, bool is_peer, std::string& ip, int& port)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const int got = is_peer ? ::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length)
+                            : ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ip.clear();
+    port = 0;
+    if (got != 0)
+        return;
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        ::inet_ntop(AF_INET, &v4.sin_addr, text.data(), text.size());
+        port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        ::inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size());
+        port = ntohs(v6.sin6_port);
+    }
+    ip = text.data();
+}
+
+// A connection's stream: buffered reads that wait no longer than the read timeout for the next
+// bytes and never beyond the current request's deadline, and writes with their own timeout.
+// While it waits for the client, the table knows, so that a newcomer may take its place.
+class DeadlineStream : public httplib::Stream {
+public:
+    DeadlineStream(int socket, ConnectionTable& table, const ConnectionLimits& limits)
+        : m_socket(socket), m_table(table), m_limits(limits)
+    {
+    }
+
+    // Waits up to the keep-alive time for a request's first bytes; its deadline runs from then.
+    bool wait_for_request()
+    {
+        if (!has_buffered() && !wait_readable(m_limits.keep_alive))
+            return false;
+        m_deadline = Clock::now() + m_limits.request_deadline;
+        m_table.start_request(m_socket);
+        return true;
+    }
+
+    bool is_readable() const override { return has_buffered() || wait_readable(time_left()); }
+
+    bool is_writable() const override
+    {
+        return poll_socket(m_socket, POLLOUT, m_limits.write_timeout) > 0 && is_peer_open();
+    }
+
+    ssize_t read(char* out, size_t size) override
+    {
+        if (!has_buffered()) {
+            if (!wait_readable(time_left()))
+                return -1;
+            const ssize_t received = ::recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
+            if (received <= 0)
+                return received;
+            m_begin = 0;
+            m_end = static_cast<size_t>(received);
+        }
+        const size_t taken = std::min(size, m_end - m_begin);
+        std::memcpy(out, m_buffer.data() + m_begin, taken);
+        m_begin += taken;
+        return static_cast<ssize_t>(taken);
+    }
+
+    ssize_t write(const char* data, size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        return ::send(m_socket, data, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { socket_address(m_socket, true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { socket_address(m_socket, false, ip, port); }
+    socket_t socket() const override { return m_socket; }
+
+private:
+    bool has_buffered() const { return m_begin < m_end; }
+
+    milliseconds time_left() const
+    {
+        const auto left = std::chrono::ceil<milliseconds>(m_deadline - Clock::now());
+        return std::clamp(left, milliseconds(0), m_limits.read_timeout);
+    }
+
+    bool wait_readable(milliseconds wait) const
+    {
+        if (wait <= milliseconds(0))
+            return false;
+        m_table.set_waiting(m_socket, true);
+        const int ready = poll_socket(m_socket, POLLIN, wait);
+        m_table.set_waiting(m_socket, false);
+        return ready > 0;
+    }
+
+    // A peer that closed its side makes the socket readable with nothing to read.
+    bool is_peer_open() const
+    {
+        if (poll_socket(m_socket, POLLIN, milliseconds(0)) <= 0)
+            return true;
+        char next = 0;
+        return ::recv(m_socket, &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+
+    int m_socket;
+    ConnectionTable& m_table;
+    const ConnectionLimits& m_limits;
+    Clock::time_point m_deadline = Clock::now();
+    std::array<char, 16 * 1024> m_buffer{};
+    size_t m_begin = 0;
+    size_t m_end = 0;
+};
+
+// The accept loop's queue: each socket is admitted at once, on the accept thread, and only an
+// admitted one goes to the workers, so a refused client never waits for a thread.
+class AdmissionQueue : public httplib::TaskQueue {
+public:
+    explicit AdmissionQueue(size_t threads) : m_workers(threads) {}
+
+    void enqueue(std::function<void()> admit) override { admit(); }
+    void shutdown() override { m_workers.shutdown(); }
+
+    httplib::ThreadPool& workers() { return m_workers; }
+
+private:
+    httplib::ThreadPool m_workers;
+};
+
+void refuse(int socket)
+{
+    static constexpr char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    static_cast<void>(::send(socket, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT));
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+}
+
+}  // namespace
+
+WebServer::WebServer(PageTest is_page_request, ConnectionLimits limits)
+    : m_is_page_request(std::move(is_page_request)), m_limits(limits), m_table(m_limits)
+{
+    new_task_queue = [this] {
+        auto* queue = new AdmissionQueue(m_limits.threads);
+        m_workers = &queue->workers();
+        return queue;
+    };
+}
+
+bool WebServer::process_and_close_socket(socket_t socket)
+{
+    std::string address;
+    int port = 0;
+    socket_address(socket, true, address, port);
+    if (!m_table.admit(socket, address)) {
+        refuse(socket);
+        return false;
+    }
+    m_workers->enqueue([this, socket] { serve_connection(socket); });
+    return true;
+}
+
+// Keep-alive as the library does it, with this server's stream: up to the library's count of
+// requests per connection while the server runs.
+void WebServer::serve_connection(socket_t socket)
+{
+    DeadlineStream stream(socket, m_table, m_limits);
+    const auto mark_page = [this, socket](httplib::Request& request) {
+        if (m_is_page_request(request))
+            m_table.mark_page(socket);
+    };
+    for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+        if (!stream.wait_for_request())
+            break;
+        bool is_closed = false;
+        if (!process_request(stream, left == 1, is_closed, mark_page) || is_closed)
+            break;
+    }
+    m_table.remove(socket);
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+}
+
+}  // namespace taviform

@@ -1,0 +1,34 @@
+// WebServer: the HTTP server of `taviform serve`, which takes and reads its connections itself:
+// each request must arrive whole within a deadline, one client address holds only so many
+// connections, and threads stay free for the page.
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+
+#include "host/serve_connection_table.h"
+
+namespace taviform {
+
+class WebServer : public httplib::Server {
+public:
+    // Whether a request (its headers read) comes from the page: its connection is then the page's.
+    using PageTest = std::function<bool(const httplib::Request&)>;
+
+    explicit WebServer(PageTest is_page_request, ConnectionLimits limits = {});
+
+private:
+    // Called by the accept loop for each new socket: admits it and hands it to a worker.
+    bool process_and_close_socket(socket_t socket) override;
+    void serve_connection(socket_t socket);
+
+    PageTest m_is_page_request;
+    ConnectionLimits m_limits;
+    ConnectionTable m_table;
+    // The workers of one listen, made when it starts and joined when it ends.
+    httplib::ThreadPool* m_workers = nullptr;
+};
+
+}  // namespace taviform
