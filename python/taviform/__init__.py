@@ -9,12 +9,21 @@
     saved = box.save()  # the properties a form would store
     again = taviform.create("Taviform.TaviText", saved=saved)
 
+    form = taviform.Form("Order")                  # controls hosted with a site, as a form does
+    amount = form.add("Taviform.TaviText", "Amount", datafield="amount")
+    form.run()
+    form.focus("Amount")
+    form.type("12")                                # as the user would
+    form.save("order.form")
+    again = taviform.Form.open("order.form")
+
 The module must be registered (`taviform register libtaviform.so`). The runtime library is found
 through TAVIFORM_LIBRARY, else pkg-config's taviform, else the loader's search path."""
 
 from ._control import Control, create
 from ._error import Error
+from ._form import Form
 from ._objects import PropertyBag
 from ._variant import Null
 
-__all__ = ["Control", "Error", "Null", "PropertyBag", "create"]
+__all__ = ["Control", "Error", "Form", "Null", "PropertyBag", "create"]

@@ -212,12 +212,17 @@ class Control:
 _initialised = False
 
 
-def create(progid, saved=None):
-    """A new control of the registered class: initialised as new, or loaded from `saved`."""
+def initialise():
+    """Initialises the runtime for this process once, before the first object is made."""
     global _initialised
     if not _initialised:
         check(_runtime.CoInitialize(None), "CoInitialize")
         _initialised = True
+
+
+def create(progid, saved=None):
+    """A new control of the registered class, on no form: initialised as new, or loaded from `saved`."""
+    initialise()
     clsid = GUID()
     name = _runtime.olestr(progid)
     check(_runtime.CLSIDFromProgID(name, ctypes.byref(clsid)), f"{progid} is not registered")

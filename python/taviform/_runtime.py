@@ -78,6 +78,8 @@ CoInitialize = _declare("CoInitialize", HRESULT, c_void_p)
 CLSIDFromProgID = _declare("CLSIDFromProgID", HRESULT, c_void_p, POINTER(GUID))
 CoCreateInstance = _declare("CoCreateInstance", HRESULT, POINTER(GUID), c_void_p, c_uint32,
                             POINTER(GUID), POINTER(c_void_p))
+SetErrorInfo = _declare("SetErrorInfo", HRESULT, c_uint32, c_void_p)
+GetErrorInfo = _declare("GetErrorInfo", HRESULT, c_uint32, POINTER(c_void_p))
 
 
 def bstr(text):
@@ -105,6 +107,21 @@ def slot(pointer, index, restype, *argtypes):
     vtable = ctypes.cast(address, POINTER(POINTER(c_void_p)))[0]
     function = ctypes.CFUNCTYPE(restype, c_void_p, *argtypes)(vtable[index])
     return lambda *args: function(address, *args)
+
+
+def take_error_description():
+    """The description in this thread's error object, which is then cleared; "" when there is none."""
+    out = c_void_p()
+    if GetErrorInfo(0, ctypes.byref(out)) != S_OK or not out.value:
+        return ""
+    info = Interface(out)
+    text = c_void_p()
+    if info.call(5, POINTER(c_void_p))(ctypes.byref(text)) < 0:  # IErrorInfo::GetDescription
+        return ""
+    try:
+        return bstr_text(text.value)
+    finally:
+        SysFreeString(text)
 
 
 class Interface:

@@ -6,6 +6,7 @@ import decimal
 import unittest
 
 import taviform
+from failures import assert_each_fails
 from taviform._variant import date_to_serial, serial_to_date
 
 
@@ -47,12 +48,7 @@ class Members(unittest.TestCase):
             ("a put of a read-only property", lambda: setattr(self.box, "ListCount", 3), 438,
              "Object doesn't support this property or method"),
         ]
-        for what, call, number, description in cases:
-            with self.subTest(what):
-                with self.assertRaises(taviform.Error) as raised:
-                    call()
-                self.assertEqual(raised.exception.number, number)
-                self.assertEqual(raised.exception.description, description)
+        assert_each_fails(self, cases)
         with self.assertRaises(AttributeError):
             self.box.Nonsense
 
