@@ -42,7 +42,7 @@ std::pair<const FormatSection*, MinusSign> pick_section(const std::vector<Format
 Text format_as_number(const Decimal& value, const std::vector<FormatSection>& sections, const Locale& locale)
 {
     const auto [section, minus] = pick_section(sections, value);
-    switch (section->kind()) {
+    switch (section->kind) {
     case SectionKind::Number: return format_number(value, *section, locale, minus);
     case SectionKind::Date: {
         const Date date = date_of_serial(to_double(value));
@@ -58,7 +58,7 @@ Text format_as_number(const Decimal& value, const std::vector<FormatSection>& se
 Text format_as_date(Date date, const std::vector<FormatSection>& sections, const Locale& locale)
 {
     const FormatSection& section = sections.front();
-    switch (section.kind()) {
+    switch (section.kind) {
     case SectionKind::Date: return format_date(date, section.tokens, locale);
     case SectionKind::Number: return format_as_number(decimal_of(date.serial), sections, locale);
     case SectionKind::String: return format_string(general_date(date, locale), section);
@@ -72,9 +72,9 @@ Text format_as_text(const Text& text, const std::vector<FormatSection>& sections
     // A second section formats the empty text.
     if (text.empty() && sections.size() >= 2) {
         const FormatSection& section = sections[1];
-        return section.kind() == SectionKind::String ? format_string(text, section) : literal_text(section);
+        return section.kind == SectionKind::String ? format_string(text, section) : literal_text(section);
     }
-    return sections[0].kind() == SectionKind::String ? format_string(text, sections[0]) : text;
+    return sections[0].kind == SectionKind::String ? format_string(text, sections[0]) : text;
 }
 
 Text format_sections(const FormatValue& value, const std::vector<FormatSection>& sections, const Locale& locale)
@@ -86,7 +86,7 @@ Text format_sections(const FormatValue& value, const std::vector<FormatSection>&
     if (const auto* text = std::get_if<Text>(&value))
         return format_as_text(*text, sections);
     // Null: a string format's second section also stands for it; a number format's fourth.
-    if (sections.front().kind() == SectionKind::String && sections.size() >= 2)
+    if (sections.front().kind == SectionKind::String && sections.size() >= 2)
         return format_as_text(Text(), sections);
     return sections.size() >= 4 ? literal_text(sections[3]) : Text();
 }
@@ -145,7 +145,7 @@ Text FormatText(const Variant& value, TextView format, const Locale& locale)
         return format_named(read_value(value, locale, reading), *named, locale);
     }
     const auto sections = tokenized_format(format);
-    return format_sections(read_value(value, locale, reading_of(sections->front().kind())), *sections, locale);
+    return format_sections(read_value(value, locale, reading_of(sections->front().kind)), *sections, locale);
 }
 
 Text FormatText(const Variant& value, TextView format) { return FormatText(value, format, user_locale()); }

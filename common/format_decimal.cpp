@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "common/automation_error.h"
 
@@ -24,19 +23,25 @@ void trim_zeros(Decimal& d)
     d.digits.erase(d.digits.find_last_not_of('0') + 1);
 }
 
-// Reads the "d.ddde+XX" text of std::to_chars' scientific form.
-Decimal from_scientific(std::string_view text, bool is_negative, int significant)
+// Reads the "d.ddde+XX" text of std::to_chars' scientific form, which holds the digits already
+// rounded; only zero starts with a 0.
+Decimal from_scientific(std::string_view text, bool is_negative)
 {
     Decimal d;
+    if (text.front() == '0')
+        return d;
     d.is_negative = is_negative;
     const size_t e = text.find('e');
-    for (const char c : text.substr(0, e)) {
-        if (c != '.')
-            d.digits.push_back(c);
-    }
-    d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
-    trim_zeros(d);
-    d.round_significant(significant);
+    std::string_view fraction = e > 2 ? text.substr(2, e - 2) : std::string_view();
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    d.digits.reserve(1 + fraction.size());
+    d.digits.push_back(text.front());
+    d.digits.append(fraction);
+    const std::string_view power = text.substr(e + 1);
+    // from_chars takes no '+'.
+    std::from_chars(power.data() + (power.front() == '+'), power.data() + power.size(), d.exponent);
+    ++d.exponent;
     return d;
 }
 
@@ -50,7 +55,7 @@ Decimal decimal_of_binary(Binary value, int significant)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
                                       significant - 1);
-    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, significant);
+    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0);
 }
 
 }  // namespace
@@ -102,10 +107,8 @@ std::string Decimal::integer_digits() const
 std::string Decimal::fraction_digits(int places) const
 {
     std::string out;
-    for (int i = 0; i < places; ++i) {
-        const long index = static_cast<long>(exponent) + i;
-        out.push_back(index >= 0 && index < static_cast<long>(digits.size()) ? digits[static_cast<size_t>(index)] : '0');
-    }
+    for (int i = 0; i < places; ++i)
+        out.push_back(digit_at(static_cast<long>(exponent) + i));
     return out;
 }
 

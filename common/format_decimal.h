@@ -22,6 +22,11 @@ struct Decimal {
     void round_to(int places);
     // Rounds half away from zero to `count` significant digits.
     void round_significant(int count);
+    // The digit `index` places after the first significant one, '0' beyond the digits.
+    char digit_at(long index) const
+    {
+        return index >= 0 && index < static_cast<long>(digits.size()) ? digits[static_cast<size_t>(index)] : '0';
+    }
     // The digits before the point, "" when the value is below 1.
     std::string integer_digits() const;
     // The first `places` digits after the point, zeros where there are none.

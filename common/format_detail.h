@@ -18,7 +18,9 @@ enum class MinusSign { Show, Hide };
 using FormatValue = std::variant<std::monostate, Decimal, Date, Text>;
 
 // A number through a section of digit placeholders.
-Text format_number(Decimal value, const FormatSection& section, const Locale& locale, MinusSign minus);
+Text format_number(const Decimal& value, const FormatSection& section, const Locale& locale, MinusSign minus);
+// The same, appended to `out`.
+void append_number(Text& out, Decimal value, const FormatSection& section, const Locale& locale, MinusSign minus);
 
 // A date through the tokens of a section; `tokens` may also come from a locale's date format.
 Text format_date(Date date, const std::vector<FormatToken>& tokens, const Locale& locale);
@@ -37,7 +39,7 @@ Text format_string(TextView value, const FormatSection& section);
 Text general_number(Decimal value, const Locale& locale, int significant = 15);
 
 // The locale's currency text of an amount, through its positive or negative currency pattern.
-Text currency_text(Decimal value, const Locale& locale);
+Text currency_text(const Decimal& value, const Locale& locale);
 
 // A date that a number stands for as a serial; error 6 outside the valid range.
 Date date_of_serial(double serial);

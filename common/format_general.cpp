@@ -1,5 +1,6 @@
 // The general text of a number and the locale's currency text of an amount.
 #include <string>
+#include <utility>
 
 #include "common/automation_error.h"
 #include "common/format_detail.h"
@@ -37,6 +38,19 @@ Text exponent_form(const Decimal& value, const Locale& locale)
     return out;
 }
 
+// The format of a currency amount: grouped, with the currency's places. Written into a buffer
+// of the thread's, so that a call allocates nothing.
+TextView currency_amount_format(int places)
+{
+    thread_local Text format;
+    format.assign(u"#,##0");
+    if (places > 0) {
+        format.push_back(u'.');
+        format.append(static_cast<size_t>(places), u'0');
+    }
+    return format;
+}
+
 // The amount part of a currency pattern: a run of "#", "0", "," and "." characters.
 bool is_amount_char(char16_t c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; }
 
@@ -58,28 +72,24 @@ Text general_number(Decimal value, const Locale& locale, int significant)
     return out;
 }
 
-Text currency_text(Decimal value, const Locale& locale)
+Text currency_text(const Decimal& value, const Locale& locale)
 {
     const bool is_negative = value.is_negative;
-    value.is_negative = false;
-    const int places = locale.currency_digits;
-    Text amount_format = u"#,##0";
-    if (places > 0)
-        amount_format += u"." + Text(static_cast<size_t>(places), u'0');
-    const Text amount = format_number(value, tokenized_format(amount_format)->front(), locale, MinusSign::Hide);
+    const auto amount_format = tokenized_format(currency_amount_format(locale.currency_digits));
 
     const Text& pattern = is_negative ? locale.currency_negative_pattern : locale.currency_positive_pattern;
-    const bool has_own_sign = pattern.find_first_of(u"-(\u2212") != Text::npos;
-    Text out = is_negative && !has_own_sign ? u"-" : u"";
+    Text out;
+    if (is_negative && pattern.find_first_of(u"-(\u2212") == Text::npos)
+        out.push_back(u'-');
     bool is_amount_written = false;
     for (const char16_t c : pattern) {
         if (c == u'\u00A4') {
             out += locale.currency_symbol;
         } else if (is_amount_char(c)) {
             if (!std::exchange(is_amount_written, true))
-                out += amount;
+                append_number(out, value, amount_format->front(), locale, MinusSign::Hide);
         } else if (c == u'-') {
-            out += locale.minus_sign.empty() ? Text(u"-") : locale.minus_sign;
+            out += locale.minus_sign.empty() ? TextView(u"-") : TextView(locale.minus_sign);
         } else if (c != u'\'') {
             out.push_back(c);
         }

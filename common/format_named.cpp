@@ -78,8 +78,13 @@ Text named_of_date(Date date, NamedFormat format, const Locale& locale)
 
 std::optional<NamedFormat> find_named_format(TextView format)
 {
+    if (format.empty())
+        return std::nullopt;
+    // Most format texts name nothing: the first letter turns them away before a whole comparison.
+    const char16_t first = fold_unit(format.front());
     for (const NamedEntry& entry : named_formats) {
-        if (format.size() == entry.name.size() && matches_at(format, 0, entry.name))
+        if (format.size() == entry.name.size() && first == fold_unit(entry.name.front()) &&
+            matches_at(format, 0, entry.name))
             return entry.format;
     }
     return std::nullopt;

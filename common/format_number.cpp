@@ -1,153 +1,139 @@
 // The number formatter: digit placeholders, grouping, scaling, percent and exponent forms.
 #include <algorithm>
-#include <optional>
-#include <string>
+#include <charconv>
+#include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "common/format_detail.h"
-#include "common/scan.h"
 
 namespace taviform::detail {
 
 namespace {
 
-bool is_placeholder(const FormatToken& t) { return t.kind == TokenKind::Zero || t.kind == TokenKind::Hash; }
-
-// What a number section asks for, read once before anything is written.
-struct NumberLayout {
-    std::vector<TokenKind> integer;   // the integer placeholders, left to right
-    std::vector<TokenKind> fraction;  // the fraction placeholders, left to right
-    std::vector<TokenKind> exponent;  // the exponent's placeholders
-    bool has_grouping = false;
-    int thousands_scale = 0;  // commas just before the point or ending the number, each / 1000
-    int percent_count = 0;
-    bool has_exponent = false;
-
-    // Digits shown at least: the integer placeholders from the first 0 on.
-    size_t min_integer_digits() const
+// The rounded value's digits as the placeholders take them: the integer digits padded with zeros
+// to the least shown; the fraction digits without the zeros that '#' placeholders drop; the exponent's digits.
+class PreparedDigits {
+public:
+    PreparedDigits(const Decimal& value, int power, const NumberLayout& layout)
+        : m_value(value), m_integer_shown(static_cast<size_t>(std::max(value.exponent, 0))),
+          m_is_exponent_negative(power < 0)
     {
-        const auto zero = std::find(integer.begin(), integer.end(), TokenKind::Zero);
-        return static_cast<size_t>(integer.end() - zero);
+        m_padding = layout.integer_min > m_integer_shown ? layout.integer_min - m_integer_shown : 0;
+        m_fraction_count = layout.fraction_count;
+        while (m_fraction_count > layout.fraction_min && fraction_digit(m_fraction_count - 1) == u'0')
+            --m_fraction_count;
+        const auto result = std::to_chars(m_exponent, m_exponent + sizeof m_exponent, std::abs(power));
+        m_exponent_length = static_cast<size_t>(result.ptr - m_exponent);
+        m_exponent_padding = layout.exponent_min > m_exponent_length ? layout.exponent_min - m_exponent_length : 0;
+        if (power == 0 && layout.exponent_min == 0)
+            m_exponent_length = 0;
     }
+
+    size_t integer_count() const { return m_padding + m_integer_shown; }
+    char16_t integer_digit(size_t i) const
+    {
+        return i < m_padding ? u'0' : static_cast<char16_t>(m_value.digit_at(static_cast<long>(i - m_padding)));
+    }
+
+    size_t fraction_count() const { return m_fraction_count; }
+    char16_t fraction_digit(size_t i) const
+    {
+        return static_cast<char16_t>(m_value.digit_at(static_cast<long>(m_value.exponent) + static_cast<long>(i)));
+    }
+
+    void append_exponent(Text& out) const
+    {
+        out.append(m_exponent_padding, u'0');
+        for (size_t i = 0; i < m_exponent_length; ++i)
+            out.push_back(static_cast<char16_t>(m_exponent[i]));
+    }
+    size_t exponent_length() const { return m_exponent_padding + m_exponent_length; }
+    bool is_exponent_negative() const { return m_is_exponent_negative; }
+
+private:
+    const Decimal& m_value;
+    size_t m_integer_shown;
+    size_t m_padding = 0;
+    size_t m_fraction_count = 0;
+    char m_exponent[8] = {};
+    size_t m_exponent_length = 0;
+    size_t m_exponent_padding = 0;
+    bool m_is_exponent_negative = false;
 };
 
-NumberLayout read_layout(const FormatSection& section)
-{
-    NumberLayout layout;
-    enum class Phase { Integer, Fraction, Exponent } phase = Phase::Integer;
-    int pending_commas = 0;
-    for (const FormatToken& t : section.tokens) {
-        if (t.kind == TokenKind::Percent)
-            ++layout.percent_count;
-        if (phase != Phase::Exponent && t.kind == TokenKind::Comma && !layout.integer.empty())
-            ++pending_commas;
-        if (is_placeholder(t)) {
-            if (phase == Phase::Integer)
-                layout.has_grouping = layout.has_grouping || pending_commas > 0;
-            if (phase != Phase::Exponent)
-                pending_commas = 0;
-            (phase == Phase::Integer ? layout.integer : phase == Phase::Fraction ? layout.fraction : layout.exponent)
-                .push_back(t.kind);
-        }
-        const bool ends_integer = (t.kind == TokenKind::Point && phase == Phase::Integer) ||
-                                  (t.kind == TokenKind::Exponent && !layout.has_exponent);
-        if (ends_integer && phase == Phase::Integer)
-            layout.thousands_scale = std::exchange(pending_commas, 0);
-        if (t.kind == TokenKind::Point && phase == Phase::Integer)
-            phase = Phase::Fraction;
-        if (t.kind == TokenKind::Exponent && !layout.has_exponent) {
-            layout.has_exponent = true;
-            phase = Phase::Exponent;
-        }
-    }
-    // Commas after the last placeholder scale too, also after the point ("0.0,," is millions).
-    if (phase != Phase::Exponent)
-        layout.thousands_scale += pending_commas;
-    return layout;
-}
-
-// The integer digits as units to place, each a digit with the grouping separator before it
-// where a group starts.
-std::vector<Text> integer_units(const std::string& digits, const NumberLayout& layout, const Locale& locale)
-{
-    std::string shown = digits;
-    if (shown.size() < layout.min_integer_digits())
-        shown.insert(0, layout.min_integer_digits() - shown.size(), '0');
-    const size_t group = static_cast<size_t>(std::max(locale.grouping_size, 1));
-    std::vector<Text> units;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        Text unit;
-        if (layout.has_grouping && i > 0 && (shown.size() - i) % group == 0)
-            unit = locale.grouping_separator;
-        unit.push_back(static_cast<char16_t>(shown[i]));
-        units.push_back(std::move(unit));
-    }
-    return units;
-}
-
-// The digits that take the places of the placeholders.
-struct PreparedDigits {
-    std::vector<Text> integer;
-    std::string fraction;
-    Text exponent;
-    bool is_exponent_negative = false;
-};
-
-// Writes the section's tokens with the prepared digits in place of the placeholders.
+// Appends the section's tokens with the prepared digits in place of the placeholders, after
+// reserving room for all of them and a little text that may follow (a currency's closing part). The integer digits are written in order, each once, as units:
+// the digit with the grouping separator before it where a group starts.
 class NumberWriter {
 public:
-    NumberWriter(const NumberLayout& layout, PreparedDigits digits, const Locale& locale)
-        : m_layout(layout), m_integer(std::move(digits.integer)), m_fraction(std::move(digits.fraction)),
-          m_exponent(std::move(digits.exponent)), m_is_exponent_negative(digits.is_exponent_negative),
-          m_locale(locale)
+    NumberWriter(Text& out, const NumberLayout& layout, const PreparedDigits& digits, const Locale& locale)
+        : m_layout(layout), m_digits(digits), m_locale(locale), m_out(out),
+          m_group(static_cast<size_t>(std::max(locale.grouping_size, 1)))
     {
-        // '#' after the point drops the zeros that end the fraction.
-        while (!m_fraction.empty() && m_fraction.back() == '0' &&
-               m_layout.fraction[m_fraction.size() - 1] == TokenKind::Hash)
-            m_fraction.pop_back();
+        const size_t integer = digits.integer_count();
+        m_until_group = integer % m_group == 0 ? m_group : integer % m_group;
+        m_out.reserve(m_out.size() + 1 + integer * (1 + locale.grouping_separator.size()) +
+                      locale.decimal_separator.size() + digits.fraction_count() + digits.exponent_length() + 8 +
+                      layout.literal_length + static_cast<size_t>(layout.percent_count));
     }
 
-    Text write(const FormatSection& section)
+    void write(const FormatSection& section, bool is_signed)
     {
+        if (is_signed)
+            m_out.push_back(u'-');
         for (const FormatToken& t : section.tokens)
             write_token(t);
         if (!m_is_integer_written)
             write_all_integer();
-        return std::move(m_out);
     }
 
 private:
+    // Whether the next unit starts a group; counts it.
+    bool starts_group()
+    {
+        if (!m_layout.has_grouping)
+            return false;
+        const bool starts = m_units_written++ > 0 && m_until_group == 0;
+        if (starts)
+            m_until_group = m_group;
+        --m_until_group;
+        return starts;
+    }
+
     void write_all_integer()
     {
-        for (const Text& unit : m_integer)
-            m_out += unit;
+        write_units(0, m_digits.integer_count());
         m_is_integer_written = true;
     }
 
-    // A grouping separator goes straight after the digit before it, so that literals written
-    // between the placeholders follow it ("###, ###" shows 123456 as "123, 456").
-    void write_unit(const Text& unit)
+    // Units [first, last). A grouping separator goes straight after the digit before it, so that
+    // literals written between the placeholders follow it ("###, ###" shows 123456 as "123, 456").
+    void write_units(size_t first, size_t last)
     {
-        if (unit.size() > 1 && m_integer_end)
-            m_out.insert(*m_integer_end, unit, 0, unit.size() - 1);
-        else if (unit.size() > 1)
-            m_out.append(unit, 0, unit.size() - 1);
-        m_out.push_back(unit.back());
+        const Text& separator = m_locale.grouping_separator;
+        for (size_t i = first; i < last; ++i) {
+            if (starts_group()) {
+                if (i == first && m_integer_end < m_out.size())
+                    m_out.insert(m_integer_end, separator);
+                else if (separator.size() == 1)
+                    m_out.push_back(separator.front());
+                else
+                    m_out += separator;
+            }
+            m_out.push_back(m_digits.integer_digit(i));
+        }
         m_integer_end = m_out.size();
     }
 
     void write_integer_placeholder()
     {
-        const size_t count = m_layout.integer.size();
+        const size_t count = m_layout.integer_count;
         const size_t k = m_integer_seen++;
-        const size_t units = m_integer.size();
-        if (k == 0 && units > count) {
-            for (size_t i = 0; i <= units - count; ++i)
-                write_unit(m_integer[i]);
-        } else if (k + units >= count) {
-            write_unit(m_integer[k + units - count]);
-        }
+        const size_t units = m_digits.integer_count();
+        if (k == 0 && units > count)
+            write_units(0, units - count + 1);
+        else if (k + units >= count)
+            write_units(k + units - count, k + units - count + 1);
         m_is_integer_written = true;
     }
 
@@ -156,13 +142,13 @@ private:
         if (m_phase == 0)
             return write_integer_placeholder();
         if (m_phase == 1) {
-            if (m_fraction_seen < m_fraction.size())
-                m_out.push_back(static_cast<char16_t>(m_fraction[m_fraction_seen]));
+            if (m_fraction_seen < m_digits.fraction_count())
+                m_out.push_back(m_digits.fraction_digit(m_fraction_seen));
             ++m_fraction_seen;
             return;
         }
         if (!m_is_exponent_written)
-            m_out += m_exponent;
+            m_digits.append_exponent(m_out);
         m_is_exponent_written = true;
     }
 
@@ -184,8 +170,8 @@ private:
                 write_all_integer();
             m_phase = 2;
             m_out.push_back(t.exponent_letter);
-            if (m_is_exponent_negative || t.is_exponent_plus)
-                m_out.push_back(m_is_exponent_negative ? u'-' : u'+');
+            if (m_digits.is_exponent_negative() || t.is_exponent_plus)
+                m_out.push_back(m_digits.is_exponent_negative() ? u'-' : u'+');
             return;
         case TokenKind::Percent: return m_out.push_back(u'%');
         case TokenKind::Literal: m_out += t.text; return;
@@ -196,15 +182,15 @@ private:
     }
 
     const NumberLayout& m_layout;
-    std::vector<Text> m_integer;
-    std::string m_fraction;
-    Text m_exponent;
-    bool m_is_exponent_negative;
+    const PreparedDigits& m_digits;
     const Locale& m_locale;
-    Text m_out;
+    Text& m_out;
+    size_t m_group;
+    size_t m_until_group = 0;  // units before the next group starts
+    size_t m_units_written = 0;
     int m_phase = 0;  // 0 integer, 1 fraction, 2 exponent
     size_t m_integer_seen = 0;
-    std::optional<size_t> m_integer_end;  // where the last integer digit written ends
+    size_t m_integer_end = Text::npos;  // where the last integer digit written ends
     size_t m_fraction_seen = 0;
     bool m_is_integer_written = false;
     bool m_is_exponent_written = false;
@@ -216,10 +202,10 @@ int normalise_mantissa(Decimal& value, const NumberLayout& layout)
 {
     if (value.is_zero())
         return 0;
-    const int integer_digits = static_cast<int>(std::max<size_t>(layout.integer.size(), 1));
+    const int integer_digits = static_cast<int>(std::max<size_t>(layout.integer_count, 1));
     int power = value.exponent - integer_digits;
     value.exponent = integer_digits;
-    value.round_to(static_cast<int>(layout.fraction.size()));
+    value.round_to(static_cast<int>(layout.fraction_count));
     if (value.exponent > integer_digits) {
         ++power;
         value.exponent = integer_digits;
@@ -229,30 +215,24 @@ int normalise_mantissa(Decimal& value, const NumberLayout& layout)
 
 }  // namespace
 
-Text format_number(Decimal value, const FormatSection& section, const Locale& locale, MinusSign minus)
+void append_number(Text& out, Decimal value, const FormatSection& section, const Locale& locale, MinusSign minus)
 {
-    const NumberLayout layout = read_layout(section);
+    const NumberLayout& layout = section.number;
     const bool is_negative = value.is_negative;
     value.scale(2 * layout.percent_count - 3 * layout.thousands_scale);
     int power = 0;
     if (layout.has_exponent)
         power = normalise_mantissa(value, layout);
     else
-        value.round_to(static_cast<int>(layout.fraction.size()));
+        value.round_to(static_cast<int>(layout.fraction_count));
+    const PreparedDigits digits(value, power, layout);
+    NumberWriter(out, layout, digits, locale).write(section, is_negative && minus == MinusSign::Show);
+}
 
-    std::string exponent_digits = std::to_string(std::abs(power));
-    const size_t exponent_min = static_cast<size_t>(std::count(layout.exponent.begin(), layout.exponent.end(), TokenKind::Zero));
-    if (exponent_digits.size() < exponent_min)
-        exponent_digits.insert(0, exponent_min - exponent_digits.size(), '0');
-    if (power == 0 && exponent_min == 0)
-        exponent_digits.clear();
-
-    PreparedDigits digits{integer_units(value.integer_digits(), layout, locale),
-                          value.fraction_digits(static_cast<int>(layout.fraction.size())),
-                          ascii_text(exponent_digits), power < 0};
-    Text out = NumberWriter(layout, std::move(digits), locale).write(section);
-    if (is_negative && minus == MinusSign::Show)
-        out.insert(out.begin(), u'-');
+Text format_number(const Decimal& value, const FormatSection& section, const Locale& locale, MinusSign minus)
+{
+    Text out;
+    append_number(out, value, section, locale, minus);
     return out;
 }
 

@@ -39,6 +39,29 @@ FormatToken token_of(TokenKind kind)
     return token;
 }
 
+bool is_date_token(TokenKind kind) { return kind == TokenKind::DatePart || kind == TokenKind::AmPm; }
+bool is_digit_token(TokenKind kind) { return kind == TokenKind::Zero || kind == TokenKind::Hash; }
+bool is_string_token(TokenKind kind)
+{
+    return kind == TokenKind::CharOrBlank || kind == TokenKind::CharOrNone || kind == TokenKind::Lower ||
+           kind == TokenKind::Upper || kind == TokenKind::LeftToRight;
+}
+
+SectionKind kind_of(const std::vector<FormatToken>& tokens)
+{
+    bool has_digit = false;
+    bool has_string = false;
+    for (const FormatToken& t : tokens) {
+        if (is_date_token(t.kind))
+            return SectionKind::Date;
+        has_digit = has_digit || is_digit_token(t.kind);
+        has_string = has_string || is_string_token(t.kind);
+    }
+    if (has_digit)
+        return SectionKind::Number;
+    return has_string ? SectionKind::String : SectionKind::LiteralOnly;
+}
+
 class Tokenizer {
 public:
     explicit Tokenizer(TextView format) : m_format(format) {}
@@ -48,6 +71,10 @@ public:
         m_sections.emplace_back();
         while (m_pos < m_format.size())
             step();
+        for (FormatSection& section : m_sections) {
+            section.kind = kind_of(section.tokens);
+            section.number = read_number_layout(section.tokens);
+        }
         return std::move(m_sections);
     }
 
@@ -191,34 +218,19 @@ private:
     std::vector<FormatSection> m_sections;
 };
 
-bool is_date_token(TokenKind kind) { return kind == TokenKind::DatePart || kind == TokenKind::AmPm; }
-bool is_digit_token(TokenKind kind) { return kind == TokenKind::Zero || kind == TokenKind::Hash; }
-bool is_string_token(TokenKind kind)
-{
-    return kind == TokenKind::CharOrBlank || kind == TokenKind::CharOrNone || kind == TokenKind::Lower ||
-           kind == TokenKind::Upper || kind == TokenKind::LeftToRight;
-}
-
 }  // namespace
-
-SectionKind FormatSection::kind() const
-{
-    auto has = [&](bool (*test)(TokenKind)) {
-        return std::any_of(tokens.begin(), tokens.end(), [&](const FormatToken& t) { return test(t.kind); });
-    };
-    if (has(is_date_token))
-        return SectionKind::Date;
-    if (has(is_digit_token))
-        return SectionKind::Number;
-    if (has(is_string_token))
-        return SectionKind::String;
-    return SectionKind::LiteralOnly;
-}
 
 std::vector<FormatSection> tokenize_format(TextView format) { return Tokenizer(format).run(); }
 
 std::shared_ptr<const std::vector<FormatSection>> tokenized_format(TextView format)
 {
+    using Sections = std::shared_ptr<const std::vector<FormatSection>>;
+    // A thread mostly asks for the format it asked for last: that one it keeps, without the lock.
+    thread_local Text last_format;
+    thread_local Sections last_sections;
+    if (last_sections && format == last_format)
+        return last_sections;
+
     constexpr size_t capacity = 256;
     static std::mutex mutex;
     // Looked up by the view itself, so that a hit copies no text.
@@ -226,14 +238,21 @@ std::shared_ptr<const std::vector<FormatSection>> tokenized_format(TextView form
         using is_transparent = void;
         size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
     };
-    static std::unordered_map<Text, std::shared_ptr<const std::vector<FormatSection>>, Hash, std::equal_to<>> cache;
-    std::lock_guard lock(mutex);
-    if (const auto found = cache.find(format); found != cache.end())
-        return found->second;
-    if (cache.size() >= capacity)
-        cache.clear();
-    auto sections = std::make_shared<const std::vector<FormatSection>>(tokenize_format(format));
-    cache.emplace(Text(format), sections);
+    static std::unordered_map<Text, Sections, Hash, std::equal_to<>> cache;
+    Sections sections;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = cache.find(format); found != cache.end()) {
+            sections = found->second;
+        } else {
+            if (cache.size() >= capacity)
+                cache.clear();
+            sections = std::make_shared<const std::vector<FormatSection>>(tokenize_format(format));
+            cache.emplace(Text(format), sections);
+        }
+    }
+    last_format.assign(format);
+    last_sections = sections;
     return sections;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/format_number_layout.h"
 #include "common/text.h"
 
 namespace taviform::detail {
@@ -74,7 +75,8 @@ enum class SectionKind { Number, Date, String, LiteralOnly };
 struct FormatSection {
     std::vector<FormatToken> tokens;
     bool is_empty = true;  // nothing at all was written between the semicolons
-    SectionKind kind() const;
+    SectionKind kind = SectionKind::LiteralOnly;  // what the tokens make, set when they are complete
+    NumberLayout number;                          // what they ask of a number, set with the kind
 
     friend bool operator==(const FormatSection&, const FormatSection&) = default;
 };
@@ -84,7 +86,7 @@ struct FormatSection {
 std::vector<FormatSection> tokenize_format(TextView format);
 // The same, kept for the next call with that format text: formats come from a few properties and
 // the locale's patterns, so each is tokenized once. The cache holds at most 256 texts and starts
-// afresh when full; it is shared by all threads.
+// afresh when full; it is shared by all threads, and each thread also keeps the last it asked for.
 std::shared_ptr<const std::vector<FormatSection>> tokenized_format(TextView format);
 
 }  // namespace taviform::detail

@@ -5,10 +5,8 @@
 
 namespace taviform::detail {
 
-char16_t fold_unit(char16_t c)
+char16_t fold_non_ascii(char16_t c)
 {
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
     const UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
     return folded <= 0xFFFF ? static_cast<char16_t>(folded) : c;
 }

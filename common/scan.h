@@ -31,8 +31,17 @@ constexpr int hex_value(char16_t c)
     return -1;
 }
 
-// Case-folds one UTF-16 unit (simple folding; enough for symbols, designators and names).
-char16_t fold_unit(char16_t c);
+// Case-folds one UTF-16 unit beyond ASCII.
+char16_t fold_non_ascii(char16_t c);
+
+// Case-folds one UTF-16 unit (simple folding; enough for symbols, designators and names). ASCII,
+// the most of what is folded, is folded here without a call.
+inline char16_t fold_unit(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return fold_non_ascii(c);
+}
 
 // True when `text` holds `needle` at `pos`, without regard to case. An empty needle never matches.
 bool matches_at(TextView text, size_t pos, TextView needle);

@@ -95,7 +95,7 @@ TEST(TokenizeFormat, SectionKindsPickTheFormatter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(to_utf8(c.format));
-        EXPECT_EQ(tokenize_format(c.format).front().kind(), c.kind);
+        EXPECT_EQ(tokenize_format(c.format).front().kind, c.kind);
     }
 }
 
