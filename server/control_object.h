@@ -76,10 +76,13 @@ public:
             return com::E_POINTER;
         return com::guarded([&] {
             PropertyBag saved;
-            if (const com::HRESULT hr = load_from_host(*bag, host_keys(), saved); com::FAILED(hr))
-                return hr;
-            m_control->read_properties(saved);
-            return com::S_OK;
+            const com::HRESULT read = load_from_host(*bag, host_keys(), saved);
+            try {
+                m_control->read_properties(saved);
+            } catch (const UnreadableEntry&) {
+                // The control stopped at the key the host's bag failed on; that failure is the answer.
+            }
+            return read;
         });
     }
     com::HRESULT Save(com::IPropertyBag* bag, com::BOOL, com::BOOL) override
@@ -185,13 +188,15 @@ protected:
     void fire(const EventRow& event, std::vector<Variant>& args) { m_events->fire(event.dispid, args); }
 
 private:
-    // The keys read from a host's bag: the control's saved keys, by name.
+    // The keys read from a host's bag: the control's saved keys that it restores (the list's
+    // keys are written only), by name.
     static std::span<const SavedKey> host_keys()
     {
         static const std::vector<SavedKey> keys = [] {
             std::vector<SavedKey> named;
             for (const SavedKeyRow<Control>& key : Control::saved_keys())
-                named.push_back({key.key, key.is_font()});
+                if (key.is_font() || key.restore != nullptr)
+                    named.push_back({key.key, key.is_font()});
             return named;
         }();
         return keys;

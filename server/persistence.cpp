@@ -36,16 +36,20 @@ HRESULT load_from_host(IPropertyBag& host, std::span<const SavedKey> keys, Prope
             const HRESULT hr = host.Read(key.name, value.get(), nullptr);
             if (hr == E_INVALIDARG)
                 continue;  // the bag has no such key
-            if (FAILED(hr))
+            if (FAILED(hr)) {
+                bag.put_unreadable(key.name);
                 return hr;
+            }
             if (key.is_font) {
                 if (const auto font = read_font(*value))
                     bag.put_bag(key.name, font_to_bag(*font));
                 continue;
             }
             Variant read;
-            if (const HRESULT converted = variant_to_value(*value, read); FAILED(converted))
+            if (const HRESULT converted = variant_to_value(*value, read); FAILED(converted)) {
+                bag.put_unreadable(key.name);
                 return converted;
+            }
             bag.put(key.name, std::move(read));
         }
         return S_OK;

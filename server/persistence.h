@@ -15,9 +15,10 @@ struct SavedKey {
     bool is_font = false;
 };
 
-// Reads the keys from the host's bag; keys the bag lacks stay absent, so the control reads its
-// defaults. A font arrives as an object with the standard font properties or as a nested bag.
-// An error of the bag other than a missing key is returned.
+// Reads the keys from the host's bag in their order; keys the bag lacks stay absent, so the
+// control reads its defaults. A font arrives as an object with the standard font properties or as
+// a nested bag. At the first other error of the bag the key is put unreadable and nothing after it
+// is read: the error is returned, and the control's reading ends at that key.
 com::HRESULT load_from_host(com::IPropertyBag& host, std::span<const SavedKey> keys, PropertyBag& bag);
 // Writes every entry of the bag to the host's bag; a nested font bag goes as a font object, which
 // the host saves through its IPersistPropertyBag.

@@ -41,8 +41,16 @@ const PropertyBag::Entry* PropertyBag::find(TextView key) const
     return nullptr;
 }
 
+void PropertyBag::check_readable(TextView key) const
+{
+    for (const Text& unreadable : m_unreadable)
+        if (TextEquals(unreadable, key))
+            throw UnreadableEntry("the bag could not read \"" + to_utf8(key) + "\"");
+}
+
 Variant PropertyBag::read(TextView key, const Variant& default_value) const
 {
+    check_readable(key);
     const Entry* entry = find(key);
     if (entry == nullptr)
         return default_value;
@@ -61,6 +69,7 @@ void PropertyBag::write(TextView key, const Variant& value, const Variant& defau
 
 Font PropertyBag::read_font(TextView key, const Font& default_font) const
 {
+    check_readable(key);
     const Entry* entry = find(key);
     if (entry == nullptr)
         return default_font;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "common/variant.h"
@@ -18,6 +19,12 @@ namespace taviform {
 // "Equal to its default": texts equal exactly (case counts, so no spelling is lost); numbers (I2,
 // I4, R4, R8, Currency, Bool as -1/0) equal by value across types (an I4 0 equals a default I2 0);
 // Empty, Null and dates equal only their own kind with the same value; errors the same scode.
+// Raised by reading a key that the bag's source failed to give.
+class UnreadableEntry : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class PropertyBag {
 public:
     struct Entry {
@@ -35,6 +42,9 @@ public:
     // Storing without a default (form files and tests build bags this way).
     void put(TextView key, Variant value);
     void put_bag(TextView key, PropertyBag bag);
+    // A key whose value the bag's source (a host's bag) failed to give: reading it raises
+    // UnreadableEntry, so that restoring ends at that key, the keys before it applied.
+    void put_unreadable(TextView key) { m_unreadable.emplace_back(key); }
 
     bool contains(TextView key) const { return find(key) != nullptr; }
     const Entry* find(TextView key) const;
@@ -47,8 +57,10 @@ public:
 private:
     void store(TextView key, Variant value, std::shared_ptr<const PropertyBag> bag);
     void remove(TextView key);
+    void check_readable(TextView key) const;
 
     std::vector<Entry> m_entries;
+    std::vector<Text> m_unreadable;
 };
 
 // The rule above: true when writing `value` with `default_value` stores nothing.

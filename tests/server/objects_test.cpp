@@ -6,6 +6,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/com/connection_points.h"
 
@@ -217,6 +220,72 @@ TEST(ModuleObjects, SavedPropertiesRestoreIntoANewControl)
     CLSID clsid{};
     EXPECT_EQ(restored.query<IPersistPropertyBag>()->GetClassID(&clsid), S_OK);
     EXPECT_EQ(clsid, CLSID_TaviText);
+}
+
+// A host's bag that fails to read one key and logs every key asked for.
+class FailingBag final : public ComObject<IPropertyBag> {
+public:
+    explicit FailingBag(std::u16string failing) : m_failing(std::move(failing)) {}
+    std::map<std::u16string, Variant> values;
+    std::vector<std::u16string> asked;
+
+    HRESULT Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override
+    {
+        asked.emplace_back(name);
+        if (name == m_failing)
+            return E_FAIL;
+        const auto found = values.find(name);
+        if (found == values.end())
+            return E_INVALIDARG;
+        return value_to_variant(found->second, *value);
+    }
+    HRESULT Write(LPCOLESTR, VARIANT*) override { return E_NOTIMPL; }
+
+private:
+    std::u16string m_failing;
+};
+
+// When the host's bag fails to read a key, restoring ends there as after a value of the wrong
+// kind: the keys before it stay applied, none after it is asked for, and the bag's error is the
+// answer. The keys that are only written (the value list's) are never asked for.
+TEST(ModuleObjects, RestoringEndsAtTheKeyTheHostsBagFailsToRead)
+{
+    struct Case {
+        const CLSID* clsid;
+        std::u16string failing;
+        HRESULT answer;
+        const char16_t* applied;    // stored "applied", read back
+        const char16_t* not_read;   // stored "not read", read back as its default
+        const char16_t* default_text;
+    };
+    const Case cases[] = {
+        {&CLSID_TCalXT, u"DrawMode", E_FAIL, u"Caption", u"Appointment", u"Text1"},
+        {&CLSID_TCalXT, u"List0", S_OK, u"Appointment", nullptr, nullptr},
+        {&CLSID_TaviText, u"ToolTipText", E_FAIL, u"DisplayFormat", u"MsgError", u""},
+        {&CLSID_TaviText, u"ListIndex", S_OK, u"MsgError", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(to_utf8(c.failing));
+        const auto control = create(*c.clsid);
+        auto bag = make_com<FailingBag>(c.failing);
+        bag->values[c.applied] = Variant(Text(u"applied"));
+        if (c.not_read != nullptr)
+            bag->values[c.not_read] = Variant(Text(u"not read"));
+        EXPECT_EQ(control.query<IPersistPropertyBag>()->Load(bag.get(), nullptr), c.answer);
+
+        const auto read_back = [&](const char16_t* name) {
+            auto got = invoke(*control.get(), dispid_of(*control.get(), name), DISPATCH_PROPERTYGET);
+            return got->result->vt == VT_BSTR ? bstr_text(got->result->bstrVal) : Text(u"(no text)");
+        };
+        EXPECT_EQ(read_back(c.applied), u"applied");
+        if (c.not_read != nullptr) {
+            EXPECT_EQ(read_back(c.not_read), c.default_text);
+        }
+        const bool asks_after_failure = c.answer == S_OK;
+        EXPECT_EQ(bag->asked.back() == c.failing, !asks_after_failure);
+        for (const std::u16string& key : bag->asked)
+            EXPECT_TRUE(key != u"List0" && key != u"ListIndex" && key != u"List") << to_utf8(key);
+    }
 }
 
 }  // namespace
