@@ -4,31 +4,25 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/ui/types.h"
+
 namespace taviform::calendar_layout {
 
 inline constexpr int control_width = 2145;
 inline constexpr int control_height = 2415;
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
 
 inline constexpr Rect left_arrow{0, 0, 300, 345};
 inline constexpr Rect date_button{300, 0, 1530, 345};  // its place until the first layout
 inline constexpr Rect right_arrow{1830, 0, 285, 345};
 
 // Weekday header i (0 = Monday).
-constexpr Rect header(int i) { return Rect{15 + 300 * i, 330, 300, 285}; }
+constexpr Rect header(int i) { return Rect{15 + 300.0 * i, 330, 300, 285}; }
 
 // Day cell i: column i mod 7, row i div 7; the sixth row overlaps the fifth by 15 twips.
 constexpr Rect day_cell(int i)
 {
     const int row = i / 7;
-    return Rect{15 + 300 * (i % 7), row < 5 ? 615 + 300 * row : 2100, 300, 300};
+    return Rect{15 + 300.0 * (i % 7), row < 5 ? 615 + 300.0 * row : 2100, 300, 300};
 }
 
 // Which navigation buttons show and where the date button lies.

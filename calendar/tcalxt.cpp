@@ -15,11 +15,6 @@ namespace {
 constexpr Colour appointment_colour = rgb(128, 255, 255);
 constexpr char16_t weekday_initials[] = u"MTWTFSS";
 
-void place(Widget& widget, const calendar_layout::Rect& rect)
-{
-    widget.move(rect.left, rect.top, rect.width, rect.height);
-}
-
 }  // namespace
 
 TCalXT::TCalXT(std::string name, Widget* parent)
@@ -52,15 +47,15 @@ TCalXT::~TCalXT() = default;
 
 void TCalXT::build_navigation_bar()
 {
-    place(m_Command1, calendar_layout::left_arrow);
+    m_Command1.move(calendar_layout::left_arrow);
     m_Command1.set_caption(u"<");
     m_Command1.on_click = [this] { Command1_Click(); };
     m_Command1.set_role("previous-month");
-    place(m_Command2, calendar_layout::date_button);
+    m_Command2.move(calendar_layout::date_button);
     m_Command2.set_role("month-caption");
     m_Command2.set_caption(u"<");
     m_Command2.on_click = [this] { Command2_Click(); };
-    place(m_Command3, calendar_layout::right_arrow);
+    m_Command3.move(calendar_layout::right_arrow);
     m_Command3.set_caption(u">");
     m_Command3.on_click = [this] { Command3_Click(); };
     m_Command3.set_role("next-month");
@@ -72,7 +67,7 @@ void TCalXT::build_header()
     bold.bold = true;
     for (int16_t i = 0; i < 7; ++i) {
         Label& header = m_Label1(i);
-        place(header, calendar_layout::header(i));
+        header.move(calendar_layout::header(i));
         header.set_caption(Text(1, weekday_initials[i]));
         header.set_border_style(border_style::FixedSingle);
         header.set_alignment(2);
@@ -87,7 +82,7 @@ void TCalXT::build_day_cells()
 {
     for (int16_t i = 0; i < grid_cell_count; ++i) {
         Label& cell = m_CdateC(i);
-        place(cell, calendar_layout::day_cell(i));
+        cell.move(calendar_layout::day_cell(i));
         cell.set_caption(u"32");
         cell.set_alignment(2);
         cell.set_back_colour(system_colour::WindowBackground);

@@ -9,38 +9,33 @@ namespace {
 
 constexpr int16_t caption_left_of_box = 1;
 
-void place_widget(Widget& widget, Place place)
-{
-    widget.move(place.left, place.top, place.width, place.height);
-}
-
 }  // namespace
 
-void set_label(Label& label, Text caption, Place place, Text tool_tip)
+void set_label(Label& label, Text caption, Rect place, Text tool_tip)
 {
     label.set_caption(std::move(caption));
-    place_widget(label, place);
+    label.move(place);
     label.set_tool_tip(std::move(tool_tip));
 }
 
-void set_list(ComboBox& list, std::initializer_list<const char16_t*> items, Place place)
+void set_list(ComboBox& list, std::initializer_list<const char16_t*> items, Rect place)
 {
     for (const char16_t* item : items)
         list.add_item(item);
-    place_widget(list, place);
+    list.move(place);
 }
 
-void set_check(CheckBox& box, Text caption, Place place, Text tool_tip)
+void set_check(CheckBox& box, Text caption, Rect place, Text tool_tip)
 {
     box.set_caption(std::move(caption));
     box.set_alignment(caption_left_of_box);
-    place_widget(box, place);
+    box.move(place);
     box.set_tool_tip(std::move(tool_tip));
 }
 
-void set_text_field(TextBox& field, Place place)
+void set_text_field(TextBox& field, Rect place)
 {
-    place_widget(field, place);
+    field.move(place);
 }
 
 void load_list(ComboBox& list, const Variant& property)

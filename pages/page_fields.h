@@ -11,20 +11,12 @@
 
 namespace taviform::page_fields {
 
-// Place and size in twips: left, top, width x height.
-struct Place {
-    Twips left;
-    Twips top;
-    Twips width;
-    Twips height;
-};
-
-void set_label(Label& label, Text caption, Place place, Text tool_tip = {});
+void set_label(Label& label, Text caption, Rect place, Text tool_tip = {});
 // A drop-down list of fixed items, no free text.
-void set_list(ComboBox& list, std::initializer_list<const char16_t*> items, Place place);
+void set_list(ComboBox& list, std::initializer_list<const char16_t*> items, Rect place);
 // Check boxes of the pages carry their caption left of the box.
-void set_check(CheckBox& box, Text caption, Place place, Text tool_tip = {});
-void set_text_field(TextBox& field, Place place);
+void set_check(CheckBox& box, Text caption, Rect place, Text tool_tip = {});
+void set_text_field(TextBox& field, Rect place);
 
 // Loading: the list selects the item at the property read as a 16-bit integer; the check box
 // takes the property's value bitwise-and 1 (True, -1, checks it); the text field the property

@@ -16,37 +16,31 @@ namespace taviform {
 
 namespace {
 
-struct KeyPlace {
-    Twips left;
-    Twips top;
-};
-
-// ButVal(0) to ButVal(9) and ButVal(10), the point; each 420 x 390.
-constexpr std::array<KeyPlace, 11> digit_places{{
-    {75, 1650}, {75, 1260}, {495, 1260}, {915, 1260}, {75, 870}, {495, 870},
-    {915, 870}, {75, 480}, {495, 480}, {915, 480}, {915, 1650},
+// ButVal(0) to ButVal(9) and ButVal(10), the point.
+constexpr Rect digit_key(Twips left, Twips top) { return {left, top, 420, 390}; }
+constexpr std::array<Rect, 11> digit_places{{
+    digit_key(75, 1650), digit_key(75, 1260), digit_key(495, 1260), digit_key(915, 1260),
+    digit_key(75, 870), digit_key(495, 870), digit_key(915, 870), digit_key(75, 480),
+    digit_key(495, 480), digit_key(915, 480), digit_key(915, 1650),
 }};
 
 struct OperatorKeyDesign {
     const char16_t* caption;
-    Twips left;
-    Twips top;
-    Twips width;
-    Twips height;
+    Rect place;
 };
 
 // Act(0) to Act(9), told apart by their captions.
 constexpr std::array<OperatorKeyDesign, 10> operator_keys{{
-    {u"+", 1515, 480, 420, 570},
-    {u"/", 1935, 480, 420, 570},
-    {u"-", 1515, 1050, 420, 570},
-    {u"*", 1935, 1050, 420, 570},
-    {u"=", 1515, 1650, 840, 390},
-    {u"x^2", 135, 2100, 420, 390},
-    {u"x^y", 555, 2100, 420, 390},
-    {u"Sqr", 975, 2100, 420, 390},
-    {u"1/x", 1410, 2100, 420, 390},
-    {u"%", 1830, 2100, 420, 390},
+    {u"+", {1515, 480, 420, 570}},
+    {u"/", {1935, 480, 420, 570}},
+    {u"-", {1515, 1050, 420, 570}},
+    {u"*", {1935, 1050, 420, 570}},
+    {u"=", {1515, 1650, 840, 390}},
+    {u"x^2", {135, 2100, 420, 390}},
+    {u"x^y", {555, 2100, 420, 390}},
+    {u"Sqr", {975, 2100, 420, 390}},
+    {u"1/x", {1410, 2100, 420, 390}},
+    {u"%", {1830, 2100, 420, 390}},
 }};
 
 }  // namespace
@@ -97,14 +91,14 @@ void Calculator::build_display_and_keys()
     for (int16_t i = 0; i < 11; ++i) {
         CommandButton& key = m_ButVal(i);
         key.set_caption(i == 10 ? Text(u".") : Text(1, static_cast<char16_t>(u'0' + i)));
-        key.move(digit_places[static_cast<size_t>(i)].left, digit_places[static_cast<size_t>(i)].top, 420, 390);
+        key.move(digit_places[static_cast<size_t>(i)]);
     }
     m_Command6.set_caption(u"+/-");
     m_Command6.move(495, 1650, 420, 390);
     for (int16_t i = 0; i < 10; ++i) {
         const OperatorKeyDesign& design = operator_keys[static_cast<size_t>(i)];
         m_Act(i).set_caption(design.caption);
-        m_Act(i).move(design.left, design.top, design.width, design.height);
+        m_Act(i).move(design.place);
     }
 }
 

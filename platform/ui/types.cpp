@@ -1,7 +1,14 @@
 // Helpers of the toolkit's small value types.
 #include "platform/ui/types.h"
 
+#include <ostream>
+
 namespace taviform {
+
+std::ostream& operator<<(std::ostream& out, const Rect& rect)
+{
+    return out << '{' << rect.left << ", " << rect.top << ", " << rect.width << " x " << rect.height << '}';
+}
 
 Picture solid_picture(int width, int height, Colour colour)
 {

@@ -1,7 +1,8 @@
-// Small value types of the toolkit: twips, window handles, fonts, pictures, key and mouse codes.
+// Small value types of the toolkit: twips, rectangles, window handles, fonts, pictures, key and mouse codes.
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 #include "common/automation_error.h"
@@ -13,6 +14,18 @@ namespace taviform {
 // Places and sizes are twips (1/1440 inch), kept as doubles because anchors are computed in
 // double precision from pixel positions and mouse offsets.
 using Twips = double;
+
+// A widget's place within its parent and its size, in twips.
+struct Rect {
+    Twips left = 0;
+    Twips top = 0;
+    Twips width = 0;
+    Twips height = 0;
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// "{15, 615, 300 x 300}": left, top, width x height, so that a failing test names the place.
+std::ostream& operator<<(std::ostream& out, const Rect& rect);
 
 // Every window and widget has a handle, unique in the process and never reused; 0 is no window.
 using WindowHandle = uint64_t;

@@ -73,9 +73,11 @@ public:
     Twips top() const { return m_top; }
     Twips width() const { return m_width; }
     Twips height() const { return m_height; }
+    Rect rect() const { return {m_left, m_top, m_width, m_height}; }
     // A negative width or height fails with error 380 and changes nothing.
     void move(Twips left, Twips top);
     void move(Twips left, Twips top, Twips width, Twips height);
+    void move(const Rect& place) { move(place.left, place.top, place.width, place.height); }
     void set_left(Twips left) { move(left, m_top); }
     void set_top(Twips top) { move(m_left, top); }
     void set_width(Twips width) { move(m_left, m_top, width, m_height); }

@@ -27,7 +27,7 @@ TEST(CalendarParts, DesignedPlacesCaptionsAndPlaceholders)
 
     struct Part {
         Widget& widget;
-        calendar_layout::Rect rect;
+        Rect rect;
     } const parts[] = {
         {calendar.left_arrow(), {0, 0, 300, 345}},
         {calendar.date_button(), {300, 0, 1530, 345}},
@@ -40,9 +40,7 @@ TEST(CalendarParts, DesignedPlacesCaptionsAndPlaceholders)
     };
     for (const Part& part : parts) {
         SCOPED_TRACE(part.widget.path());
-        EXPECT_EQ((calendar_layout::Rect{static_cast<int>(part.widget.left()), static_cast<int>(part.widget.top()),
-                                         static_cast<int>(part.widget.width()), static_cast<int>(part.widget.height())}),
-                  part.rect);
+        EXPECT_EQ(part.widget.rect(), part.rect);
     }
     EXPECT_EQ(calendar.left_arrow().caption(), u"<");
     EXPECT_EQ(calendar.right_arrow().caption(), u">");

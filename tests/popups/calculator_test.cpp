@@ -304,28 +304,25 @@ TEST_F(CalculatorTest, DesignedKeysAndPlaces)
     EXPECT_EQ(calc.border_style(), border_style::None);
     struct Place {
         Widget& widget;
-        Twips left, top, width, height;
+        Rect rect;
     };
     const Place places[] = {
-        {calc.display(), 60, 75, 2370, 315},
-        {calc.digit_key(7), 75, 480, 420, 390},
-        {calc.digit_key(6), 915, 870, 420, 390},
-        {calc.digit_key(0), 75, 1650, 420, 390},
-        {calc.digit_key(10), 915, 1650, 420, 390},
-        {calc.sign_key(), 495, 1650, 420, 390},
-        {calc.operator_key(3), 1935, 1050, 420, 570},
-        {calc.operator_key(4), 1515, 1650, 840, 390},
-        {calc.operator_key(9), 1830, 2100, 420, 390},
-        {calc.separator(), -1530, 2595, 4365, 45},
-        {calc.ok_button(), 720, 2715, 795, 345},
-        {calc.cancel_button(), 1575, 2715, 795, 345},
+        {calc.display(), {60, 75, 2370, 315}},
+        {calc.digit_key(7), {75, 480, 420, 390}},
+        {calc.digit_key(6), {915, 870, 420, 390}},
+        {calc.digit_key(0), {75, 1650, 420, 390}},
+        {calc.digit_key(10), {915, 1650, 420, 390}},
+        {calc.sign_key(), {495, 1650, 420, 390}},
+        {calc.operator_key(3), {1935, 1050, 420, 570}},
+        {calc.operator_key(4), {1515, 1650, 840, 390}},
+        {calc.operator_key(9), {1830, 2100, 420, 390}},
+        {calc.separator(), {-1530, 2595, 4365, 45}},
+        {calc.ok_button(), {720, 2715, 795, 345}},
+        {calc.cancel_button(), {1575, 2715, 795, 345}},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.widget.path());
-        EXPECT_EQ(p.widget.left(), p.left);
-        EXPECT_EQ(p.widget.top(), p.top);
-        EXPECT_EQ(p.widget.width(), p.width);
-        EXPECT_EQ(p.widget.height(), p.height);
+        EXPECT_EQ(p.widget.rect(), p.rect);
     }
     EXPECT_EQ(calc.digit_key(10).caption(), u".");
     EXPECT_EQ(calc.operator_key(5).caption(), u"x^2");
