@@ -1,23 +1,90 @@
-/* Creates a TaviText and a TCalXT by ProgID, sets and reads their properties through the slots of
- * their dual interfaces, hears their events, saves the entry box into a property bag and opens a
- * new one from it. Build it against an installed Taviform (see CMakeLists.txt, or
- * `pkg-config --cflags --libs taviform`) after `taviform register` on the installed module. */
+/* Puts a TaviText and a TCalXT on a form of the runtime's container, sets and reads their
+ * properties through the slots of their dual interfaces, hears the entry box's events, plays the
+ * user typing a date, saves the form to a form file and opens it again. It prints what it saw
+ * (examples/controls.expected) and stops at the first surprise. Build it against an installed
+ * Taviform (see CMakeLists.txt, or `pkg-config --cflags --libs taviform`) after `taviform register`
+ * on the installed module. */
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
+#include <taviform/form.h>
 #include <taviform/taviform.h>
 
-static int failures = 0;
-#define CHECK(condition)                                                                  \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            ++failures;                                                                   \
-        }                                                                                 \
-    } while (0)
+/* ---- Texts: BSTRs shown as the ASCII they hold here ---- */
 
-/* ---- A late-bound call through IDispatch::Invoke, for comparison with the vtable ---- */
+static void print_text(BSTR text)
+{
+    for (UINT i = 0; i < SysStringLen(text); ++i)
+        putchar((char)text[i]);
+}
+
+static void print_date(DATE date)
+{
+    VARIANT value, text;
+    VariantInit(&value);
+    VariantInit(&text);
+    value.vt = VT_DATE;
+    value.date = date;
+    if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)))
+        print_text(text.bstrVal);
+    VariantClear(&text);
+}
+
+/* ---- Failures: a call that should succeed, and the description of one that failed ---- */
+
+/* The description in this thread's error object; the caller frees it. */
+static BSTR error_description(void)
+{
+    IErrorInfo* info = NULL;
+    BSTR description = NULL;
+    if (GetErrorInfo(0, &info) == S_OK) {
+        info->lpVtbl->GetDescription(info, &description);
+        info->lpVtbl->Release(info);
+    }
+    return description;
+}
+
+static void succeed(HRESULT result, const char* what)
+{
+    if (SUCCEEDED(result))
+        return;
+    BSTR description = error_description();
+    fprintf(stderr, "%s failed: 0x%08X ", what, (unsigned)result);
+    for (UINT i = 0; i < SysStringLen(description); ++i)
+        fputc((char)description[i], stderr);
+    fputc('\n', stderr);
+    SysFreeString(description);
+    exit(1);
+}
+
+static void expect(int condition, const char* what)
+{
+    if (!condition) {
+        fprintf(stderr, "unexpected: %s\n", what);
+        exit(1);
+    }
+}
+
+/* ---- Calls through the slots, and one through IDispatch::Invoke to compare ---- */
+
+static void put_text(_TaviText* box, const OLECHAR* text)
+{
+    BSTR value = SysAllocString(text);
+    succeed(box->lpVtbl->put_Text(box, value), "put_Text");
+    SysFreeString(value);
+}
+
+static void print_entry(_TaviText* box)
+{
+    BSTR text = NULL;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    succeed(box->lpVtbl->get_Text(box, &text), "get_Text");
+    succeed(box->lpVtbl->get_DataOK(box, &ok), "get_DataOK");
+    printf("Text \"");
+    print_text(text);
+    printf("\", DataOK %s", ok == VARIANT_TRUE ? "True" : "False");
+    SysFreeString(text);
+}
 
 static HRESULT invoke_put_short(IDispatch* object, DISPID id, SHORT number, EXCEPINFO* exception)
 {
@@ -28,14 +95,6 @@ static HRESULT invoke_put_short(IDispatch* object, DISPID id, SHORT number, EXCE
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS params = {&value, &named, 1, 1};
     return object->lpVtbl->Invoke(object, id, &IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, NULL, exception, NULL);
-}
-
-static HRESULT put_text(_TaviText* box, const OLECHAR* text)
-{
-    BSTR value = SysAllocString(text);
-    const HRESULT result = box->lpVtbl->put_Text(box, value);
-    SysFreeString(value);
-    return result;
 }
 
 /* ---- The event sink: an IDispatch that counts what the entry box raises ---- */
@@ -90,201 +149,125 @@ static const IDispatchVtbl counter_vtbl = {counter_query,           counter_add_
                                            counter_type_info_count, counter_type_info, counter_ids,
                                            counter_invoke};
 
-/* ---- A property bag in memory ---- */
-
-enum { bag_capacity = 64 };
-typedef struct {
-    IPropertyBag bag;
-    int count;
-    BSTR names[bag_capacity];
-    VARIANT values[bag_capacity];
-} MemoryBag;
-
-/* Key names are compared without regard to case. */
-static int same_name(const OLECHAR* a, const OLECHAR* b)
-{
-    for (;; ++a, ++b) {
-        const OLECHAR x = (*a >= 'a' && *a <= 'z') ? (OLECHAR)(*a - 32) : *a;
-        const OLECHAR y = (*b >= 'a' && *b <= 'z') ? (OLECHAR)(*b - 32) : *b;
-        if (x != y)
-            return 0;
-        if (x == 0)
-            return 1;
-    }
-}
-static int bag_find(MemoryBag* bag, LPCOLESTR name)
-{
-    for (int i = 0; i < bag->count; ++i) {
-        if (same_name(bag->names[i], name))
-            return i;
-    }
-    return -1;
-}
-static HRESULT bag_query(IPropertyBag* self, REFIID iid, void** object)
-{
-    if (IsEqualGUID(iid, &IID_IUnknown) || IsEqualGUID(iid, &IID_IPropertyBag)) {
-        *object = self;
-        return S_OK;
-    }
-    *object = NULL;
-    return E_NOINTERFACE;
-}
-static ULONG bag_add_ref(IPropertyBag* self) { (void)self; return 2; }
-static ULONG bag_release(IPropertyBag* self) { (void)self; return 1; }
-static HRESULT bag_read(IPropertyBag* self, LPCOLESTR name, VARIANT* value, IErrorLog* log)
-{
-    (void)log;
-    MemoryBag* bag = (MemoryBag*)self;
-    const int i = bag_find(bag, name);
-    return i < 0 ? E_INVALIDARG : VariantCopy(value, &bag->values[i]);
-}
-static HRESULT bag_write(IPropertyBag* self, LPCOLESTR name, VARIANT* value)
-{
-    MemoryBag* bag = (MemoryBag*)self;
-    int i = bag_find(bag, name);
-    if (i < 0) {
-        if (bag->count == bag_capacity)
-            return E_OUTOFMEMORY;
-        i = bag->count++;
-        bag->names[i] = SysAllocString(name);
-        VariantInit(&bag->values[i]);
-    }
-    return VariantCopy(&bag->values[i], value);
-}
-static const IPropertyBagVtbl bag_vtbl = {bag_query, bag_add_ref, bag_release, bag_read, bag_write};
-
-static void bag_clear(MemoryBag* bag)
-{
-    for (int i = 0; i < bag->count; ++i) {
-        SysFreeString(bag->names[i]);
-        VariantClear(&bag->values[i]);
-    }
-    bag->count = 0;
-}
-
-/* ---- Creating, initialising and saving controls ---- */
-
-/* A new control of the registered class, through its dual interface `iid`. */
-static void* create(const OLECHAR* progid, REFIID iid)
-{
-    CLSID clsid;
-    void* control = NULL;
-    if (FAILED(CLSIDFromProgID(progid, &clsid)) ||
-        FAILED(CoCreateInstance(&clsid, NULL, CLSCTX_INPROC_SERVER, iid, &control)))
-        return NULL;
-    return control;
-}
-
-/* A control is initialised as new or loaded from a bag before anything else is asked of it. */
-static HRESULT initialise(IUnknown* control, IPropertyBag* saved)
-{
-    IPersistPropertyBag* persist = NULL;
-    HRESULT result = control->lpVtbl->QueryInterface(control, &IID_IPersistPropertyBag, (void**)&persist);
-    if (FAILED(result))
-        return result;
-    result = saved == NULL ? persist->lpVtbl->InitNew(persist) : persist->lpVtbl->Load(persist, saved, NULL);
-    persist->lpVtbl->Release(persist);
-    return result;
-}
-
-static HRESULT save(IUnknown* control, IPropertyBag* bag)
-{
-    IPersistPropertyBag* persist = NULL;
-    HRESULT result = control->lpVtbl->QueryInterface(control, &IID_IPersistPropertyBag, (void**)&persist);
-    if (FAILED(result))
-        return result;
-    result = persist->lpVtbl->Save(persist, bag, 1, 0);
-    persist->lpVtbl->Release(persist);
-    return result;
-}
-
 static IConnectionPoint* advise(IUnknown* control, REFIID events, IDispatch* sink, DWORD* cookie)
 {
     IConnectionPointContainer* container = NULL;
     IConnectionPoint* point = NULL;
-    if (FAILED(control->lpVtbl->QueryInterface(control, &IID_IConnectionPointContainer, (void**)&container)))
-        return NULL;
-    if (SUCCEEDED(container->lpVtbl->FindConnectionPoint(container, events, &point)) &&
-        FAILED(point->lpVtbl->Advise(point, (IUnknown*)sink, cookie))) {
-        point->lpVtbl->Release(point);
-        point = NULL;
-    }
+    succeed(control->lpVtbl->QueryInterface(control, &IID_IConnectionPointContainer, (void**)&container),
+            "IConnectionPointContainer");
+    succeed(container->lpVtbl->FindConnectionPoint(container, events, &point), "FindConnectionPoint");
     container->lpVtbl->Release(container);
+    succeed(point->lpVtbl->Advise(point, (IUnknown*)sink, cookie), "Advise");
     return point;
 }
 
-static void check_entry_box(_TaviText* box, EventCounter* events)
+/* ---- The form and its controls ---- */
+
+/* The control of the form at `index`, through its dual interface `iid`. */
+static void* control_at(TaviformForm* form, UINT index, REFIID iid)
 {
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    SHORT type = 0;
-    CHECK(SUCCEEDED(box->lpVtbl->put_Data_Type(box, 8)));
-    CHECK(SUCCEEDED(put_text(box, u"6/12/1998")));
-    CHECK(SUCCEEDED(box->lpVtbl->get_DataOK(box, &ok)) && ok == VARIANT_TRUE);
-    CHECK(events->changes >= 1 && events->data_errors == 0);
+    IDispatch* dispatch = NULL;
+    void* dual = NULL;
+    succeed(taviform_form_control(form, index, NULL, &dispatch), "taviform_form_control");
+    succeed(dispatch->lpVtbl->QueryInterface(dispatch, iid, &dual), "the dual interface");
+    dispatch->lpVtbl->Release(dispatch);
+    return dual;
+}
 
-    CHECK(SUCCEEDED(put_text(box, u"not a date")));
-    CHECK(SUCCEEDED(box->lpVtbl->get_DataOK(box, &ok)) && ok == VARIANT_FALSE);
-    CHECK(events->data_errors >= 1);
-    CHECK(SUCCEEDED(box->lpVtbl->get_Data_Type(box, &type)) && type == 8);
+static void use_entry_box(TaviformForm* form, _TaviText* box, EventCounter* events)
+{
+    succeed(box->lpVtbl->put_Data_Type(box, 8), "put_Data_Type"); /* a date box */
+    put_text(box, u"6/12/1998");
+    printf("Entry: Data_Type 8, ");
+    print_entry(box);
+    printf("\n");
 
-    /* An index beyond the empty list is error 380: the slot returns it as its HRESULT, Invoke as
-     * the exception it fills. */
+    events->data_errors = 0;
+    put_text(box, u"not a date");
+    printf("Entry: ");
+    print_entry(box);
+    printf(", %s\n", events->data_errors > 0 ? "DataError heard" : "no DataError");
+
+    /* An index beyond the empty list: the slot returns error 380 as its HRESULT with the error
+     * object describing it; Invoke reports the same error as the exception it fills. */
     const HRESULT refused = box->lpVtbl->put_ListIndex(box, 5);
-    CHECK(refused == TAVIFORM_HRESULT_FROM_ERROR(380));
-    EXCEPINFO exception;
-    memset(&exception, 0, sizeof exception);
-    CHECK(invoke_put_short((IDispatch*)box, DISPID__TaviText_ListIndex, 5, &exception) == DISP_E_EXCEPTION);
-    CHECK(exception.scode == refused);
+    BSTR description = error_description();
+    printf("ListIndex = 5 on an empty list: error %u, \"", (unsigned)(refused & 0xFFFF));
+    print_text(description);
+    printf("\"\n");
+    SysFreeString(description);
+    EXCEPINFO exception = {0, 0, NULL, NULL, NULL, 0, NULL, NULL, 0};
+    expect(invoke_put_short((IDispatch*)box, DISPID__TaviText_ListIndex, 5, &exception) == DISP_E_EXCEPTION &&
+               exception.scode == refused,
+           "Invoke refuses the index with the slot's error");
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
+
+    /* The user clears the box and types a date into it. */
+    put_text(box, u"");
+    succeed(taviform_form_focus(form, u"Entry"), "focus");
+    succeed(taviform_type(u"7/4/1999"), "typing");
+    printf("typed into Entry: ");
+    print_entry(box);
+    printf("\n");
 }
 
-static void check_calendar(_TCalXT* calendar)
+static void print_reopened(TaviformForm* form)
 {
+    _TaviText* box = control_at(form, 0, &IID__TaviText);
+    _TCalXT* calendar = control_at(form, 1, &IID__TCalXT);
+    SHORT type = 0;
     DATE selected = 0;
-    CHECK(SUCCEEDED(calendar->lpVtbl->put_SelDate(calendar, 36000.0))); /* 20 July 1998 */
-    CHECK(SUCCEEDED(calendar->lpVtbl->get_SelDate(calendar, &selected)) && selected == 36000.0);
+    succeed(box->lpVtbl->get_Data_Type(box, &type), "get_Data_Type");
+    succeed(calendar->lpVtbl->get_SelDate(calendar, &selected), "get_SelDate");
+    printf("controls.form opened again: Entry Data_Type %d, ", type);
+    print_entry(box);
+    printf("; Calendar SelDate ");
+    print_date(selected);
+    printf("\n");
+    calendar->lpVtbl->Release(calendar);
+    box->lpVtbl->Release(box);
 }
 
 int main(void)
 {
     CoInitialize(NULL);
-    _TaviText* box = create(u"Taviform.TaviText", &IID__TaviText);
-    _TCalXT* calendar = create(u"Taviform.TCalXT", &IID__TCalXT);
-    if (box == NULL || calendar == NULL) {
-        fprintf(stderr, "cannot create the controls: is the module registered (taviform register)?\n");
-        return 1;
-    }
-    CHECK(SUCCEEDED(initialise((IUnknown*)box, NULL)));
-    CHECK(SUCCEEDED(initialise((IUnknown*)calendar, NULL)));
+    TaviformForm* form = NULL;
+    succeed(taviform_form_new(u"Example", &form), "a new form");
+    succeed(taviform_form_set_user_mode(form, 1), "run mode");
+    succeed(taviform_form_add_control(form, u"Taviform.TaviText", u"Entry", 120, 120, 2400, 315, u"OrderDate", NULL),
+            "the entry box (is the module registered? taviform register)");
+    succeed(taviform_form_add_control(form, u"Taviform.TCalXT", u"Calendar", 120, 600, 3000, 2400, NULL, NULL),
+            "the calendar");
+    _TaviText* box = control_at(form, 0, &IID__TaviText);
+    _TCalXT* calendar = control_at(form, 1, &IID__TCalXT);
 
     EventCounter events = {{&counter_vtbl}, 0, 0};
     DWORD cookie = 0;
     IConnectionPoint* point = advise((IUnknown*)box, &DIID___TaviText, &events.dispatch, &cookie);
-    CHECK(point != NULL);
-    check_entry_box(box, &events);
-    check_calendar(calendar);
+    use_entry_box(form, box, &events);
+    expect(events.changes > 0, "the entry box raises Change");
 
-    CHECK(SUCCEEDED(put_text(box, u"6/12/1998")));
-    MemoryBag bag = {{&bag_vtbl}, 0, {0}, {{0}}};
-    CHECK(SUCCEEDED(save((IUnknown*)box, &bag.bag)));
-    _TaviText* reopened = create(u"Taviform.TaviText", &IID__TaviText);
-    CHECK(reopened != NULL && SUCCEEDED(initialise((IUnknown*)reopened, &bag.bag)));
-    if (reopened != NULL) {
-        SHORT type = 0;
-        CHECK(SUCCEEDED(reopened->lpVtbl->get_Data_Type(reopened, &type)) && type == 8);
-        reopened->lpVtbl->Release(reopened);
-    }
-    bag_clear(&bag);
+    DATE selected = 0;
+    succeed(calendar->lpVtbl->put_SelDate(calendar, 35996.0), "put_SelDate"); /* 20 July 1998 */
+    succeed(calendar->lpVtbl->get_SelDate(calendar, &selected), "get_SelDate");
+    printf("Calendar: SelDate ");
+    print_date(selected);
+    printf("\n");
 
-    if (point != NULL) {
-        point->lpVtbl->Unadvise(point, cookie);
-        point->lpVtbl->Release(point);
-    }
+    point->lpVtbl->Unadvise(point, cookie);
+    point->lpVtbl->Release(point);
     calendar->lpVtbl->Release(calendar);
     box->lpVtbl->Release(box);
+    succeed(taviform_form_save(form, u"controls.form"), "saving the form");
+    taviform_form_close(form);
+
+    TaviformForm* reopened = NULL;
+    succeed(taviform_form_open(u"controls.form", &reopened), "opening the form");
+    print_reopened(reopened);
+    taviform_form_close(reopened);
+    remove("controls.form");
     CoUninitialize();
-    printf("%s\n", failures == 0 ? "controls: all checks passed" : "controls: checks failed");
-    return failures == 0 ? 0 : 1;
+    return 0;
 }

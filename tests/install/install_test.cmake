@@ -1,5 +1,6 @@
 # Installs the build into WORK_DIR/prefix, registers the installed module, and builds and runs the
-# C and C++ examples against the prefix, once through find_package and once through pkg-config.
+# C and C++ examples against the prefix, once through find_package and once through pkg-config, each
+# printing examples/controls.expected.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -10,7 +11,7 @@ foreach(example c cpp)
            -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER}
            -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_CXX_FLAGS=${FLAGS}")
   run_step("build examples/${example}" ${CMAKE_COMMAND} --build ${build})
-  run_step("run examples/${example} (find_package)" ${build}/controls)
+  run_example("run examples/${example} (find_package)" ${EXAMPLES_DIR}/controls.expected ${build}/controls)
 endforeach()
 
 set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
@@ -25,7 +26,7 @@ separate_arguments(pkg_flags UNIX_COMMAND "${pkg_flags}")
 separate_arguments(extra_flags UNIX_COMMAND "${FLAGS}")
 run_step("build examples/c (pkg-config)" ${C_COMPILER} -std=c11 -Wall -Wextra -Werror ${extra_flags}
          ${EXAMPLES_DIR}/c/controls.c ${pkg_flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/controls-c)
-run_step("run examples/c (pkg-config)" ${WORK_DIR}/controls-c)
+run_example("run examples/c (pkg-config)" ${EXAMPLES_DIR}/controls.expected ${WORK_DIR}/controls-c)
 run_step("build examples/cpp (pkg-config)" ${CXX_COMPILER} -std=c++17 -Wall -Wextra -Werror ${extra_flags}
          ${EXAMPLES_DIR}/cpp/controls.cpp ${pkg_flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/controls-cpp)
-run_step("run examples/cpp (pkg-config)" ${WORK_DIR}/controls-cpp)
+run_example("run examples/cpp (pkg-config)" ${EXAMPLES_DIR}/controls.expected ${WORK_DIR}/controls-cpp)

@@ -1,6 +1,7 @@
 # Installs the build into WORK_DIR/prefix and registers the installed module, installs the Python
 # package with pip into a virtual environment (no network: Debian's setuptools, no index), and runs
-# the package's tests and the Python example; the package finds the runtime through pkg-config.
+# the package's tests and the Python example (which prints examples/controls.expected); the package
+# finds the runtime through pkg-config.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -28,4 +29,4 @@ endif()
 # From a folder outside the source tree, so that only the installed package can be imported.
 run_step("the package's tests" ${python} -m unittest discover -s ${SOURCE_DIR}/python/tests -t ${SOURCE_DIR}/python/tests
          WORKING_DIRECTORY ${WORK_DIR})
-run_step("examples/python" ${python} ${SOURCE_DIR}/examples/python/controls.py WORKING_DIRECTORY ${WORK_DIR})
+run_example("examples/python" ${SOURCE_DIR}/examples/controls.expected ${python} ${SOURCE_DIR}/examples/python/controls.py)

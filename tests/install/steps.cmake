@@ -1,4 +1,5 @@
-# The steps the installed-tree tests share: a command that must succeed, and an install of the
+# The steps the installed-tree tests share: a command that must succeed, an example that must print
+# what it is expected to, and an install of the
 # build into a prefix with the installed module registered in a registry of the test's own.
 function(run_step what)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "" ${ARGN})
@@ -9,6 +10,17 @@ function(run_step what)
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${what} failed (${status}):\n${output}")
+  endif()
+  message(STATUS "${what}: ${output}")
+endfunction()
+
+# An example that must succeed and print exactly the text of the file `expected`.
+function(run_example what expected)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE output
+                  ERROR_VARIABLE errors)
+  file(READ ${expected} wanted)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL wanted)
+    message(FATAL_ERROR "${what} failed (${status}):\n${output}${errors}\nwhere ${expected} says:\n${wanted}")
   endif()
   message(STATUS "${what}: ${output}")
 endfunction()
