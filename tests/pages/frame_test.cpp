@@ -2,8 +2,6 @@
 // the changed flags and Apply, OK and Cancel.
 #include "tests/pages/pages_fixture.h"
 
-#include "platform/container/page_frame/property_page_object.h"
-
 namespace taviform::testing {
 namespace {
 
@@ -131,7 +129,7 @@ TEST_F(FrameTest, APageCreatedThroughItsFactoryAnswersThePageProtocol)
     FakeControl& control = add_control();
     control.set(u"Locked", true);
     com::ComPtr<com::IPropertyPage> page;
-    ASSERT_EQ(validation_page_factory()->CreateInstance(nullptr, com::IPropertyPage::iid, page.put_void()), com::S_OK);
+    ASSERT_EQ(make_page_factory<Validation>()->CreateInstance(nullptr, com::IPropertyPage::iid, page.put_void()), com::S_OK);
     com::IUnknown* objects[] = {control.unknown()};
     ASSERT_EQ(page->SetObjects(1, objects), com::S_OK);
     EXPECT_EQ(page->IsPageDirty(), com::S_FALSE);
@@ -145,7 +143,7 @@ TEST_F(FrameTest, APageCreatedThroughItsFactoryAnswersThePageProtocol)
     EXPECT_EQ(control.value(u"Locked"), Variant(true));
     com::ComPtr<com::IUnknown> outer(control.unknown());
     com::ComPtr<com::IPropertyPage> aggregated;
-    EXPECT_EQ(behaviour_page_factory()->CreateInstance(outer.get(), com::IPropertyPage::iid, aggregated.put_void()),
+    EXPECT_EQ(make_page_factory<Behaviour>()->CreateInstance(outer.get(), com::IPropertyPage::iid, aggregated.put_void()),
               com::CLASS_E_NOAGGREGATION);
 }
 

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "pages/page_factories.h"
+#include "pages/behaviour.h"
+#include "pages/validation.h"
 #include "platform/com/activation.h"
 #include "platform/com/variant_bridge.h"
 #include "platform/container/page_frame/property_page_frame.h"
+#include "platform/container/page_frame/property_page_object.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combo_box.h"
@@ -33,9 +35,9 @@ inline std::vector<com::CLSID> tavi_text_pages()
 inline com::ComPtr<com::IClassFactory> test_page_factory(const com::CLSID& clsid)
 {
     if (clsid == CLSID_TestBehaviour)
-        return behaviour_page_factory();
+        return make_page_factory<Behaviour>();
     if (clsid == CLSID_TestValidation)
-        return validation_page_factory();
+        return make_page_factory<Validation>();
     return nullptr;
 }
 

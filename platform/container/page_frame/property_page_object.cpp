@@ -1,4 +1,4 @@
-// PropertyPageObject: the page protocol (site, activation, objects, dirty state, apply) over a page.
+// The steps of the page protocol (activation, objects, placing, apply) over a page, and the class factory of a page.
 #include "platform/container/page_frame/property_page_object.h"
 
 #include <cstring>
@@ -15,34 +15,25 @@ HWND window_of(const Widget& widget)
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(widget.handle()));
 }
 
-PropertyPageObject::PropertyPageObject(std::unique_ptr<PropertyPage> page) : m_page(std::move(page))
-{
-    m_page->set_visible(false);
-    m_page->on_changed_flag = [this](bool is_changed) {
-        if (m_site)
-            m_site->OnStatusChange(is_changed ? PROPPAGESTATUS_DIRTY | PROPPAGESTATUS_VALIDATE
-                                              : PROPPAGESTATUS_CLEAN);
-    };
-}
+namespace detail {
 
-PropertyPageObject::~PropertyPageObject()
-{
-    m_page->on_changed_flag = nullptr;
-}
+namespace {
 
-HRESULT PropertyPageObject::SetPageSite(IPropertyPageSite* site)
-{
-    m_site = ComPtr<IPropertyPageSite>(site);
-    return S_OK;
-}
-
-void PropertyPageObject::place(const RECT& rect)
+void place(PropertyPage& page, const RECT& rect)
 {
     const Screen& screen = Application::current().screen();
-    m_page->move(rect.left * screen.twips_per_pixel_x, rect.top * screen.twips_per_pixel_y);
+    page.move(rect.left * screen.twips_per_pixel_x, rect.top * screen.twips_per_pixel_y);
 }
 
-HRESULT PropertyPageObject::Activate(HWND parent, const RECT* rect, BOOL)
+}  // namespace
+
+void report_status(IPropertyPageSite* site, bool is_changed)
+{
+    if (site)
+        site->OnStatusChange(is_changed ? PROPPAGESTATUS_DIRTY | PROPPAGESTATUS_VALIDATE : PROPPAGESTATUS_CLEAN);
+}
+
+HRESULT activate_page(PropertyPage& page, HWND parent, const RECT* rect)
 {
     if (rect == nullptr)
         return E_POINTER;
@@ -50,24 +41,23 @@ HRESULT PropertyPageObject::Activate(HWND parent, const RECT* rect, BOOL)
     if (area == nullptr)
         return E_INVALIDARG;
     return guarded([&] {
-        m_page->set_parent(area);
-        place(*rect);
+        page.set_parent(area);
+        place(page, *rect);
         return S_OK;
     });
 }
 
-HRESULT PropertyPageObject::Deactivate()
+void deactivate_page(PropertyPage& page)
 {
-    m_page->set_visible(false);
-    m_page->set_parent(nullptr);
-    return S_OK;
+    page.set_visible(false);
+    page.set_parent(nullptr);
 }
 
-HRESULT PropertyPageObject::GetPageInfo(PROPPAGEINFO* info)
+HRESULT page_info(const PropertyPage& page, PROPPAGEINFO* info)
 {
     if (info == nullptr)
         return E_POINTER;
-    const Text& title = m_page->caption();
+    const Text& title = page.caption();
     auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((title.size() + 1) * sizeof(OLECHAR)));
     if (copy == nullptr)
         return E_OUTOFMEMORY;
@@ -76,12 +66,12 @@ HRESULT PropertyPageObject::GetPageInfo(PROPPAGEINFO* info)
     *info = PROPPAGEINFO{};
     info->cb = sizeof(PROPPAGEINFO);
     info->pszTitle = copy;
-    info->size.cx = static_cast<LONG>(m_page->width() / screen.twips_per_pixel_x);
-    info->size.cy = static_cast<LONG>(m_page->height() / screen.twips_per_pixel_y);
+    info->size.cx = static_cast<LONG>(page.width() / screen.twips_per_pixel_x);
+    info->size.cy = static_cast<LONG>(page.height() / screen.twips_per_pixel_y);
     return S_OK;
 }
 
-HRESULT PropertyPageObject::SetObjects(ULONG count, IUnknown** objects)
+HRESULT select_objects(PropertyPage& page, ULONG count, IUnknown** objects)
 {
     if (count > 0 && objects == nullptr)
         return E_POINTER;
@@ -93,49 +83,35 @@ HRESULT PropertyPageObject::SetObjects(ULONG count, IUnknown** objects)
         controls.push_back(std::move(control));
     }
     return guarded([&] {
-        m_page->select(std::move(controls));
+        page.select(std::move(controls));
         return S_OK;
     });
 }
 
-HRESULT PropertyPageObject::Show(UINT command)
+void show_page(PropertyPage& page, UINT command)
 {
-    m_page->set_visible(command == page_show || command == page_show_normal);
-    return S_OK;
+    page.set_visible(command == page_show || command == page_show_normal);
 }
 
-HRESULT PropertyPageObject::Move(const RECT* rect)
+HRESULT move_page(PropertyPage& page, const RECT* rect)
 {
     if (rect == nullptr)
         return E_POINTER;
     return guarded([&] {
-        place(*rect);
+        place(page, *rect);
         return S_OK;
     });
 }
 
-HRESULT PropertyPageObject::IsPageDirty()
-{
-    return m_page->is_changed() ? S_OK : S_FALSE;
-}
-
-HRESULT PropertyPageObject::Apply()
+HRESULT apply_page(PropertyPage& page)
 {
     return guarded([&] {
-        m_page->apply_changes();
+        page.apply_changes();
         return S_OK;
     });
 }
 
-HRESULT PropertyPageObject::Help(LPCOLESTR)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT PropertyPageObject::TranslateAccelerator(MSG*)
-{
-    return S_FALSE;
-}
+}  // namespace detail
 
 HRESULT PageClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** object)
 {
