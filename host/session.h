@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/container/embedding/host_form.h"
+#include "host/protocol/snapshot_changes.h"
 #include "platform/com/types.h"
 #include "platform/ui/types.h"
 
@@ -85,6 +86,9 @@ public:
     // Writes a line that reports what happened, after the pop-up forms shown or closed so far.
     void report(const nlohmann::ordered_json& line);
 
+    // The versions of the screen's widgets, for snapshots sent as their changes.
+    SnapshotVersions& snapshot_versions() { return m_snapshot_versions; }
+
 private:
     struct Frame {
         bool is_answered = false;
@@ -112,6 +116,7 @@ private:
     std::vector<std::string> m_shown;           // pop-up forms reported shown
     std::unique_ptr<PropertyPageFrame> m_page_frame;
     std::vector<WindowHandle> m_reported_dialogs;  // the boxes reported open
+    SnapshotVersions m_snapshot_versions;
     bool m_is_registered = false;
     bool m_is_pump_queued = false;
     std::shared_ptr<Session*> m_self = std::make_shared<Session*>(this);

@@ -9,8 +9,15 @@
 namespace taviform {
 namespace {
 
-nlohmann::ordered_json snapshot_command(Session& session, const Request&)
+// With "since", the version of a snapshot drawn before: only what changed after it.
+nlohmann::ordered_json snapshot_command(Session& session, const Request& request)
 {
+    if (request.has("since")) {
+        const int64_t since = request.integer("since");
+        if (since < 0)
+            raise_host_error(host_error::BadField, "field \"since\" must not be negative");
+        return ok(session.snapshot_versions().changes(snapshot(session.app()), static_cast<uint64_t>(since)));
+    }
     return ok(nlohmann::ordered_json::parse(snapshot(session.app()).dump()));
 }
 

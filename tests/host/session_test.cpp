@@ -27,6 +27,8 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
         {R"({"cmd":"form")", host_error::MalformedJson, "malformed JSON"},
         {R"({"cmd":"service","fn":"CDbl","args":)" + nested_array(50000) + "}", host_error::MalformedJson, "nested"},
         {R"({"cmd":"snapshot","x":1e999})", host_error::MalformedJson, "range of a double"},
+        {R"({"cmd":"snapshot","since":-1})", host_error::BadField, "negative"},
+        {R"({"cmd":"snapshot","since":1.5})", host_error::BadField, "whole number"},
         {R"([1,2])", host_error::BadField, "\"cmd\""},
         {R"({"name":"x"})", host_error::BadField, "\"cmd\""},
         {R"({"cmd":"fly"})", host_error::UnknownCommand, "unknown command \"fly\""},
@@ -491,6 +493,25 @@ TEST_F(HostProtocol, ADeletedControlLeavesTheForm)
     EXPECT_EQ(lines[1]["error"]["number"], host_error::UnknownTarget);
     EXPECT_EQ(lines[2]["error"]["number"], host_error::UnknownTarget);
     EXPECT_TRUE(run({R"({"cmd":"snapshot"})"})[0]["ok"]["forms"][0]["widgets"].empty());
+}
+
+TEST_F(HostProtocol, ASnapshotSinceAVersionHoldsOnlyTheWidgetsTypedInto)
+{
+    start_with_sample();
+    const Json whole = run({R"({"cmd":"snapshot","since":0})"})[0]["ok"];
+    ASSERT_TRUE(whole.contains("tree"));
+    EXPECT_EQ(whole["tree"][0]["path"], "Form1");
+    EXPECT_GT(whole["changed"].size(), 2u);
+    const auto since = whole["version"].get<uint64_t>();
+    const auto lines = run({R"({"cmd":"focus","target":"Sample1.Text1"})", R"({"cmd":"type","text":"ab"})",
+                            R"({"cmd":"snapshot","since":)" + std::to_string(since) + "}"});
+    const Json changes = lines.back()["ok"];
+    EXPECT_GT(changes["version"].get<uint64_t>(), since);
+    EXPECT_FALSE(changes.contains("tree"));
+    ASSERT_EQ(changes["changed"].size(), 1u);
+    EXPECT_EQ(changes["changed"][0]["path"], "Form1.Sample1.Text1");
+    EXPECT_EQ(changes["changed"][0]["text"], "ab");
+    EXPECT_EQ(changes["focus"], "Form1.Sample1.Text1");
 }
 
 TEST_F(HostProtocol, ACaptionLabelIsEditedSavedOpenedAgainAndDeleted)

@@ -1,4 +1,5 @@
 // The JSON API of the server: host commands in batches, each batch answered with its lines.
+import { ScreenModel } from './screen_model.js';
 
 // Talks to /api with the run's token; every request carries it in a header, so a page of another
 // site (which cannot read the token) cannot drive the controls.
@@ -29,9 +30,12 @@ export class Api {
   }
 }
 
-// The command queue: one request in flight at a time, in the order the person acted; input that
-// arrives meanwhile waits and goes in the next request, typed characters merged into one command.
-// Every request ends with a snapshot command, so each answer redraws the screen.
+// The command queue: the person's actions go in the order they came, one request at a time;
+// input that arrives meanwhile waits and goes in the next request, typed characters merged into
+// one command. Each such request ends with a snapshot command, so each answer redraws the screen;
+// it asks only for the widgets changed since the screen drawn last. Reads (requests of `get`s
+// only, which change nothing) take a lane of their own beside it without a snapshot, so that the
+// reads following a key never hold up the next key. Commands sent in one task go as one request.
 export class CommandQueue {
   // onFailure(error, commands): a request failed; its commands were not run.
   constructor(api, { onLines, onSnapshot, onFailure }) {
@@ -39,19 +43,31 @@ export class CommandQueue {
     this.onLines = onLines;
     this.onSnapshot = onSnapshot;
     this.onFailure = onFailure;
-    this.waiting = [];
-    this.inFlight = null;
+    this.acts = { waiting: [], inFlight: null, isPumpQueued: false, isDrawn: true };
+    this.reads = { waiting: [], inFlight: null, isPumpQueued: false, isDrawn: false };
+    this.screen = new ScreenModel();
   }
 
   // Queues the commands; resolves with their answers' lines, one array per command.
   send(commands) {
-    const last = this.waiting.at(-1);
+    const isRead = commands.length > 0 && commands.every((command) => command.cmd === 'get');
+    const lane = isRead ? this.reads : this.acts;
+    const last = lane.waiting.at(-1);
     if (last && commands.length === 1 && this.merge(last, commands[0])) return last.promise;
     const entry = { commands: [...commands] };
     entry.promise = new Promise((resolve) => { entry.resolve = resolve; });
-    this.waiting.push(entry);
-    this.pump();
+    lane.waiting.push(entry);
+    this.queuePump(lane);
     return entry.promise;
+  }
+
+  queuePump(lane) {
+    if (lane.isPumpQueued) return;
+    lane.isPumpQueued = true;
+    queueMicrotask(() => {
+      lane.isPumpQueued = false;
+      this.pump(lane);
+    });
   }
 
   // Typing runs on into the waiting command; a mouse move replaces the waiting one to the same
@@ -70,23 +86,23 @@ export class CommandQueue {
     return false;
   }
 
-  async pump() {
-    if (this.inFlight || this.waiting.length === 0) return;
-    const batch = this.waiting.splice(0);
-    this.inFlight = batch;
+  async pump(lane) {
+    if (lane.inFlight || lane.waiting.length === 0) return;
+    const batch = lane.waiting.splice(0);
+    lane.inFlight = batch;
     const commands = batch.flatMap((entry) => entry.commands);
     try {
-      const answer = await this.api.commands([...commands, { cmd: 'snapshot' }]);
-      this.deliver(batch, answer);
+      const answer = await this.api.commands(lane.isDrawn ? [...commands, this.screen.command()] : commands);
+      this.deliver(batch, answer, lane.isDrawn);
     } catch (error) {
       this.onFailure(error, commands);
       for (const entry of batch) entry.resolve(entry.commands.map(() => [{ error: { number: 0, description: String(error.message) } }]));
     }
-    this.inFlight = null;
-    this.pump();
+    lane.inFlight = null;
+    this.pump(lane);
   }
 
-  deliver(batch, answer) {
+  deliver(batch, answer, isDrawn) {
     if (answer.pending?.length) this.onLines(answer.pending);
     const results = answer.results || [];
     let at = 0;
@@ -96,14 +112,15 @@ export class CommandQueue {
       for (const lines of mine) this.onLines(lines);
       entry.resolve(mine);
     }
+    if (!isDrawn) return;
     const snapshotLines = results[at] || [];
     if (snapshotLines.length > 1) this.onLines(snapshotLines.slice(0, -1));
     const final = snapshotLines.at(-1);
-    if (final && 'ok' in final && final.ok) this.onSnapshot(final.ok);
+    if (final && 'ok' in final && final.ok) this.onSnapshot(this.screen.take(final.ok));
   }
 
   get isBusy() {
-    return this.inFlight !== null || this.waiting.length > 0;
+    return [this.acts, this.reads].some((lane) => lane.inFlight !== null || lane.waiting.length > 0 || lane.isPumpQueued);
   }
 }
 

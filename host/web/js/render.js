@@ -36,9 +36,9 @@ function setAttributeIf(element, name, value) {
 }
 
 // A widget's own fields, without its children: when they are unchanged, so is its drawing.
-function signature(widget, extra) {
+function signature(widget) {
   const { widgets, ...own } = widget;
-  return JSON.stringify(own) + extra;
+  return JSON.stringify(own);
 }
 
 export class Renderer {
@@ -101,8 +101,13 @@ export class Renderer {
       this.records.set(widget.path, record);
       stats.created.push(widget.path);
     }
+    // A widget object the page got before is unchanged: its signature is the one made then.
+    if (record.node !== widget) {
+      record.node = widget;
+      record.fields = signature(widget);
+    }
     const extra = widget.kind === 'ComboBox' ? String(this.state.openCombo === widget.path) : '';
-    const own = signature(widget, extra);
+    const own = record.fields + extra;
     const isOwnDrawn = own !== record.signature || isNewScale;
     if (isOwnDrawn) {
       updateWidget(record, widget, this.view, this.state);

@@ -53,6 +53,32 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     await page.close();
   });
 
+  test('a key is answered with only the widgets it changed, and the page keeps the host\'s screen', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('#w-Form1_Number_TaviText');
+    await page.click('#w-Form1_Number_TaviText');
+    await page.waitForFunction(() => !window.taviform.queue.isBusy);
+    const answered = page.waitForResponse((response) => response.url().endsWith('/api/command') && response.request().postDataJSON().commands[0].cmd === 'type');
+    await page.keyboard.press('7');
+    const typed = { got: await (await answered).json() };
+    const changes = typed.got.results.at(-1).at(-1).ok;
+    assert.equal(changes.tree, undefined);
+    assert.deepEqual(changes.changed.map((widget) => widget.path), ['Form1.Number.TaviText']);
+    assert.equal(changes.changed[0].text, '7');
+
+    // A pop-up shown and closed comes and goes through the tree of paths; what the page put
+    // together from the changes is then the host's whole screen.
+    const special = await (await page.$('[data-path="Form1.OrderDate.Special"]')).boundingBox();
+    await page.mouse.click(special.x + 4, special.y + 4);
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length > 1);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1 && !window.taviform.queue.isBusy);
+    const whole = JSON.parse((await commands([{ cmd: 'snapshot' }])).text).results[0].at(-1).ok;
+    assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), whole.forms);
+    await page.close();
+  });
+
   test('screenshots of the start-up form in run and in design mode', async () => {
     const page = await browser.context.newPage();
     await page.goto(server.url);
