@@ -1,11 +1,11 @@
-# What `cmake --install` puts under the prefix: the module, libtaviplatform, the taviform command,
-# the runtime's public headers and the module's generated header, a CMake package and a
-# pkg-config file, and the manual pages.
+# What `cmake --install` puts under the prefix: the module, libtaviplatform, the taviform command
+# and the web display's module it loads to serve, the runtime's public headers and the module's
+# generated header, a CMake package and a pkg-config file, and the manual pages.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The module finds libtaviplatform beside itself, the command finds it in the library folder.
-set_target_properties(taviplatform taviform_module PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(taviplatform taviform_module taviform_serve PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(RELATIVE_PATH taviform_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 set_target_properties(taviform PROPERTIES INSTALL_RPATH "$ORIGIN/${taviform_bin_to_lib}")
 
@@ -20,7 +20,7 @@ add_custom_command(
   COMMENT "Writing the module's header from its type library")
 add_custom_target(taviform_module_header ALL DEPENDS ${taviform_module_header})
 
-install(TARGETS taviplatform taviform_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS taviplatform taviform_module taviform_serve LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS taviform RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/com/include/taviform
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -4,7 +4,7 @@
 
 #include "host/host_command.h"
 #include "host/register_command.h"
-#include "host/serve_command.h"
+#include "host/serve_options.h"
 #include "host/services_command.h"
 #include "host/typelib_command.h"
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     if (*host)
         return taviform::run_host(host_options, std::cin, std::cout);
     if (*serve)
-        return taviform::run_serve(serve_options);
+        return taviform::launch_serve(serve_options);
     if (*register_module)
         return taviform::run_registration(register_options, std::cout, std::cerr);
     if (*unregister_module)

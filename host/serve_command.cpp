@@ -10,8 +10,6 @@
 #include <set>
 #include <thread>
 
-#include <CLI/CLI.hpp>
-
 #include "host/protocol/line_io.h"
 #include "host/serve_bridge.h"
 #include "host/serve_http.h"
@@ -132,20 +130,6 @@ int run_serve(const ServeOptions& options)
     const int status = serve_session(options, settings, signals);
     CoUninitialize();
     return status;
-}
-
-CLI::App* add_serve_subcommand(CLI::App& app, ServeOptions& options)
-{
-    CLI::App* serve = app.add_subcommand("serve", "Show the controls in a browser: a form designer and runner on 127.0.0.1");
-    serve->add_option("--port", options.port, "The port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
-    serve->add_option("--form", options.form, "A form file to open instead of the sample form")->check(CLI::ExistingFile);
-    serve->add_option("--folder", options.folder, "The folder where the page opens and saves form files")
-        ->check(CLI::ExistingDirectory);
-    serve->add_option("--page", options.page, "The folder of the page's files (default: the built-in page)");
-    serve->add_option("--locale", options.locale, "The user locale, such as en-US or de-DE");
-    serve->add_option("--registry", options.registry, "The registry file to register and look up the controls in");
-    serve->add_option("--module", options.module, "The module to register when the controls' ProgIDs do not resolve");
-    return serve;
 }
 
 }  // namespace taviform

@@ -1,0 +1,45 @@
+// The `serve` subcommand of the taviform command: its options, and the web display's module
+// loaded when it runs.
+#include "host/serve_options.h"
+
+#include <dlfcn.h>
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace taviform {
+
+CLI::App* add_serve_subcommand(CLI::App& app, ServeOptions& options)
+{
+    CLI::App* serve = app.add_subcommand("serve", "Show the controls in a browser: a form designer and runner on 127.0.0.1");
+    serve->add_option("--port", options.port, "The port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
+    serve->add_option("--form", options.form, "A form file to open instead of the sample form")->check(CLI::ExistingFile);
+    serve->add_option("--folder", options.folder, "The folder where the page opens and saves form files")
+        ->check(CLI::ExistingDirectory);
+    serve->add_option("--page", options.page, "The folder of the page's files (default: the built-in page)");
+    serve->add_option("--locale", options.locale, "The user locale, such as en-US or de-DE");
+    serve->add_option("--registry", options.registry, "The registry file to register and look up the controls in");
+    serve->add_option("--module", options.module, "The module to register when the controls' ProgIDs do not resolve");
+    return serve;
+}
+
+
+int launch_serve(const ServeOptions& options)
+{
+    // Found where the command finds libtaviplatform: beside it in the build, in the library
+    // folder once installed. The module stays loaded until the command ends.
+    void* module = dlopen("libtaviform_serve.so", RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::cerr << "taviform serve: cannot load the web display: " << dlerror() << '\n';
+        return 1;
+    }
+    auto* const serve = reinterpret_cast<decltype(&taviform_serve)>(dlsym(module, "taviform_serve"));
+    if (!serve) {
+        std::cerr << "taviform serve: the web display's module has no entry: " << dlerror() << '\n';
+        return 1;
+    }
+    return serve(&options);
+}
+
+}  // namespace taviform
