@@ -172,7 +172,8 @@ function drawFrame(element, widget) {
     caption.className = 'tf-frame-caption';
     element.prepend(caption);
   }
-  caption.hidden = !widget.caption;
+  // A property page's caption is the title of its tab, not drawn on the page.
+  caption.hidden = !widget.caption || widget.role === 'property-page';
   setCaption(caption, widget.caption);
   element.setAttribute('role', 'group');
   element.setAttribute('aria-label', captionText(widget.caption) || widget.name);

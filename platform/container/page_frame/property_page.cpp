@@ -9,6 +9,8 @@ PropertyPage::PropertyPage(std::string name, Text caption, Twips width, Twips he
     : Frame(nullptr, std::move(name))
 {
     set_caption(std::move(caption));
+    // The caption is the title of the page's tab; a display draws none on the page itself.
+    set_role("property-page");
     move(0, 0, width, height);
 }
 

@@ -129,6 +129,32 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     assert.equal(await drawnText(page, 'Form1.Price.TaviText'), '15');
   }));
 
+  test('after a reload the page shows the modal window the host waits in, and it still answers', () => withSampleForm(async (page) => {
+    await clickOn(page, 'Form1.Price.Special');
+    await clickOn(page, 'Calculator.ButVal(1)');
+    const shown = await drawnText(page, 'Calculator.Combo1');
+    await page.reload();
+    await page.waitForSelector('[data-path="Calculator.Combo1"]');
+    await settle(page);
+    assert.equal(await page.getAttribute('[data-path="Calculator"]', 'aria-modal'), 'true');
+    assert.equal(await drawnText(page, 'Calculator.Combo1'), shown);
+    await clickOn(page, 'Calculator.ButVal(2)');
+    assert.equal(await drawnText(page, 'Calculator.Combo1'), `${shown}2`);
+    await clickOn(page, 'Calculator.Command1');
+    await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1);
+    assert.equal(Number(await drawnText(page, 'Form1.Price.TaviText')), 12);
+
+    await clickOn(page, 'Form1.Quantity.TaviText');
+    await page.keyboard.press('.');
+    await page.waitForSelector('dialog.tf-box');
+    await page.reload();
+    await page.waitForSelector('dialog.tf-box');
+    assert.equal(await page.textContent('dialog .tf-box-title'), 'Data Entry Invalid');
+    assert.ok(await page.evaluate(() => document.activeElement.closest('dialog.tf-box') !== null), 'the box has the keyboard');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('dialog.tf-box') && window.taviform.snapshot.dialogs.length === 0);
+  }));
+
   // The calendar's focus cell as the page last drew it.
   const focusCell = (page) => page.evaluate(() => {
     const find = (widget) => widget.path === 'PopUpDate.CalXT1' ? widget : (widget.widgets || []).map(find).find(Boolean);
@@ -244,6 +270,28 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await page.keyboard.press('7');
     await page.waitForFunction(() => document.body.classList.contains('server-gone'));
     assert.match(await page.textContent('#status'), /server is not answering.*Not sent: “7”/);
+  }));
+
+  test('no page of the property pages has a frame caption drawn over its fields', () => withSampleForm(async (page) => {
+    await page.click('#mode');
+    await page.waitForSelector('body.design');
+    await clickOn(page, 'Form1.Price');
+    await page.click('#pages-open');
+    await settle(page);
+    const tabs = await page.$$eval('[data-path^="PropertyPages.Tab("]', (elements) => elements.map((element) => element.dataset.path));
+    assert.deepEqual(tabs.length, 4);
+    for (const tab of tabs) {
+      await clickOn(page, tab);
+      const covered = await page.evaluate(() => {
+        const area = document.querySelector('[data-path="PropertyPages.PageArea"]');
+        const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        const captions = [...area.querySelectorAll('.tf-frame-caption')].filter((caption) => caption.checkVisibility());
+        const fields = [...area.querySelectorAll('.tf-Label, .tf-ComboBox, .tf-TextBox, .tf-CheckBox')].filter((field) => field.checkVisibility());
+        return captions.flatMap((caption) => fields.filter((field) => meets(caption.getBoundingClientRect(), field.getBoundingClientRect()))
+          .map((field) => `${caption.textContent} over ${field.dataset.path}`));
+      });
+      assert.deepEqual(covered, [], tab);
+    }
   }));
 
   test('in design mode, applying "8=Date" on the Validation page shows the calendar picture', () => withSampleForm(async (page) => {
