@@ -14,6 +14,13 @@ UserControl::UserControl(std::string name, Widget* parent)
 {
     set_back_colour(system_colour::ButtonFace);
     set_fore_colour(system_colour::ButtonText);
+    on_paint = [this] { UserControl_Paint(); };
+}
+
+void UserControl::refresh()
+{
+    drop_paint_request();
+    UserControl_Paint();
 }
 
 bool UserControl::ambient_user_mode() const { return m_site ? m_site->ambient_user_mode() : true; }

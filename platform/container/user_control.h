@@ -38,8 +38,8 @@ public:
     void init_new() { UserControl_InitProperties(); }
     void read_properties(const PropertyBag& bag) { UserControl_ReadProperties(bag); }
     void write_properties(PropertyBag& bag) { UserControl_WriteProperties(bag); }
-    // Refresh: repaints the surface now (runs UserControl_Paint).
-    void refresh() { UserControl_Paint(); }
+    // Refresh: repaints the surface now (runs UserControl_Paint), answering a paint that waits.
+    void refresh();
 
     // The size inside the border (ScaleWidth, ScaleHeight): a fixed-single border takes one pixel
     // on each side, two when the appearance is three-dimensional.
@@ -63,7 +63,9 @@ protected:
     virtual void UserControl_InitProperties() {}
     virtual void UserControl_ReadProperties(const PropertyBag& bag) { (void)bag; }
     virtual void UserControl_WriteProperties(PropertyBag& bag) { (void)bag; }
+    // Resize runs for every change of the inner area: the size, the border or the appearance.
     virtual void UserControl_Resize() {}
+    // Paint runs when the toolkit asks for it (shown, resized, uncovered) and on refresh().
     virtual void UserControl_Paint() {}
     virtual void UserControl_EnterFocus() {}
     virtual void UserControl_ExitFocus() {}

@@ -5,6 +5,7 @@
 
 #include "common/automation_error.h"
 #include "platform/ui/application.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/timer.h"
 
 namespace taviform {
@@ -66,9 +67,12 @@ void Form::show(ShowMode mode)
     load();
     if (!m_is_loaded)
         return;
+    const bool was_visible = is_visible();
     set_visible_flag(true);
     Application& app = Application::current();
     app.form_shown(*this);
+    if (!was_visible)
+        expose(*this);
     if (!m_has_shown) {
         m_has_shown = true;
         raise(on_resize);

@@ -8,6 +8,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/simulate.h"
 #include "platform/ui/snapshot.h"
 #include "platform/ui/static_widgets.h"

@@ -9,6 +9,7 @@
 #include "common/automation_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/paint.h"
 
 namespace taviform {
 namespace {
@@ -66,6 +67,7 @@ void Widget::set_parent(Widget* parent)
 {
     detach();
     attach(parent);
+    expose(*this);
 }
 
 void Widget::attach(Widget* parent)
@@ -107,6 +109,30 @@ void Widget::move(Twips left, Twips top, Twips width, Twips height)
     m_height = height;
     if (size_changed || place_moved)
         place_changed(size_changed);
+    if (size_changed)
+        invalidate();
+}
+
+template<typename Change>
+void Widget::change_frame(Change&& change)
+{
+    const Twips width = inner_width();
+    const Twips height = inner_height();
+    change();
+    if (inner_width() != width || inner_height() != height) {
+        place_changed(true);
+        invalidate();
+    }
+}
+
+void Widget::set_border_style(int16_t style)
+{
+    change_frame([&] { m_border_style = style; });
+}
+
+void Widget::set_appearance(int16_t appearance)
+{
+    change_frame([&] { m_appearance = appearance; });
 }
 
 Twips Widget::screen_left() const
@@ -126,7 +152,10 @@ void Widget::set_visible(bool visible)
         visible ? self->show() : self->hide();
         return;
     }
+    const bool was_visible = m_is_visible;
     m_is_visible = visible;
+    if (visible && !was_visible)
+        expose(*this);
 }
 
 void Widget::set_enabled(bool enabled) { m_is_enabled = enabled; }

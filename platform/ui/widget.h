@@ -108,10 +108,11 @@ public:
     void set_font(const Font& font) { m_font = font; }
     void set_font_bold(bool bold) { m_font.bold = bold; }
     int16_t border_style() const { return m_border_style; }
-    void set_border_style(int16_t style) { m_border_style = style; }
+    // A border that takes a different inner area resizes the widget's inside (place_changed).
+    void set_border_style(int16_t style);
     // 0 flat, 1 three-dimensional.
     int16_t appearance() const { return m_appearance; }
-    void set_appearance(int16_t appearance) { m_appearance = appearance; }
+    void set_appearance(int16_t appearance);
     int16_t mouse_pointer() const { return m_mouse_pointer; }
     void set_mouse_pointer(int16_t pointer) { m_mouse_pointer = pointer; }
     const Text& tool_tip() const { return m_tool_tip; }
@@ -143,6 +144,11 @@ public:
     KeyHandler on_key_down;
     KeyHandler on_key_up;
     KeyPressHandler on_key_press;
+    // The widget is to paint its surface: raised by the event loop after it was shown, resized or
+    // uncovered (once for every cause that came before it), never while it is not shown.
+    Handler on_paint;
+    // Asks for a paint (on_paint through the event loop); nothing for a widget without a handler.
+    void invalidate();
 
     // Input, delivered by the simulated-input functions after they have checked that the widget
     // accepts input. Each raises the event, then does the kind's own action with the arguments as
@@ -181,8 +187,13 @@ protected:
             handler();
     }
     void raise_mouse(const MouseHandler& handler, int16_t button, int16_t shift, Twips x, Twips y);
+    // A paint given now (Refresh) answers the request that waits.
+    void drop_paint_request() { m_is_paint_pending = false; }
 
 private:
+    // Changes the frame, then tells the widget when the inner area changed with it.
+    template<typename Change>
+    void change_frame(Change&& change);
     void attach(Widget* parent);
     void detach();
 
@@ -209,6 +220,7 @@ private:
     std::string m_role;
     int m_tab_index;
     bool m_is_tab_stop = true;
+    bool m_is_paint_pending = false;
 };
 
 namespace detail {

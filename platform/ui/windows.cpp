@@ -3,6 +3,7 @@
 
 #include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/widget.h"
 
 namespace taviform {
@@ -89,10 +90,16 @@ void Desktop::unregister_form(Form* form)
 
 std::vector<Form*> Desktop::shown_forms() const { return m_z_order; }
 
+// A form raised to the top comes out from under the forms that were above it.
 void Desktop::form_shown(Form& form)
 {
+    const auto place = std::ranges::find(m_z_order, &form);
+    const std::vector<Form*> covering = place == m_z_order.end() ? std::vector<Form*>{}
+                                                                 : std::vector<Form*>(place + 1, m_z_order.end());
     std::erase(m_z_order, &form);
     m_z_order.push_back(&form);
+    for (Form* above : covering)
+        expose_area(form, screen_rect(*above), {});
 }
 
 Form* Desktop::topmost_other_form(const Form* except) const
@@ -103,9 +110,15 @@ Form* Desktop::topmost_other_form(const Form* except) const
     return nullptr;
 }
 
+// The forms beneath a hidden form come into view where it was, except where others still cover them.
 void Desktop::form_hidden(Form& form)
 {
+    const auto place = std::ranges::find(m_z_order, &form);
+    const size_t beneath = place == m_z_order.end() ? 0 : static_cast<size_t>(place - m_z_order.begin());
     std::erase(m_z_order, &form);
+    const Rect uncovered = screen_rect(form);
+    for (size_t below = 0; below < beneath; ++below)
+        expose_area(*m_z_order[below], uncovered, std::span<Form* const>(m_z_order).subspan(below + 1));
     if (m_active_form != &form) {
         if (m_focus && m_focus->form() == &form)
             set_focus(nullptr);

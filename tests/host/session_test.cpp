@@ -458,14 +458,17 @@ TEST_F(HostProtocol, AModulesControlsRoundTripThroughAFormFileWithTheirFont)
          R"({"cmd":"putref","target":"TaviText1","member":"Font","value":{"Name":"Arial","Size":12,"Bold":true}})",
          R"({"cmd":"put","target":"Calendar1","member":"VisibleDate","value":{"vt":"DATE","v":35958}})",
          R"({"cmd":"save","path":")" + path.string() + R"("})"});
-    const auto lines = run({R"({"cmd":"form","name":"Other"})", R"({"cmd":"open","path":")" + path.string() + R"("})",
-                            R"({"cmd":"get","target":"TaviText1","member":"Font"})",
-                            R"({"cmd":"get","target":"TaviText1","member":"Data_Type"})",
-                            R"({"cmd":"get","target":"TaviText1","member":"DataField"})",
-                            R"({"cmd":"get","target":"Calendar1","member":"VisibleDate"})",
-                            R"~({"cmd":"get","target":"Calendar1.CdateC(7)","member":"caption"})~"});
+    auto lines = run({R"({"cmd":"form","name":"Other"})", R"({"cmd":"open","path":")" + path.string() + R"("})",
+                      R"({"cmd":"get","target":"TaviText1","member":"Font"})",
+                      R"({"cmd":"get","target":"TaviText1","member":"Data_Type"})",
+                      R"({"cmd":"get","target":"TaviText1","member":"DataField"})",
+                      R"({"cmd":"get","target":"Calendar1","member":"VisibleDate"})",
+                      R"~({"cmd":"get","target":"Calendar1.CdateC(7)","member":"caption"})~"});
     std::filesystem::remove(path);
-    ASSERT_EQ(lines.size(), 7u);
+    // The box paints as the opened form shows.
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], event("Paint", "TaviText1"));
+    lines.erase(lines.begin() + 1);
     EXPECT_EQ(lines[1], ok_null());
     EXPECT_EQ(lines[2], (Json{{"ok",
                                {{"vt", "DISPATCH"},

@@ -1,6 +1,8 @@
 // Buttons, layout, pictures, drop-button tracking and the two clicks that fill PopUpContext.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "textbox/glyphs.h"
 #include "tests/textbox/tavi_text_fixture.h"
 
@@ -66,13 +68,74 @@ TEST_F(TaviTextTest, LayoutFollowsTheHeight)
     EXPECT_EQ(box.drop_button().top(), 0);
     EXPECT_EQ(box.drop_button().height(), 315);
     EXPECT_EQ(box.special_button().top(), 0);
+}
 
-    // A fixed-single border in three dimensions takes two pixels a side.
-    box.put_BorderStyle(border_style::FixedSingle);
-    box.Refresh();
-    EXPECT_EQ(box.inner_box().height(), 540);
-    EXPECT_EQ(box.inner_box().width(), 1940 - 525);
-    EXPECT_EQ(box.special_button().left(), 1940 - 300);
+// Every change of the inner area lays the control out at once, without a Refresh. A fixed-single
+// border in three dimensions takes two pixels (30 twips) a side.
+TEST_F(TaviTextTest, LayoutFollowsEveryChangeOfTheInnerArea)
+{
+    box.put_Button_Style(3);
+    box.move(0, 0, 2000, 600);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Place inner;
+        Twips drop_left;
+        Twips special_left;
+    };
+    const Step steps[] = {
+        {"BorderStyle 1", [&] { box.put_BorderStyle(border_style::FixedSingle); }, {0, 1415, 540}, 1415, 1640},
+        {"Width 3000", [&] { box.set_width(3000); }, {0, 2415, 540}, 2415, 2640},
+        {"Height 900", [&] { box.set_height(900); }, {0, 2415, 840}, 2415, 2640},
+        {"Font", [&] { box.putref_Font(Font{.name = u"Arial", .size = 12}); }, {0, 2415, 840}, 2415, 2640},
+        {"flat", [&] { box.set_appearance(0); }, {0, 2445, 870}, 2445, 2670},
+        {"BorderStyle 0", [&] { box.put_BorderStyle(border_style::None); }, {0, 2475, 900}, 2475, 2700},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(place_of(box.inner_box()), step.inner);
+        EXPECT_EQ(place_of(box.drop_button()), (Place{step.drop_left, 225, 315}));
+        EXPECT_EQ(place_of(box.special_button()), (Place{step.special_left, 300, 315}));
+    }
+}
+
+// Paint comes as a window system sends it: when the box comes into view, is resized or is
+// uncovered, once for the causes before the event loop runs, and never for a covered or hidden box.
+TEST_F(TaviTextTest, PaintIsRaisedOnShowResizeAndUncovering)
+{
+    box.move(0, 0, 2000, 315);
+    Form cover{"Cover"};
+    cover.move(box.screen_left() + 100, box.screen_top(), 3000, 2000);
+    Form elsewhere{"Elsewhere"};
+    elsewhere.move(box.screen_left() + 3000, 0, 1000, 1000);
+    struct Case {
+        const char* cause;
+        std::function<void()> act;
+        size_t paints;
+    };
+    const Case cases[] = {
+        {"shown again", [&] { box.set_visible(false); box.set_visible(true); }, 1},
+        {"form shown again", [&] { form.hide(); form.show(); }, 1},
+        {"resized", [&] { box.set_width(2500); }, 1},
+        {"resized twice", [&] { box.set_width(2600); box.set_height(400); }, 1},
+        {"border", [&] { box.put_BorderStyle(border_style::FixedSingle); }, 1},
+        {"moved only", [&] { box.move(15, 15); }, 0},
+        {"covered", [&] { cover.show(); }, 0},
+        {"uncovered", [&] { cover.hide(); }, 1},
+        {"a form elsewhere closes", [&] { elsewhere.show(); elsewhere.hide(); }, 0},
+        {"raised over the cover", [&] { cover.show(); form.show(); }, 1},
+        {"the cover hidden under the form", [&] { cover.hide(); }, 0},
+        {"refreshed while a paint waits", [&] { box.set_width(2000); box.Refresh(); }, 1},
+        {"resized while hidden", [&] { box.set_visible(false); box.set_width(1500); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        recorder.log.clear();
+        c.act();
+        app.run_until_idle();
+        EXPECT_EQ(recorder.count("Paint"), c.paints);
+    }
 }
 
 // The inner box cannot take a width below 0 and keeps its size; the buttons still move.

@@ -78,6 +78,7 @@ protected:
         box.advise(&recorder);
         box.init_new();
         form.show();
+        app.run_until_idle();  // the paint of the shown form, before the log starts
         popup_context().PopUpOpen = false;
         recorder.log.clear();
     }
