@@ -1,11 +1,13 @@
 // Reading numbers from text under a locale, as the Automation conversions do.
 #include "common/number_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "common/automation_error.h"
 #include "common/scan.h"
@@ -160,24 +162,30 @@ private:
     {
         const TextView group = m_locale.grouping_separator;
         for (;;) {
-            if (is_digit(peek())) {
-                m_number.digits.push_back(static_cast<char>(peek()));
-                ++m_pos;
-            } else if (!m_number.digits.empty() && is_group_char(peek(), group) && is_digit(peek(1))) {
-                ++m_pos;
-            } else {
+            take_digits();
+            if (m_number.digits.empty() || !is_group_char(peek(), group) || !is_digit(peek(1)))
                 break;
-            }
+            ++m_pos;
         }
         m_number.point = static_cast<int>(m_number.digits.size());
         if (detail::matches_at(m_text, m_pos, m_locale.decimal_separator)) {
             m_pos += m_locale.decimal_separator.size();
-            while (is_digit(peek())) {
-                m_number.digits.push_back(static_cast<char>(peek()));
-                ++m_pos;
-            }
+            take_digits();
         }
         return !m_number.digits.empty();
+    }
+
+    // The run of digits at the cursor, appended in one piece: a long entry is read in one pass.
+    void take_digits()
+    {
+        const size_t start = m_pos;
+        while (m_pos < m_text.size() && is_digit(m_text[m_pos]))
+            ++m_pos;
+        std::string& digits = m_number.digits;
+        const size_t before = digits.size();
+        digits.resize(before + (m_pos - start));
+        std::transform(m_text.begin() + static_cast<std::ptrdiff_t>(start), m_text.begin() + static_cast<std::ptrdiff_t>(m_pos),
+                       digits.begin() + static_cast<std::ptrdiff_t>(before), [](char16_t c) { return static_cast<char>(c); });
     }
 
     bool scan_exponent()
@@ -224,16 +232,30 @@ bool is_within_written_maximum(std::string digits, long magnitude)
     return digits <= bound;
 }
 
+// No double lies halfway between two others at more than 767 significant digits, so beyond
+// these only whether a further digit is non-zero can change the rounding.
+constexpr size_t SignificantDigitsRead = 800;
+
 double to_double(const ScannedNumber& n)
 {
     if (n.is_radix)
         return static_cast<double>(n.is_negative ? -n.radix_value : n.radix_value);
-    const std::string ascii = "0." + n.digits + "e" + std::to_string(n.point + n.exponent);
+    const size_t first = n.digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return n.is_negative ? -0.0 : 0.0;
+    // The significant digits, the ones past the limit standing in as one: a long number costs its
+    // scan, not a conversion of every digit.
+    const long magnitude = n.point + n.exponent - static_cast<long>(first);
+    const std::string_view significant = std::string_view(n.digits).substr(first);
+    std::string ascii = "0.";
+    ascii += significant.substr(0, SignificantDigitsRead);
+    if (significant.size() > SignificantDigitsRead &&
+        significant.find_first_not_of('0', SignificantDigitsRead) != std::string_view::npos)
+        ascii += '1';
+    ascii += "e" + std::to_string(magnitude);
     double value = 0.0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        const size_t first = n.digits.find_first_not_of('0');
-        const long magnitude = n.point + n.exponent - static_cast<long>(first);
         if (is_within_written_maximum(n.digits.substr(first), magnitude))
             value = std::numeric_limits<double>::max();
         else

@@ -107,6 +107,31 @@ TEST(ParseDouble, BeyondTheDoubleRangeIsAnInfinityOfItsSign)
     EXPECT_FALSE(parse_double(u"&H123456789", en).has_value());
 }
 
+// Long numbers read as their exact value rounded once: leading zeros cost nothing, and digits
+// far past what a double holds still decide a tie. 2^53 + 1 lies halfway between two doubles.
+TEST(ParseDouble, LongNumbersRoundAsTheirExactValue)
+{
+    const Locale en = locale_named("en-US");
+    const std::string midpoint = "9007199254740993.";
+    struct Case {
+        std::string text;
+        double expected;
+    };
+    const Case cases[] = {
+        {std::string(30000, '0') + "12.5", 12.5},
+        {midpoint + std::string(2000, '0'), 9007199254740992.0},        // the tie goes to even
+        {midpoint + std::string(2000, '0') + "1", 9007199254740994.0},  // just above it: up
+        {"-" + midpoint + std::string(900, '0') + "1" + std::string(900, '0'), -9007199254740994.0},
+        {"0." + std::string(1000, '0') + "1e1005", 10000.0},
+        {std::string(400, '9') + "e-400", 1.0},
+        {"0." + std::string(5000, '0'), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + "… (" + std::to_string(c.text.size()) + " characters)");
+        EXPECT_EQ(parse_double(to_text(c.text), en), c.expected);
+    }
+}
+
 TEST(ParseCurrency, IsExactAndRoundsHalfToEvenAtFourDecimals)
 {
     const Locale en = locale_named("en-US");
