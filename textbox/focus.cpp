@@ -61,6 +61,8 @@ void TaviText::UserControl_ExitFocus()
     m_CompleteFromList = true;
     TaviText_Change();
     m_CompleteFromList = false;
+    // Format_Display validates once more, so an exit validates twice and an invalid entry shows
+    // its MsgError box twice: meant, not a slip.
     run_step([this] { Format_Display(); });
     compose_sql_texts();
     m_CompleteFromList = true;
