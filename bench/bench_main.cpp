@@ -31,8 +31,8 @@ public:
                 continue;
             if (run.iterations == 0 || (m_is_median.contains(run.run_name.str()) && !is_median))
                 continue;
-            const double ns = is_median ? run.real_accumulated_time * 1e9
-                                        : run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+            // An aggregate counts the repetitions as its iterations, as the console shows it.
+            const double ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
             m_ns[run.run_name.str()] = ns;
             if (is_median)
                 m_is_median[run.run_name.str()] = true;

@@ -345,9 +345,9 @@ ControlReports Session::reports_for(const std::string& name)
             nlohmann::ordered_json values = nlohmann::ordered_json::array();
             for (const Variant& value : args)
                 values.push_back(answer_value(value));
-            report({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(values)}});
+            report(json_line({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(values)}}));
         },
-        [this, name](const Text& property) { report({{"changed", to_utf8(property)}, {"source", name}}); },
+        [this, name](const Text& property) { report(json_line({{"changed", to_utf8(property)}, {"source", name}})); },
     };
 }
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/protocol/line_io.h"
+
 namespace taviform {
 
 class Request;
@@ -31,6 +33,6 @@ std::span<const Command> page_commands();     // pages, field, apply, ok, cancel
 const Command* find_command(std::string_view name);
 
 // The answer {"ok": value}.
-inline nlohmann::ordered_json ok(nlohmann::ordered_json value = nullptr) { return {{"ok", std::move(value)}}; }
+inline nlohmann::ordered_json ok(nlohmann::ordered_json value = nullptr) { return json_line({{"ok", std::move(value)}}); }
 
 }  // namespace taviform

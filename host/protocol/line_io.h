@@ -1,12 +1,15 @@
 // The two ends of the host protocol: a reader of command lines and a writer of JSON lines.
 #pragma once
 
+#include <initializer_list>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 namespace taviform {
 
@@ -35,5 +38,10 @@ public:
 private:
     std::ostream& m_out;
 };
+
+// A line's object from its members, in order. Built member by member, as the lines the controls
+// report on every key are: the initializer-list form of the JSON library tells objects from arrays
+// by inspecting and copying every member once more.
+nlohmann::ordered_json json_line(std::initializer_list<std::pair<std::string_view, nlohmann::ordered_json>> members);
 
 }  // namespace taviform
