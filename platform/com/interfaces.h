@@ -1,6 +1,7 @@
 // The standard interfaces in vtable order, with their standard interface identifiers.
 //
-// Each interface is a struct of pure virtual functions and nothing else, so that its vtable is a
+// The structures they take (RECT, CONNECTDATA, CAUUID, PROPPAGEINFO, ...) are the public header's
+// layouts (types.h). Each interface is a struct of pure virtual functions and nothing else, so that its vtable is a
 // C array of function pointers taking the interface pointer first: a C program or any language's
 // foreign-function interface can call it. Slots stay in their standard order.
 #pragma once
@@ -29,20 +30,6 @@ struct IEnumOLEVERB;
 struct IEnumSTATDATA;
 struct MSG;
 struct LOGPALETTE;
-using HWND = void*;
-
-struct RECT {
-    LONG left, top, right, bottom;
-};
-struct SIZE {
-    LONG cx, cy;
-};
-struct POINTL {
-    LONG x, y;
-};
-struct POINTF {
-    float x, y;
-};
 
 struct IUnknown {
     static constexpr IID iid = make_guid("00000000-0000-0000-C000-000000000046");
@@ -122,11 +109,6 @@ protected:
     ~ITypeLib() = default;
 };
 
-struct CONNECTDATA {
-    IUnknown* pUnk;
-    DWORD dwCookie;
-};
-
 struct IEnumConnections : IUnknown {
     static constexpr IID iid = make_guid("B196B287-BAB4-101A-B69C-00AA00341D07");
     virtual HRESULT Next(ULONG count, CONNECTDATA* items, ULONG* fetched) = 0;
@@ -168,12 +150,6 @@ struct IConnectionPoint : IUnknown {
 
 protected:
     ~IConnectionPoint() = default;
-};
-
-// A counted array of GUIDs; the array is allocated with CoTaskMemAlloc and freed by the caller.
-struct CAUUID {
-    ULONG cElems;
-    GUID* pElems;
 };
 
 struct ISpecifyPropertyPages : IUnknown {
@@ -218,15 +194,6 @@ struct IPersistPropertyBag : IPersist {
 
 protected:
     ~IPersistPropertyBag() = default;
-};
-
-struct PROPPAGEINFO {
-    ULONG cb;
-    LPOLESTR pszTitle;
-    SIZE size;
-    LPOLESTR pszDocString;
-    LPOLESTR pszHelpFile;
-    DWORD dwHelpContext;
 };
 
 struct IPropertyPageSite : IUnknown {
@@ -315,13 +282,6 @@ struct IOleClientSite : IUnknown {
 
 protected:
     ~IOleClientSite() = default;
-};
-
-struct CONTROLINFO {
-    ULONG cb;
-    void* hAccel;
-    USHORT cAccel;
-    DWORD dwFlags;
 };
 
 // The control's side: the container tells it of ambient changes.

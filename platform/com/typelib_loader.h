@@ -6,15 +6,9 @@
 #include "platform/com/registry.h"
 #include "platform/com/typelib_objects.h"
 
-enum REGKIND : int32_t {
-    REGKIND_DEFAULT = 0,
-    REGKIND_REGISTER = 1,
-    REGKIND_NONE = 2,
-};
-
 TAVIFORM_EXPORT taviform::com::HRESULT LoadTypeLib(taviform::com::LPCOLESTR file,
                                                   taviform::com::ITypeLib** library);
-TAVIFORM_EXPORT taviform::com::HRESULT LoadTypeLibEx(taviform::com::LPCOLESTR file, REGKIND kind,
+TAVIFORM_EXPORT taviform::com::HRESULT LoadTypeLibEx(taviform::com::LPCOLESTR file, taviform::com::REGKIND kind,
                                                     taviform::com::ITypeLib** library);
 TAVIFORM_EXPORT taviform::com::HRESULT LoadRegTypeLib(const taviform::com::GUID& libid,
                                                      taviform::com::WORD major, taviform::com::WORD minor,
