@@ -34,8 +34,9 @@ export class Api {
 // input that arrives meanwhile waits and goes in the next request, typed characters merged into
 // one command. Each such request ends with a snapshot command, so each answer redraws the screen;
 // it asks only for the widgets changed since the screen drawn last. Reads (requests of `get`s
-// only, which change nothing) take a lane of their own beside it without a snapshot, so that the
-// reads following a key never hold up the next key. Commands sent in one task go as one request.
+// only, which change nothing) take a lane of their own without a snapshot: a read waits for the
+// actions sent before it, so it sees what they did, but no action waits for a read, so the reads
+// following a key never hold up the next key. Commands sent in one task go as one request.
 export class CommandQueue {
   // onFailure(error, commands): a request failed; its commands were not run.
   constructor(api, { onLines, onSnapshot, onFailure }) {
@@ -46,6 +47,7 @@ export class CommandQueue {
     this.acts = { waiting: [], inFlight: null, isPumpQueued: false, isDrawn: true };
     this.reads = { waiting: [], inFlight: null, isPumpQueued: false, isDrawn: false };
     this.screen = new ScreenModel();
+    this.sequence = 0;
   }
 
   // Queues the commands; resolves with their answers' lines, one array per command.
@@ -54,7 +56,7 @@ export class CommandQueue {
     const lane = isRead ? this.reads : this.acts;
     const last = lane.waiting.at(-1);
     if (last && commands.length === 1 && this.merge(last, commands[0])) return last.promise;
-    const entry = { commands: [...commands] };
+    const entry = { commands: [...commands], sequence: ++this.sequence };
     entry.promise = new Promise((resolve) => { entry.resolve = resolve; });
     lane.waiting.push(entry);
     this.queuePump(lane);
@@ -86,9 +88,19 @@ export class CommandQueue {
     return false;
   }
 
+  // The reads that may go now: those sent before every action still under way or waiting.
+  readyCount(lane) {
+    if (lane === this.acts) return lane.waiting.length;
+    const actions = [...(this.acts.inFlight || []), ...this.acts.waiting];
+    const before = Math.min(...actions.map((entry) => entry.sequence));
+    const at = lane.waiting.findIndex((entry) => entry.sequence > before);
+    return at < 0 ? lane.waiting.length : at;
+  }
+
   async pump(lane) {
-    if (lane.inFlight || lane.waiting.length === 0) return;
-    const batch = lane.waiting.splice(0);
+    const count = this.readyCount(lane);
+    if (lane.inFlight || count === 0) return;
+    const batch = lane.waiting.splice(0, count);
     lane.inFlight = batch;
     const commands = batch.flatMap((entry) => entry.commands);
     try {
@@ -100,6 +112,7 @@ export class CommandQueue {
     }
     lane.inFlight = null;
     this.pump(lane);
+    if (lane === this.acts) this.pump(this.reads);
   }
 
   deliver(batch, answer, isDrawn) {

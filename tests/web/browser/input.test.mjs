@@ -227,3 +227,33 @@ test('the selected box shows its values; every request carries the token', async
   assert.equal(status, 403);
   await page.close();
 });
+
+test('a read waits for the actions sent before it; no action waits for a read', async () => {
+  const page = await openPage(browser, new MockHost('form'));
+  const order = await page.evaluate(async () => {
+    const { CommandQueue } = await import('/js/api.js');
+    const started = [];
+    const open = [];
+    // A server whose answers the test gives, one request at a time.
+    const api = {
+      commands(commands) {
+        started.push(commands.filter((command) => command.cmd !== 'snapshot').map((command) => command.cmd + (command.member || command.text || '')).join(' '));
+        return new Promise((resolve) => open.push(() => resolve({ pending: [], results: commands.map(() => [{ ok: null }]) })));
+      },
+    };
+    const queue = new CommandQueue(api, { onLines() {}, onSnapshot() {}, onFailure() {} });
+    const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
+    queue.send([{ cmd: 'type', text: '1' }]);
+    queue.send([{ cmd: 'get', member: 'Value' }]);
+    await tick();
+    const whileTheKeyRuns = [...started];
+    open.shift()();
+    await tick();
+    queue.send([{ cmd: 'type', text: '2' }]);
+    await tick();
+    const whileTheReadRuns = [...started];
+    return { whileTheKeyRuns, whileTheReadRuns };
+  });
+  assert.deepEqual(order, { whileTheKeyRuns: ['type1'], whileTheReadRuns: ['type1', 'getValue', 'type2'] });
+  await page.close();
+});
