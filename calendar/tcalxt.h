@@ -102,7 +102,7 @@ protected:
 
 private:
     // Tells the container that the member changed.
-    void property_changed(Member member);
+    void property_changed(Member member) { UserControl::property_changed(tcalxt_table.member(member)); }
 
     // Construction of the constituents, one group each.
     void build_navigation_bar();

@@ -41,11 +41,4 @@ constexpr EventRow events[] = {
 }  // namespace
 
 constinit const TCalXTMembers tcalxt_table{members, events, TCalXTEvent::Change};
-
-void TCalXT::property_changed(Member member)
-{
-    const TCalXTMemberRow& row = tcalxt_table.member(member);
-    UserControl::property_changed(row.name, row.dispid);
-}
-
 }  // namespace taviform

@@ -183,11 +183,4 @@ constexpr EventRow events[] = {
 }  // namespace
 
 constinit const TaviTextMembers tavi_text_table{members, events, TaviTextEvent::ButtonClick};
-
-void TaviText::property_changed(Member member)
-{
-    const TaviTextMemberRow& row = tavi_text_table.member(member);
-    UserControl::property_changed(row.name, row.dispid);
-}
-
 }  // namespace taviform

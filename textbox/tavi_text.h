@@ -154,7 +154,7 @@ protected:
 
 private:
     // Tells the container that the member changed.
-    void property_changed(Member member);
+    void property_changed(Member member) { UserControl::property_changed(tavi_text_table.member(member)); }
 
     // The validation run, the inner box's change handler.
     void TaviText_Change();

@@ -31,8 +31,13 @@ public:
     Font ambient_font() const;
     std::optional<Text> extender_data_field() const;
     // PropertyChanged: tells the container that a property changed, by its name and dispatch
-    // identifier (both from the control's member table).
+    // identifier, or by the row of the control's member table that holds both.
     void property_changed(TextView name, int32_t dispid);
+    template<typename Row>
+    void property_changed(const Row& member_row)
+    {
+        property_changed(member_row.name, member_row.dispid);
+    }
 
     // Lifecycle calls made by the container.
     void init_new() { UserControl_InitProperties(); }
