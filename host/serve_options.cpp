@@ -4,9 +4,12 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/com/activation.h"
 
 namespace taviform {
 
@@ -27,9 +30,16 @@ CLI::App* add_serve_subcommand(CLI::App& app, ServeOptions& options)
 
 int launch_serve(const ServeOptions& options)
 {
-    // Found where the command finds libtaviplatform: beside it in the build, in the library
-    // folder once installed. The module stays loaded until the command ends.
-    void* module = dlopen("libtaviform_serve.so", RTLD_NOW | RTLD_LOCAL);
+    // The module lies beside libtaviplatform, in the build and once installed; it is found by that
+    // library's own place, since a search by name does not see the command's run path when a
+    // sanitizer's run-time makes the call. It stays loaded until the command ends.
+    Dl_info platform{};
+    if (dladdr(reinterpret_cast<void*>(&CoInitialize), &platform) == 0 || platform.dli_fname == nullptr) {
+        std::cerr << "taviform serve: cannot find libtaviplatform's folder\n";
+        return 1;
+    }
+    const auto path = std::filesystem::path(platform.dli_fname).parent_path() / "libtaviform_serve.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         std::cerr << "taviform serve: cannot load the web display: " << dlerror() << '\n';
         return 1;
