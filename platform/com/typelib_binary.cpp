@@ -176,9 +176,11 @@ TypeDesc read_type(Reader& in)
     TypeDesc type;
     type.name = in.text();
     const auto kind = in.number<int32_t>();
+    // Only a code the enumeration holds becomes a TYPEKIND.
     if (kind < TKIND_ENUM || kind > TKIND_UNION)
         in.fail();
-    type.kind = static_cast<TYPEKIND>(kind);
+    else
+        type.kind = static_cast<TYPEKIND>(kind);
     type.flags = in.number<uint16_t>();
     type.guid = in.guid();
     type.help = in.text();
