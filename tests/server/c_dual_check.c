@@ -2,7 +2,6 @@
  * their type information, calls get_Data_Type, put_Data_Type and SelDate through the vtables, and
  * compares every answer, and every failure with its error object, with the same call through
  * IDispatch::Invoke. */
-#include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -10,6 +9,7 @@
 #include "tests/c_abi/automation_layouts.h"
 #include "tests/c_abi/c_check.h"
 #include "tests/c_abi/ids.h"
+#include "tests/c_abi/module_entry.h"
 
 typedef HRESULT (*GetTypeInfoFn)(Object*, uint32_t, uint32_t, Object**);
 typedef HRESULT (*GetTypeAttrFn)(Object*, uint8_t**);
@@ -202,18 +202,9 @@ static void check_tcalxt(void)
 
 int main(void)
 {
-    void* module = dlopen(TAVIFORM_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (module == NULL) {
-        fprintf(stderr, "cannot load the module: %s\n", dlerror());
-        return 1;
-    }
-    get_class_object = (HRESULT(*)(const GUID*, const GUID*, void**))dlsym(module, "DllGetClassObject");
-    get_error_info = (HRESULT(*)(uint32_t, Object**))dlsym(module, "GetErrorInfo");
-    free_string = (void (*)(BSTR))dlsym(module, "SysFreeString");
-    if (get_class_object == NULL || get_error_info == NULL || free_string == NULL) {
-        fprintf(stderr, "the module or its runtime lacks an entry point\n");
-        return 1;
-    }
+    get_class_object = (HRESULT(*)(const GUID*, const GUID*, void**))module_entry("DllGetClassObject");
+    get_error_info = (HRESULT(*)(uint32_t, Object**))module_entry("GetErrorInfo");
+    free_string = (void (*)(BSTR))module_entry("SysFreeString");
     check_tavitext();
     check_tcalxt();
     if (failures == 0)

@@ -1,7 +1,6 @@
 /* A host written in C with no header of the library: it loads the module with dlopen, creates a
  * TaviText through DllGetClassObject, sets and reads properties through IDispatch::Invoke, hears
  * Change through a connection point and sees error 382 as DISP_E_EXCEPTION in design mode. */
-#include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -9,6 +8,7 @@
 #include "tests/c_abi/automation_layouts.h"
 #include "tests/c_abi/c_check.h"
 #include "tests/c_abi/ids.h"
+#include "tests/c_abi/module_entry.h"
 
 typedef HRESULT (*GetIDsOfNamesFn)(Object*, const GUID*, OLECHAR**, uint32_t, uint32_t, int32_t*);
 typedef HRESULT (*FindConnectionPointFn)(Object*, const GUID*, Object**);
@@ -125,17 +125,9 @@ static int32_t dispid_of(Object* control, const char* ascii)
 
 int main(void)
 {
-    void* module = dlopen(TAVIFORM_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (module == NULL) {
-        fprintf(stderr, "cannot load the module: %s\n", dlerror());
-        return 1;
-    }
     HRESULT (*get_class_object)(const GUID*, const GUID*, void**) =
-        (HRESULT(*)(const GUID*, const GUID*, void**))dlsym(module, "DllGetClassObject");
-    void (*free_string)(BSTR) = (void (*)(BSTR))dlsym(module, "SysFreeString");
-    CHECK(get_class_object != NULL && free_string != NULL);
-    if (get_class_object == NULL || free_string == NULL)
-        return 1;
+        (HRESULT(*)(const GUID*, const GUID*, void**))module_entry("DllGetClassObject");
+    void (*free_string)(BSTR) = (void (*)(BSTR))module_entry("SysFreeString");
 
     Object* factory = NULL;
     Object* control = NULL;

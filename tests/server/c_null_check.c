@@ -1,13 +1,13 @@
 /* A host written in C that passes null where a pointer is required: to the module's entry points
  * and to every interface of a control that takes one. Each call refuses with E_POINTER or
  * E_INVALIDARG, and nothing crashes. */
-#include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
 
 #include "tests/c_abi/automation_layouts.h"
 #include "tests/c_abi/c_check.h"
 #include "tests/c_abi/ids.h"
+#include "tests/c_abi/module_entry.h"
 
 #define E_POINTER ((HRESULT)0x80004003)
 #define E_INVALIDARG ((HRESULT)0x80070057)
@@ -135,18 +135,9 @@ static void walk_control(const GUID* clsid, const GUID* dual_iid, HRESULT (*get_
 
 int main(void)
 {
-    void* module = dlopen(TAVIFORM_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (module == NULL) {
-        fprintf(stderr, "cannot load the module: %s\n", dlerror());
-        return 1;
-    }
     HRESULT (*get_class_object)(const GUID*, const GUID*, void**) =
-        (HRESULT(*)(const GUID*, const GUID*, void**))dlsym(module, "DllGetClassObject");
-    HRESULT (*can_unload)(void) = (HRESULT(*)(void))dlsym(module, "DllCanUnloadNow");
-    if (get_class_object == NULL || can_unload == NULL) {
-        fprintf(stderr, "the module lacks an entry point\n");
-        return 1;
-    }
+        (HRESULT(*)(const GUID*, const GUID*, void**))module_entry("DllGetClassObject");
+    HRESULT (*can_unload)(void) = (HRESULT(*)(void))module_entry("DllCanUnloadNow");
     void* out = NULL;
     REFUSED(get_class_object(NULL, &iid_class_factory, &out));
     REFUSED(get_class_object(&clsid_tavitext, NULL, &out));
