@@ -1,13 +1,12 @@
 // The registration commands: the module file checked, loaded, and its entry point called.
 #include "host/register_command.h"
 
-#include <dlfcn.h>
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <ostream>
 
 #include "host/hresult_text.h"
+#include "platform/com/shared_library.h"
 
 namespace taviform {
 
@@ -26,28 +25,6 @@ const char* entry_point_name(RegistrationKind kind)
 {
     return kind == RegistrationKind::Register ? "DllRegisterServer" : "DllUnregisterServer";
 }
-
-// A module loaded for one call, and let go afterwards.
-class LoadedModule {
-public:
-    explicit LoadedModule(const std::string& path) : m_handle(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~LoadedModule()
-    {
-        if (m_handle != nullptr)
-            ::dlclose(m_handle);
-    }
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
-
-    bool is_loaded() const { return m_handle != nullptr; }
-    EntryPoint entry_point(const char* name) const
-    {
-        return reinterpret_cast<EntryPoint>(::dlsym(m_handle, name));
-    }
-
-private:
-    void* m_handle;
-};
 
 // The absolute path, so that the loader takes the file itself rather than searching for the name.
 std::string absolute_path(const std::string& module)
@@ -73,14 +50,13 @@ int run_registration(const RegistrationOptions& options, std::ostream& out, std:
         err << prefix << "\"" << path << "\" is not a file\n";
         return module_not_usable;
     }
-    const LoadedModule module(path);
+    // Loaded for the one call, and let go afterwards.
+    const com::SharedLibrary module(path);
     if (!module.is_loaded()) {
-        const char* reason = ::dlerror();
-        err << prefix << "\"" << path << "\" is not a module that can be loaded"
-            << (reason != nullptr ? std::string(": ") + reason : std::string()) << "\n";
+        err << prefix << "\"" << path << "\" is not a module that can be loaded: " << module.error() << "\n";
         return module_not_usable;
     }
-    const EntryPoint call = module.entry_point(entry);
+    const auto call = module.entry_point<EntryPoint>(entry);
     if (call == nullptr) {
         err << prefix << "\"" << path << "\" was loaded, but it has no entry point " << entry << "\n";
         return module_not_usable;

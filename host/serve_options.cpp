@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/com/activation.h"
+#include "platform/com/shared_library.h"
 
 namespace taviform {
 
@@ -39,14 +40,14 @@ int launch_serve(const ServeOptions& options)
         return 1;
     }
     const auto path = std::filesystem::path(platform.dli_fname).parent_path() / "libtaviform_serve.so";
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::cerr << "taviform serve: cannot load the web display: " << dlerror() << '\n';
+    const com::SharedLibrary module(path);
+    if (!module.is_loaded()) {
+        std::cerr << "taviform serve: cannot load the web display: " << module.error() << '\n';
         return 1;
     }
-    auto* const serve = reinterpret_cast<decltype(&taviform_serve)>(dlsym(module, "taviform_serve"));
+    const auto serve = module.entry_point<decltype(&taviform_serve)>("taviform_serve");
     if (!serve) {
-        std::cerr << "taviform serve: the web display's module has no entry: " << dlerror() << '\n';
+        std::cerr << "taviform serve: the web display's module has no entry taviform_serve\n";
         return 1;
     }
     return serve(&options);

@@ -2,7 +2,6 @@
 #include "host/session.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <filesystem>
 
 #include "host/protocol/commands.h"
@@ -12,6 +11,7 @@
 #include "host/value_json.h"
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
+#include "platform/com/shared_library.h"
 #include "platform/container/form_file.h"
 #include "platform/container/json_text.h"
 #include "platform/container/page_frame/property_page_frame.h"
@@ -44,10 +44,10 @@ std::string default_module_path()
 // Loads a module and runs its self-registration; the result of DllRegisterServer.
 com::HRESULT register_module(const std::string& path)
 {
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr)
+    const com::SharedLibrary module(path);
+    if (!module.is_loaded())
         return com::CO_E_DLLNOTFOUND;
-    auto* entry = reinterpret_cast<com::HRESULT (*)()>(dlsym(module, "DllRegisterServer"));
+    const auto entry = module.entry_point<com::HRESULT (*)()>("DllRegisterServer");
     return entry == nullptr ? com::CO_E_ERRORINDLL : entry();
 }
 

@@ -1,8 +1,6 @@
 // Activation by ProgID and class identifier through the registry file and dlopen.
 #include "platform/com/activation.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -10,6 +8,7 @@
 
 #include "common/text.h"
 #include "platform/com/com_object.h"
+#include "platform/com/shared_library.h"
 
 namespace taviform::com {
 
@@ -39,34 +38,29 @@ std::optional<std::string> find_inproc_server(const RegistryTree& registry, cons
 namespace {
 
 // Modules stay loaded until CoFreeUnusedLibraries finds them idle, so interface pointers that
-// they handed out remain valid.
+// they handed out remain valid; the table is never destroyed, so none is let go at exit either.
 struct LoadedModules {
     std::mutex mutex;
-    std::map<std::string, void*> handles;
+    std::map<std::string, SharedLibrary> libraries;
 };
 
 LoadedModules& loaded_modules()
 {
-    static LoadedModules modules;
-    return modules;
+    static auto* modules = new LoadedModules;
+    return *modules;
 }
 
-void* load_module(const std::string& path)
+// The module of that path, loaded by an earlier call or now; null when it cannot be loaded.
+const SharedLibrary* load_module(const std::string& path)
 {
     LoadedModules& modules = loaded_modules();
     std::lock_guard lock(modules.mutex);
-    if (const auto found = modules.handles.find(path); found != modules.handles.end())
-        return found->second;
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle != nullptr)
-        modules.handles.emplace(path, handle);
-    return handle;
-}
-
-template<typename Function>
-Function entry_point(void* module, const char* name)
-{
-    return reinterpret_cast<Function>(::dlsym(module, name));
+    if (const auto found = modules.libraries.find(path); found != modules.libraries.end())
+        return &found->second;
+    SharedLibrary library(path);
+    if (!library.is_loaded())
+        return nullptr;
+    return &modules.libraries.emplace(path, std::move(library)).first->second;
 }
 
 }  // namespace
@@ -74,10 +68,10 @@ Function entry_point(void* module, const char* name)
 HRESULT get_module_class_object(const std::string& module_path, const CLSID& clsid, const IID& iid,
                                 void** object)
 {
-    void* module = load_module(module_path);
+    const SharedLibrary* module = load_module(module_path);
     if (module == nullptr)
         return CO_E_DLLNOTFOUND;
-    const auto get_class_object = entry_point<DllGetClassObjectFunction>(module, "DllGetClassObject");
+    const auto get_class_object = module->entry_point<DllGetClassObjectFunction>("DllGetClassObject");
     if (get_class_object == nullptr)
         return CO_E_ERRORINDLL;
     return get_class_object(clsid, iid, object);
@@ -193,13 +187,8 @@ TAVIFORM_EXPORT void CoFreeUnusedLibraries()
 {
     LoadedModules& modules = loaded_modules();
     std::lock_guard lock(modules.mutex);
-    for (auto it = modules.handles.begin(); it != modules.handles.end();) {
-        const auto can_unload = entry_point<DllCanUnloadNowFunction>(it->second, "DllCanUnloadNow");
-        if (can_unload != nullptr && can_unload() == S_OK) {
-            ::dlclose(it->second);
-            it = modules.handles.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(modules.libraries, [](const auto& entry) {
+        const auto can_unload = entry.second.template entry_point<DllCanUnloadNowFunction>("DllCanUnloadNow");
+        return can_unload != nullptr && can_unload() == S_OK;
+    });
 }
