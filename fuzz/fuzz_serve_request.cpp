@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/serve_bridge.h"
+#include "host/serve_connection_table.h"
 #include "host/serve_http.h"
+#include "host/serve_streams.h"
 #include "platform/container/json_text.h"
 #include "platform/ui/application.h"
 
@@ -77,7 +79,7 @@ struct Harness {
         settings.port = Port;
         settings.page_folder = std::filesystem::temp_directory_path() / "taviform-fuzz-page";
         settings.form_folder = std::filesystem::temp_directory_path() / "taviform-fuzz-forms";
-        install_routes(server, settings, bridge);
+        install_routes(server, settings, bridge, streams);
         session = std::thread([this] {
             std::string line;
             while (std::getline(bridge.input(), line))
@@ -91,6 +93,7 @@ struct Harness {
     Application app;
     SessionBridge bridge{app};
     WebSettings settings;
+    PageStreams streams{ConnectionLimits{}.page_streams};
     RequestServer server;
     std::thread session;
 };

@@ -73,7 +73,8 @@ void SessionBridge::line_written(const std::string& line)
             if (batch == m_last_batch)
                 ++m_batch_answers;
         }
-        m_written.push_back({batch, line});
+        if (batch != 0 || m_is_batch_running || !m_take_unasked || !m_take_unasked(line))
+            m_written.push_back({batch, line});
     }
     m_cv.notify_all();
 }
@@ -84,6 +85,7 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
     std::unique_lock lock(m_mutex);
     const uint64_t batch = ++m_last_batch;
     m_batch_answers = 0;
+    m_is_batch_running = true;
     // What was written since the last batch: lines of no command are pending; those of an earlier
     // batch that timed out go nowhere.
     BatchAnswer answer;
@@ -104,7 +106,9 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
         if (written.batch != batch && written.batch != 0)
             continue;
         if (written.batch == 0 && answer.results.size() == m_batch_answers) {
-            rest.push_back(std::move(written));  // after the batch's last answer: the next one's pending
+            // After the batch's last answer: unasked, or else the next batch's pending.
+            if (!m_take_unasked || !m_take_unasked(written.line))
+                rest.push_back(std::move(written));
             continue;
         }
         const bool ends_command = written.batch == batch && is_answer(written.line);
@@ -115,7 +119,14 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
         }
     }
     m_written = std::move(rest);
+    m_is_batch_running = false;
     return answer;
+}
+
+void SessionBridge::send_unasked_to(std::function<bool(const std::string&)> take)
+{
+    std::lock_guard lock(m_mutex);
+    m_take_unasked = std::move(take);
 }
 
 void SessionBridge::close()

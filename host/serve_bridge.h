@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <mutex>
 #include <ostream>
@@ -43,6 +44,9 @@ public:
     BatchAnswer run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout);
     // Any thread: the end of input; the session ends once it has read everything before it.
     void close();
+    // Before the session starts: where the lines written while no batch runs go at once (timers
+    // closing a pop-up); a line it does not take (false) waits for the next batch's pending.
+    void send_unasked_to(std::function<bool(const std::string&)> take);
 
 private:
     class InputBuffer : public std::streambuf {
@@ -80,6 +84,8 @@ private:
     std::condition_variable m_cv;
     std::deque<Tagged> m_lines;
     bool m_is_closed = false;
+    bool m_is_batch_running = false;
+    std::function<bool(const std::string&)> m_take_unasked;
     std::vector<Tagged> m_written;
     // The batches of the commands read and not answered yet, oldest first: the session answers
     // its commands in the order it reads them.

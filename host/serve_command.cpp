@@ -15,6 +15,7 @@
 #include "host/serve_http.h"
 #include "host/serve_sample.h"
 #include "host/serve_server.h"
+#include "host/serve_streams.h"
 #include "host/serve_typeinfo.h"
 #include "host/session.h"
 #include "platform/com/activation.h"
@@ -94,8 +95,11 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     LineWriter writer(bridge.output());
     Session session(app, writer, HostOptions{options.module});
     settings.typeinfo = describe_type_library(session.options().module_path);
-    WebServer server([&settings](const httplib::Request& request) { return is_page_request(settings, request); });
-    install_routes(server, settings, bridge);
+    const ConnectionLimits limits;
+    PageStreams streams(limits.page_streams);
+    WebServer server([&settings](const httplib::Request& request) { return is_page_request(settings, request); },
+                     is_stream_request, limits);
+    install_routes(server, settings, bridge, streams);
     settings.port = bind(server, options.port);
     if (settings.port < 0) {
         std::cerr << "taviform serve: cannot listen on 127.0.0.1:" << options.port << '\n';
@@ -105,10 +109,13 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     std::thread stopper([&] {
         int received = 0;
         sigwait(&signals, &received);
+        // The streams end first, so that the page reads a whole last answer and their end.
+        streams.close();
         server.stop();
         bridge.close();
     });
     session.run(reader);
+    streams.close();
     server.stop();
     web.join();
     pthread_kill(stopper.native_handle(), SIGTERM);

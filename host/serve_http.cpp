@@ -13,16 +13,21 @@
 #include "common/safe_file.h"
 #include "host/protocol/request.h"
 #include "host/serve_bridge.h"
+#include "host/serve_streams.h"
 #include "platform/container/json_text.h"
 
 namespace taviform {
 namespace {
 
 constexpr size_t MaxCommandsPerRequest = 200;
+constexpr const char* StreamPath = "/api/stream";
 // With a charset the server sends JSON as it is: its compression of a snapshot (brotli, when the
 // browser offers it) would cost more than a hundred milliseconds a request on the loopback.
 constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr std::chrono::milliseconds AnswerTimeout{15000};
+// How long a stream waits for its next events before the server looks whether it stops or the
+// page has gone.
+constexpr std::chrono::milliseconds StreamWait{250};
 
 nlohmann::json error_line(int number, const std::string& description)
 {
@@ -118,6 +123,11 @@ bool has_token(const WebSettings& settings, const httplib::Request& request)
 bool is_page_request(const WebSettings& settings, const httplib::Request& request)
 {
     return is_own_request(settings, request) && has_token(settings, request);
+}
+
+bool is_stream_request(const httplib::Request& request)
+{
+    return request.path == StreamPath;
 }
 
 // Links, FIFOs and devices are left out: the page opens only regular files.
@@ -239,7 +249,9 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
     return out + "]}";
 }
 
-void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib::Request& request,
+// A batch that names one of the page's streams is answered there, and the request only says it
+// is taken (202); any other batch is answered in the response.
+void handle_command(WebSettings& settings, SessionBridge& bridge, PageStreams& streams, const httplib::Request& request,
                     httplib::Response& response)
 {
     nlohmann::json body;
@@ -253,7 +265,41 @@ void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib:
     if (body.at("commands").size() > MaxCommandsPerRequest)
         return refuse(response, 413, "too many commands in one request");
     response.set_header("Cache-Control", "no-store");
-    response.set_content(run_commands(body.at("commands"), settings, bridge), JsonType);
+    if (!body.contains("stream"))
+        return response.set_content(run_commands(body.at("commands"), settings, bridge), JsonType);
+    const nlohmann::json& stream = body.at("stream");
+    const nlohmann::json& id = body.contains("id") ? body.at("id") : nlohmann::json();
+    if (!stream.is_number_unsigned() || !id.is_number_unsigned())
+        return refuse(response, 400, "a batch answered on a stream names it and itself: {\"stream\": N, \"id\": N, ...}");
+    if (!streams.is_open(stream.get<uint64_t>()))
+        return refuse(response, 409, "no such stream is open");
+    streams.post(stream.get<uint64_t>(), [&settings, &bridge, commands = std::move(body.at("commands")), id = id.get<uint64_t>()] {
+        return R"({"id":)" + std::to_string(id) + "," + run_commands(commands, settings, bridge).substr(1);
+    });
+    response.status = 202;
+}
+
+// The page's stream of answers and unasked lines, in the event-stream format, until the page goes
+// or the server stops. Chunked, it holds its connection and one thread throughout.
+void open_stream(PageStreams& streams, httplib::Response& response)
+{
+    response.set_header("Cache-Control", "no-store");
+    const std::shared_ptr<PageStreams::Stream> stream = streams.open();
+    response.set_chunked_content_provider(
+        "text/event-stream",
+        [&streams, stream](size_t, httplib::DataSink& sink) {
+            // A page that went is seen here: a quiet stream writes nothing that could fail.
+            if (!sink.is_writable())
+                return false;
+            std::string events;
+            if (!streams.take_events(*stream, events, StreamWait)) {
+                sink.done();
+                return true;
+            }
+            // A write of nothing would end the response: a quiet stream writes nothing.
+            return events.empty() || sink.write(events.data(), events.size());
+        },
+        [&streams, stream](bool) { streams.forget(*stream); });
 }
 
 // The API answers only the page of this run: its own address and the token.
@@ -269,8 +315,9 @@ httplib::Server::Handler api(WebSettings& settings, Handler handler)
 
 }  // namespace
 
-void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge)
+void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
 {
+    bridge.send_unasked_to([&streams](const std::string& line) { return streams.send_to_all(R"({"lines":[)" + line + "]}"); });
     server.set_payload_max_length(256 * 1024);
     // Answers go out at once: waiting to fill packets costs a person's key press tens of ms.
     server.set_tcp_nodelay(true);
@@ -282,8 +329,11 @@ void install_routes(httplib::Server& server, WebSettings& settings, SessionBridg
     server.Get("/api/typeinfo", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
         response.set_content(settings.typeinfo.dump(), JsonType);
     }));
-    server.Post("/api/command", api(settings, [&settings, &bridge](const httplib::Request& request, httplib::Response& response) {
-        handle_command(settings, bridge, request, response);
+    server.Get(StreamPath, api(settings, [&streams](const httplib::Request&, httplib::Response& response) {
+        open_stream(streams, response);
+    }));
+    server.Post("/api/command", api(settings, [&settings, &bridge, &streams](const httplib::Request& request, httplib::Response& response) {
+        handle_command(settings, bridge, streams, request, response);
     }));
     server.Get(R"(/.*)", [&settings](const httplib::Request& request, httplib::Response& response) {
         if (!is_own_request(settings, request))

@@ -15,6 +15,7 @@ struct Request;
 
 namespace taviform {
 
+class PageStreams;
 class SessionBridge;
 
 struct WebSettings {
@@ -46,12 +47,15 @@ bool is_own_origin(const std::string& origin, int port);
 
 // Whether a request comes from this run's page: its own address and the token.
 bool is_page_request(const WebSettings& settings, const httplib::Request& request);
+// Whether a request asks for the page's stream of answers.
+bool is_stream_request(const httplib::Request& request);
 
 // Checks one command of the page: open and save get their file inside the form folder; the
 // answer is the command to run, or an error line for the page.
 nlohmann::json checked_command(const nlohmann::json& command, const WebSettings& settings);
 
-// Routes the page and the API onto the server.
-void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge);
+// Routes the page and the API onto the server; the lines the session writes unasked go on the
+// page's streams.
+void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge, PageStreams& streams);
 
 }  // namespace taviform

@@ -20,6 +20,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// How often an idle connection looks whether the server stops.
+constexpr milliseconds StopLook{100};
+
 // poll(2) on one socket for at most `wait`, again after a signal; > 0 when ready.
 int poll_socket(int socket, short events, milliseconds wait)
 {
@@ -66,11 +69,19 @@ public:
     {
     }
 
-    // Waits up to the keep-alive time for a request's first bytes; its deadline runs from then.
-    bool wait_for_request()
+    // Waits up to the keep-alive time for a request's first bytes, ending the wait early when the
+    // server stops; the request's deadline runs from then.
+    template<typename Stopping>
+    bool wait_for_request(Stopping is_stopping)
     {
-        if (!has_buffered() && !wait_readable(m_limits.keep_alive))
-            return false;
+        const auto until = Clock::now() + m_limits.keep_alive;
+        while (!has_buffered()) {
+            const auto left = std::chrono::ceil<milliseconds>(until - Clock::now());
+            if (wait_readable(std::min(left, StopLook)))
+                break;
+            if (is_stopping() || left <= StopLook)
+                return false;
+        }
         m_deadline = Clock::now() + m_limits.request_deadline;
         m_table.start_request(m_socket);
         return true;
@@ -173,11 +184,15 @@ void refuse(int socket)
 
 }  // namespace
 
-WebServer::WebServer(PageTest is_page_request, ConnectionLimits limits)
-    : m_is_page_request(std::move(is_page_request)), m_limits(limits), m_table(m_limits)
+WebServer::WebServer(RequestTest is_page_request, RequestTest is_stream_request, ConnectionLimits limits)
+    : m_is_page_request(std::move(is_page_request)),
+      m_is_stream_request(std::move(is_stream_request)),
+      m_limits(limits),
+      m_table(m_limits)
 {
     new_task_queue = [this] {
-        auto* queue = new AdmissionQueue(m_limits.threads);
+        // A stream holds its thread while it is open: those threads come on top of the others.
+        auto* queue = new AdmissionQueue(m_limits.threads + m_limits.page_streams);
         m_workers = &queue->workers();
         return queue;
     };
@@ -197,19 +212,22 @@ bool WebServer::process_and_close_socket(socket_t socket)
 }
 
 // Keep-alive as the library does it, with this server's stream: up to the library's count of
-// requests per connection while the server runs.
+// requests per connection while the server runs; a connection that carried a stream ends with it.
 void WebServer::serve_connection(socket_t socket)
 {
     DeadlineStream stream(socket, m_table, m_limits);
-    const auto mark_page = [this, socket](httplib::Request& request) {
+    bool is_stream = false;
+    const auto look_at = [this, socket, &is_stream](httplib::Request& request) {
         if (m_is_page_request(request))
             m_table.mark_page(socket);
+        is_stream = m_is_stream_request(request);
     };
-    for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        if (!stream.wait_for_request())
+    const auto is_stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
+    for (size_t left = keep_alive_max_count_; left > 0 && !is_stopping() && !is_stream; --left) {
+        if (!stream.wait_for_request(is_stopping))
             break;
         bool is_closed = false;
-        if (!process_request(stream, left == 1, is_closed, mark_page) || is_closed)
+        if (!process_request(stream, left == 1, is_closed, look_at) || is_closed)
             break;
     }
     m_table.remove(socket);

@@ -1,6 +1,7 @@
 // The web server beside slow and greedy clients, over real sockets: a request must arrive whole
 // within its deadline, one address holds only so many connections, and the page's connections
-// and requests are answered beside them.
+// and requests are answered beside them; the page's streams carry its answers, hold no thread
+// the others need and end when the page goes or the server stops.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -13,9 +14,12 @@
 
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "host/serve_bridge.h"
 #include "host/serve_http.h"
 #include "host/serve_server.h"
+#include "host/serve_streams.h"
 #include "platform/ui/application.h"
 
 namespace taviform {
@@ -75,13 +79,26 @@ bool is_closed_by_server(int fd)
 
 class ServeClientsTest : public ::testing::Test {
 protected:
+    // A stand-in session: each command is answered {"ok": its "cmd"}.
+    ServeClientsTest()
+        : session([this] {
+              std::string line;
+              while (std::getline(bridge.input(), line))
+                  bridge.output() << R"({"ok":)" << nlohmann::json::parse(line).value("cmd", nlohmann::json()).dump()
+                                  << "}\n" << std::flush;
+          })
+    {
+    }
+
     void start(ConnectionLimits limits)
     {
         settings.token = make_token();
         settings.form_folder = std::filesystem::temp_directory_path();
+        streams = std::make_unique<PageStreams>(limits.page_streams);
         server = std::make_unique<WebServer>(
-            [this](const httplib::Request& request) { return is_page_request(settings, request); }, limits);
-        install_routes(*server, settings, bridge);
+            [this](const httplib::Request& request) { return is_page_request(settings, request); }, is_stream_request,
+            limits);
+        install_routes(*server, settings, bridge, *streams);
         settings.port = server->bind_to_any_port("127.0.0.1");
         ASSERT_GT(settings.port, 0);
         serving = std::thread([this] { server->listen_after_bind(); });
@@ -98,6 +115,7 @@ protected:
         if (serving.joinable())
             serving.join();
         bridge.close();
+        session.join();
     }
 
     // A client `from` that opened a request and sent only a part of its headers.
@@ -110,18 +128,43 @@ protected:
         return fd;
     }
 
-    std::string session_request() const
+    std::string session_request() const { return page_request("/api/session"); }
+
+    std::string page_request(const std::string& path) const
     {
-        return "GET /api/session HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(settings.port) +
+        return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(settings.port) +
                "\r\nX-Taviform-Token: " + settings.token + "\r\n\r\n";
+    }
+
+    // The page's stream, opened; its headers and first event are read.
+    int open_stream()
+    {
+        const int fd = connect_from("127.0.0.1", settings.port);
+        EXPECT_GE(fd, 0);
+        sockets.push_back(fd);
+        EXPECT_TRUE(send_text(fd, page_request("/api/stream")));
+        const std::string opened = receive(fd);
+        EXPECT_TRUE(opened.starts_with("HTTP/1.1 200")) << opened;
+        EXPECT_NE(opened.find("Content-Type: text/event-stream"), std::string::npos) << opened;
+        EXPECT_NE(opened.find(R"(data: {"stream":)"), std::string::npos) << opened;
+        return fd;
+    }
+
+    httplib::Result post(const std::string& body) const
+    {
+        httplib::Client page("127.0.0.1", settings.port);
+        page.set_read_timeout(2s);
+        return page.Post("/api/command", httplib::Headers{{"X-Taviform-Token", settings.token}}, body, "application/json");
     }
 
     Application app{Environment::live()};
     SessionBridge bridge{app};
     WebSettings settings;
+    std::unique_ptr<PageStreams> streams;
     std::unique_ptr<WebServer> server;
     std::thread serving;
     std::vector<int> sockets;
+    std::thread session;
 };
 
 TEST_F(ServeClientsTest, ThePageIsAnsweredBesideManySlowClientsOfItsAddress)
@@ -206,6 +249,103 @@ TEST_F(ServeClientsTest, ThePageKeepsItsConnectionWhileOthersFillTheServer)
     }
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(is_closed_by_server(sockets[1])) << "the longest-waiting slow client makes room";
+    ASSERT_TRUE(send_text(page, session_request()));
+    EXPECT_TRUE(receive(page).starts_with("HTTP/1.1 200"));
+}
+
+// A batch that names the stream is taken at once (202, no body) and answered on the stream, after
+// the lines the host wrote unasked; a batch naming no open stream runs nothing.
+TEST_F(ServeClientsTest, AStreamCarriesTheAnswersOfItsBatchesAndTheLinesWrittenUnasked)
+{
+    start({});
+    const int stream = open_stream();
+    bridge.output() << R"({"event":"Timer","source":"PopUp"})" << '\n' << std::flush;
+    EXPECT_NE(receive(stream).find(R"(data: {"lines":[{"event":"Timer","source":"PopUp"}]})" "\n\n"), std::string::npos);
+
+    const auto taken = post(R"({"stream":1,"id":7,"commands":[{"cmd":"first"},{"cmd":"second"}]})");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->status, 202);
+    EXPECT_EQ(taken->body, "");
+    EXPECT_NE(receive(stream).find(R"(data: {"id":7,"pending":[],"results":[[{"ok":"first"}],[{"ok":"second"}]]})"),
+              std::string::npos);
+
+    const struct {
+        const char* body;
+        int status;
+    } refused[] = {
+        {R"({"stream":2,"id":8,"commands":[{"cmd":"never"}]})", 409},
+        {R"({"stream":1,"commands":[{"cmd":"never"}]})", 400},
+        {R"({"stream":"1","id":8,"commands":[{"cmd":"never"}]})", 400},
+    };
+    for (const auto& item : refused) {
+        const auto answer = post(item.body);
+        ASSERT_TRUE(answer) << item.body;
+        EXPECT_EQ(answer->status, item.status) << item.body;
+    }
+    const auto unstreamed = post(R"({"commands":[{"cmd":"after"}]})");
+    ASSERT_TRUE(unstreamed);
+    EXPECT_EQ(unstreamed->body, R"({"pending":[],"results":[[{"ok":"after"}]]})") << "the refused batches ran nothing";
+}
+
+// Whether the stream's connection ended with the stream's last chunk within a second.
+bool ends_whole(int fd)
+{
+    std::string got;
+    const auto until = Clock::now() + 1s;
+    while (!got.ends_with("0\r\n\r\n") && Clock::now() < until)
+        got += receive(fd, 100ms);
+    std::this_thread::sleep_for(50ms);
+    return got.ends_with("0\r\n\r\n") && is_closed_by_server(fd);
+}
+
+TEST_F(ServeClientsTest, AStreamEndsWhenThePageGoes)
+{
+    start({});
+    const int stream = open_stream();
+    ASSERT_TRUE(streams->is_open(1));
+    ::shutdown(stream, SHUT_RDWR);
+    const auto until = Clock::now() + 2s;
+    while (streams->is_open(1) && Clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(streams->is_open(1));
+}
+
+TEST_F(ServeClientsTest, AStreamEndsWholeWhenTheServerStops)
+{
+    start({});
+    const int stream = open_stream();
+    // An idle connection of the page beside it stops as promptly.
+    const int idle = connect_from("127.0.0.1", settings.port);
+    sockets.push_back(idle);
+    ASSERT_TRUE(send_text(idle, session_request()));
+    ASSERT_TRUE(receive(idle).starts_with("HTTP/1.1 200"));
+    const auto started = Clock::now();
+    streams->close();
+    server->stop();
+    serving.join();
+    EXPECT_LT(Clock::now() - started, 1s);
+    EXPECT_TRUE(ends_whole(stream));
+}
+
+// Each stream holds its thread for as long as it is open: the server has those threads beside the
+// others, so with every other thread but one taken by slow clients the page is still answered. A
+// stream beyond the cap ends the oldest one.
+TEST_F(ServeClientsTest, StreamsHoldNoThreadTheOtherRequestsNeed)
+{
+    ConnectionLimits limits;
+    limits.threads = 3;
+    limits.page_slots = 0;
+    limits.page_streams = 2;
+    start(limits);
+    const int first = open_stream();
+    open_stream();
+    open_stream();
+    EXPECT_TRUE(ends_whole(first));
+    slow_client("127.0.0.2");
+    slow_client("127.0.0.3");
+    std::this_thread::sleep_for(100ms);
+    const int page = connect_from("127.0.0.1", settings.port);
+    sockets.push_back(page);
     ASSERT_TRUE(send_text(page, session_request()));
     EXPECT_TRUE(receive(page).starts_with("HTTP/1.1 200"));
 }

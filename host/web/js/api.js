@@ -1,26 +1,103 @@
-// The JSON API of the server: host commands in batches, each batch answered with its lines.
+// The JSON API of the server: host commands go up in small requests, and their answers come back
+// on one open stream of events, with the lines the host writes unasked (a pop-up's timer).
 import { ScreenModel } from './screen_model.js';
 
+// The events of an event stream, each the JSON text of its data.
+async function* streamEvents(body) {
+  const reader = body.pipeThrough(new TextDecoderStream()).getReader();
+  let text = '';
+  for (;;) {
+    const { value, done } = await reader.read();
+    if (done) return;
+    text += value;
+    for (let end = text.indexOf('\n\n'); end >= 0; end = text.indexOf('\n\n')) {
+      const data = text.slice(0, end).split('\n').filter((line) => line.startsWith('data: ')).map((line) => line.slice(6)).join('\n');
+      text = text.slice(end + 2);
+      if (data) yield JSON.parse(data);
+    }
+  }
+}
+
 // Talks to /api with the run's token; every request carries it in a header, so a page of another
-// site (which cannot read the token) cannot drive the controls.
+// site (which cannot read the token) cannot drive the controls. The stream is read with fetch,
+// not EventSource, so that the token goes in a header there too and never in an address.
 export class Api {
   constructor(token) {
     this.token = token;
+    this.stream = null;
+    this.opening = null;
+    // False once the server said it has no streams: answers then come in the responses.
+    this.hasStreams = true;
+    this.lastId = 0;
+    this.onUnasked = () => {};
+    this.onDrop = () => {};
   }
 
   headers() {
     return { 'Content-Type': 'application/json', 'X-Taviform-Token': this.token };
   }
 
-  // Sends the commands; answers {pending: [lines], results: [[lines, ..., answer], ...]}.
+  // The open stream, opened first when there is none; null when none can be had now.
+  openStream() {
+    if (this.stream || !this.hasStreams) return Promise.resolve(this.stream);
+    this.opening ??= this.connect().finally(() => { this.opening = null; });
+    return this.opening;
+  }
+
+  async connect() {
+    const response = await fetch('/api/stream', { headers: this.headers() }).catch(() => null);
+    if (response?.status === 404) this.hasStreams = false;
+    if (!response?.ok) return null;
+    const events = streamEvents(response.body);
+    const hello = await events.next().catch(() => ({ done: true }));
+    if (hello.done || !hello.value.stream) return null;
+    const stream = { number: hello.value.stream, answers: new Map(), events };
+    this.stream = stream;
+    this.follow(stream);
+    return stream;
+  }
+
+  // Hands each answer to the command waiting for it, until the stream ends; the commands still
+  // waiting then get no answer, and the page is told, so that it reads the whole screen again.
+  async follow(stream) {
+    try {
+      for await (const event of stream.events) {
+        if ('id' in event) {
+          stream.answers.get(event.id)?.resolve(event);
+          stream.answers.delete(event.id);
+        } else if (event.lines) {
+          this.onUnasked(event.lines);
+        }
+      }
+    } catch {
+      // A broken stream ends like a closed one.
+    }
+    if (this.stream === stream) this.stream = null;
+    for (const waiting of stream.answers.values()) waiting.reject(new TypeError('the connection to the server was lost before the answer came'));
+    this.onDrop();
+  }
+
+  // Sends the commands; answers {pending: [lines], results: [[lines, ..., answer], ...]}. A batch
+  // whose stream ended before the server took it ran nothing: it goes again on a new stream.
   async commands(commands) {
-    const response = await fetch('/api/command', {
-      method: 'POST',
-      headers: this.headers(),
-      body: JSON.stringify({ commands }),
-    });
-    if (!response.ok) throw new Error(`the server refused the request (${response.status})`);
-    return response.json();
+    for (let attempt = 0; ; ++attempt) {
+      const stream = await this.openStream();
+      const id = ++this.lastId;
+      const answered = stream && new Promise((resolve, reject) => stream.answers.set(id, { resolve, reject }));
+      answered?.catch(() => {});
+      const response = await fetch('/api/command', {
+        method: 'POST',
+        headers: this.headers(),
+        body: JSON.stringify(stream ? { stream: stream.number, id, commands } : { commands }),
+      }).catch((error) => {
+        stream?.answers.delete(id);
+        throw error;
+      });
+      if (response.ok) return stream ? answered : response.json();
+      stream?.answers.delete(id);
+      if (response.status !== 409 || attempt > 0) throw new Error(`the server refused the request (${response.status})`);
+      if (this.stream === stream) this.stream = null;
+    }
   }
 
   async get(name) {
@@ -30,7 +107,7 @@ export class Api {
   }
 }
 
-// The command queue: the person's actions go in the order they came, one request at a time;
+// The command queue: the person's actions go in the order they came, one batch at a time;
 // input that arrives meanwhile waits and goes in the next request, typed characters merged into
 // one command. Each such request ends with a snapshot command, so each answer redraws the screen;
 // it asks only for the widgets changed since the screen drawn last. Reads (requests of `get`s
@@ -48,6 +125,20 @@ export class CommandQueue {
     this.reads = { waiting: [], inFlight: null, isPumpQueued: false, isDrawn: false };
     this.screen = new ScreenModel();
     this.sequence = 0;
+    api.onUnasked = (lines) => {
+      this.onLines(lines);
+      this.redraw();
+    };
+    // What a lost answer changed is not known: the next drawing is of the whole screen.
+    api.onDrop = () => {
+      this.screen.forget();
+      this.redraw();
+    };
+  }
+
+  // Asks for the screen's changes, unless a request waiting already does.
+  redraw() {
+    if (!this.acts.waiting.length) this.send([]);
   }
 
   // Queues the commands; resolves with their answers' lines, one array per command.

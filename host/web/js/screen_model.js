@@ -12,6 +12,11 @@ export class ScreenModel {
     return { cmd: 'snapshot', since: this.version };
   }
 
+  // The next answer is a whole screen.
+  forget() {
+    this.version = 0;
+  }
+
   // A whole snapshot from the answer: changes since the page's version, or a whole one as it is.
   take(answer) {
     if (answer.forms) {

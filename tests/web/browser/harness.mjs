@@ -90,6 +90,8 @@ export class MockHost {
     }
     if (url.pathname === '/api/session') return route.fulfill({ json: this.session });
     if (url.pathname === '/api/typeinfo') return route.fulfill({ json: this.typeinfo });
+    // No stream of answers: the page takes each answer from its response.
+    if (url.pathname !== '/api/command') return route.fulfill({ status: 404 });
     const { commands } = JSON.parse(request.postData());
     return route.fulfill({ json: { pending: [], results: commands.map((command) => this.answer(command)) } });
   }

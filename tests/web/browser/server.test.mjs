@@ -1,7 +1,9 @@
-// The page on the real `taviform serve`: it loads and draws the host's screen, saves and opens
-// form files in the folder, and the server turns away requests that are not its own page's.
+// The page on the real `taviform serve`: it loads and draws the host's screen, takes its answers
+// from its stream, saves and opens form files in the folder, and the server turns away requests
+// that are not its own page's.
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -31,6 +33,24 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     rmSync(folder, { recursive: true, force: true });
   });
 
+  // A stream of the page's, opened from here: resolves once its first event came.
+  const openStream = () => new Promise((resolve, reject) => {
+    const sent = http.get({ host: '127.0.0.1', port: server.port, path: '/api/stream', headers: own() }, (response) => {
+      response.once('data', () => resolve({ close: () => sent.destroy() }));
+    });
+    sent.on('error', reject);
+  });
+  // A page of the server on its stream, the focus in the Number box and every answer drawn.
+  const pageInNumberBox = async () => {
+    const page = await browser.context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('#w-Form1_Number_TaviText');
+    await page.click('#w-Form1_Number_TaviText');
+    await page.waitForFunction(() => !window.taviform.queue.isBusy && window.taviform.api.stream);
+    return page;
+  };
+  const wholeScreen = async () => JSON.parse((await commands([{ cmd: 'snapshot' }])).text).results[0].at(-1).ok;
+
   const own = () => ({ Host: `127.0.0.1:${server.port}`, 'X-Taviform-Token': token, 'Content-Type': 'application/json' });
   const commands = (list, headers = own()) =>
     request(server.port, { method: 'POST', target: '/api/command', headers, body: JSON.stringify({ commands: list }) });
@@ -53,16 +73,25 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     await page.close();
   });
 
-  test('a key is answered with only the widgets it changed, and the page keeps the host\'s screen', async () => {
-    const page = await browser.context.newPage();
-    await page.goto(server.url);
-    await page.waitForSelector('#w-Form1_Number_TaviText');
-    await page.click('#w-Form1_Number_TaviText');
-    await page.waitForFunction(() => !window.taviform.queue.isBusy);
-    const answered = page.waitForResponse((response) => response.url().endsWith('/api/command') && response.request().postDataJSON().commands[0].cmd === 'type');
+  test('a key is answered over the stream with only the widgets it changed, and the page keeps the host\'s screen', async () => {
+    const page = await pageInNumberBox();
+    await page.evaluate(() => {
+      const api = window.taviform.api;
+      const commands = api.commands.bind(api);
+      window.answers = [];
+      api.commands = async (list) => {
+        const answer = await commands(list);
+        window.answers.push({ list, answer });
+        return answer;
+      };
+    });
+    const posted = page.waitForResponse((response) => response.url().endsWith('/api/command') && response.request().postDataJSON().commands[0]?.cmd === 'type');
     await page.keyboard.press('7');
-    const typed = { got: await (await answered).json() };
-    const changes = typed.got.results.at(-1).at(-1).ok;
+    const response = await posted;
+    assert.equal(response.status(), 202);
+    assert.equal((await response.allHeaders())['content-length'], '0');
+    const typed = await (await page.waitForFunction(() => window.answers.find(({ list }) => list[0]?.cmd === 'type')?.answer)).jsonValue();
+    const changes = typed.results.at(-1).at(-1).ok;
     assert.equal(changes.tree, undefined);
     assert.deepEqual(changes.changed.map((widget) => widget.path), ['Form1.Number.TaviText']);
     assert.equal(changes.changed[0].text, '7');
@@ -74,8 +103,30 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     await page.waitForFunction(() => window.taviform.snapshot.forms.length > 1);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1 && !window.taviform.queue.isBusy);
-    const whole = JSON.parse((await commands([{ cmd: 'snapshot' }])).text).results[0].at(-1).ok;
-    assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), whole.forms);
+    assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), (await wholeScreen()).forms);
+    await page.close();
+  });
+
+  test('a page whose stream drops opens another and draws the whole screen again', async () => {
+    const page = await pageInNumberBox();
+    const dropped = await page.evaluate(() => window.taviform.api.stream.number);
+    const sinces = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('/api/command')) sinces.push(request.postDataJSON().commands.at(-1)?.since);
+    });
+    await commands([{ cmd: 'type', text: '42' }]);
+    // The server keeps four streams open: the page's, the oldest, ends for four newer ones.
+    const others = [];
+    for (let i = 0; i < 4; ++i) others.push(await openStream());
+    try {
+      await page.waitForFunction((old) => window.taviform.api.stream && window.taviform.api.stream.number !== old && !window.taviform.queue.isBusy, dropped);
+      assert.ok(sinces.includes(0), `the snapshots asked for since ${sinces}`);
+      const whole = await wholeScreen();
+      assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), whole.forms);
+      assert.match(whole.forms[0].widgets.find((widget) => widget.name === 'Number').widgets.find((widget) => widget.kind === 'TextBox').text, /42/);
+    } finally {
+      others.forEach((stream) => stream.close());
+    }
     await page.close();
   });
 
