@@ -104,7 +104,7 @@ void TCalXT::mnugototoday_Click()
 void TCalXT::mnugoto_Click()
 {
     const Text answer = Application::current().input_box(goto_prompt);
-    const std::optional<Date> date = parse_date(answer, user_locale(), Today());
+    const std::optional<Date> date = parse_date(answer, user_locale());
     if (date)
         navigate_to(*date);
 }

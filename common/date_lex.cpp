@@ -3,6 +3,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -134,7 +135,11 @@ std::optional<DateToken> designator_at(TextView text, size_t i, const Locale& lo
 
 class DateLexer {
 public:
-    DateLexer(TextView text, const Locale& locale) : m_text(text), m_locale(locale) {}
+    DateLexer(TextView text, const Locale& locale) : m_text(text), m_locale(locale)
+    {
+        // Each token takes a character at least; a date has a dozen tokens or so.
+        m_tokens.reserve(std::min<size_t>(text.size(), 24));
+    }
 
     std::optional<std::vector<DateToken>> run()
     {

@@ -2,6 +2,7 @@
 #include "common/date_parse.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "common/clock.h"
@@ -150,7 +151,21 @@ Ymd first_valid(Ymd written)
     return written.is_valid() ? written : Ymd{written.year, written.day, written.month};
 }
 
-std::optional<Ymd> numeric_date(const std::vector<Written>& n, DateOrder order, int this_year)
+// The current year, read only when a date leaves its year out: the clock costs more than the
+// rest of a parse.
+class ThisYear {
+public:
+    explicit ThisYear(std::optional<Date> today) : m_today(today) {}
+    int operator()() const { return date_parts(m_today ? *m_today : Today()).year; }
+
+private:
+    std::optional<Date> m_today;
+};
+
+// The numbers of a date: more than three make no date.
+using Numbers = std::span<const Written>;
+
+std::optional<Ymd> numeric_date(Numbers n, DateOrder order, const ThisYear& this_year)
 {
     const bool is_day_first = order == DateOrder::DayMonthYear;
     Ymd ymd{};
@@ -159,7 +174,7 @@ std::optional<Ymd> numeric_date(const std::vector<Written>& n, DateOrder order, 
         const bool is_year_first = n[0].is_year_like();
         ymd = {full_year(is_year_first ? n[0] : n[1]), (is_year_first ? n[1] : n[0]).value, 1};
     } else if (n.size() == 2) {
-        ymd = first_valid({this_year, n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
+        ymd = first_valid({this_year(), n[is_day_first ? 1 : 0].value, n[is_day_first ? 0 : 1].value});
         // Two numbers that give no day of this year are a month and a two-digit year, the month
         // being the one that can be a month ("30 2" is February 2030).
         if (!ymd.is_valid()) {
@@ -180,14 +195,16 @@ std::optional<Ymd> numeric_date(const std::vector<Written>& n, DateOrder order, 
 
 // A date with a month name: the numbers are the day and the year, in their written order unless
 // the first one can only be a year.
-std::optional<Ymd> named_month_date(const std::vector<Written>& n, int month, int this_year)
+std::optional<Ymd> named_month_date(Numbers n, int month, const ThisYear& this_year)
 {
-    Ymd ymd{this_year, month, 1};
+    Ymd ymd{0, month, 1};
     if (n.size() == 1) {
-        if (n[0].is_year_like())
+        if (n[0].is_year_like()) {
             ymd.year = full_year(n[0]);
-        else
+        } else {
+            ymd.year = this_year();
             ymd.day = n[0].value;
+        }
     } else if (n.size() == 2) {
         const bool is_year_first = n[0].is_year_like();
         ymd.year = full_year(is_year_first ? n[0] : n[1]);
@@ -198,14 +215,17 @@ std::optional<Ymd> named_month_date(const std::vector<Written>& n, int month, in
     return ymd.is_valid() ? std::optional<Ymd>(ymd) : std::nullopt;
 }
 
-std::optional<Ymd> take_date(const Tokens& t, const Locale& locale, int this_year)
+std::optional<Ymd> take_date(const Tokens& t, const Locale& locale, const ThisYear& this_year)
 {
-    std::vector<Written> numbers;
+    std::array<Written, 3> numbers{};
+    size_t count = 0;
     int month = 0;
     int day_names = 0;
     for (const DateToken& token : t) {
+        if (token.kind == Kind::Number && count == numbers.size())
+            return std::nullopt;
         if (token.kind == Kind::Number)
-            numbers.push_back({token.value, token.digits});
+            numbers[count++] = {token.value, token.digits};
         else if (token.kind == Kind::Month && month == 0)
             month = token.value;
         else if (token.kind == Kind::DayName)
@@ -214,17 +234,18 @@ std::optional<Ymd> take_date(const Tokens& t, const Locale& locale, int this_yea
                  token.kind != Kind::Filler)
             return std::nullopt;
     }
-    for (const Written& w : numbers) {
+    const Numbers written(numbers.data(), count);
+    for (const Written& w : written) {
         if (w.digits > 4)
             return std::nullopt;
     }
     if (day_names > 1)
         return std::nullopt;
     if (month != 0)
-        return named_month_date(numbers, month, this_year);
-    if (numbers.size() < 2 || numbers.size() > 3)
+        return named_month_date(written, month, this_year);
+    if (written.size() < 2)
         return std::nullopt;
-    return numeric_date(numbers, locale.date_order, this_year);
+    return numeric_date(written, locale.date_order, this_year);
 }
 
 bool has_meaning(const Tokens& t)
@@ -236,9 +257,7 @@ bool has_meaning(const Tokens& t)
     return false;
 }
 
-}  // namespace
-
-std::optional<Date> parse_date(TextView text, const Locale& locale, Date today)
+std::optional<Date> parse_on(TextView text, const Locale& locale, const ThisYear& this_year)
 {
     auto tokens = detail::lex_date(text, locale);
     if (!tokens)
@@ -252,7 +271,7 @@ std::optional<Date> parse_date(TextView text, const Locale& locale, Date today)
             return std::nullopt;
         return Date{fraction};
     }
-    const auto ymd = take_date(*tokens, locale, date_parts(today).year);
+    const auto ymd = take_date(*tokens, locale, this_year);
     if (!ymd)
         return std::nullopt;
     const Date day{static_cast<double>(day_number(ymd->year, ymd->month, ymd->day))};
@@ -260,6 +279,18 @@ std::optional<Date> parse_date(TextView text, const Locale& locale, Date today)
     return date_with_time(day, fraction);
 }
 
-bool IsDateText(TextView text) { return parse_date(text, user_locale(), Today()).has_value(); }
+}  // namespace
+
+std::optional<Date> parse_date(TextView text, const Locale& locale, Date today)
+{
+    return parse_on(text, locale, ThisYear(today));
+}
+
+std::optional<Date> parse_date(TextView text, const Locale& locale)
+{
+    return parse_on(text, locale, ThisYear(std::nullopt));
+}
+
+bool IsDateText(TextView text) { return parse_date(text, user_locale()).has_value(); }
 
 }  // namespace taviform

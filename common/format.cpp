@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "common/automation_error.h"
-#include "common/clock.h"
 #include "common/date_parse.h"
 #include "common/format_detail.h"
 #include "common/format_named.h"
@@ -112,13 +111,13 @@ FormatValue read_text(const Text& text, const Locale& locale, TextReading readin
     if (reading == TextReading::AsText)
         return text;
     if (reading == TextReading::DateFirst) {
-        if (const auto date = parse_date(text, locale, Today()))
+        if (const auto date = parse_date(text, locale))
             return *date;
     }
     if (const auto number = parse_double(text, locale); number && std::isfinite(*number))
         return decimal_of(*number);
     if (reading == TextReading::NumberFirst) {
-        if (const auto date = parse_date(text, locale, Today()))
+        if (const auto date = parse_date(text, locale))
             return *date;
     }
     return text;

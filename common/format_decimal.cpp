@@ -1,8 +1,13 @@
 // Decimal: a number as its decimal digits, for the format function's exact rounding.
 #include "common/format_decimal.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 
 #include "common/automation_error.h"
 
@@ -45,13 +50,82 @@ Decimal from_scientific(std::string_view text, bool is_negative)
     return d;
 }
 
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr std::array<uint64_t, 20> powers_of_ten = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The greatest power of ten the scaled mantissa takes: 10^22 x 2^53 still fits 128 bits.
+constexpr int max_scale = 22;
+
+Uint128 power_of_ten(int k) { return k < 20 ? powers_of_ten[k] : Uint128(powers_of_ten[19]) * powers_of_ten[k - 19]; }
+
+Decimal from_integer(uint64_t value, int exponent, bool is_negative)
+{
+    char buffer[20];
+    char* first = std::end(buffer);
+    for (; value > 0; value /= 10)
+        *--first = static_cast<char>('0' + value % 10);
+    Decimal d;
+    d.is_negative = is_negative;
+    d.exponent = exponent;
+    d.digits.assign(first, std::end(buffer));
+    trim_zeros(d);
+    return d;
+}
+
+// x = m x 2^-s rounded half to even to `significant` digits by integer arithmetic: m x 10^k
+// shifted right by s is the quotient, the bits shifted out the remainder. Exact wherever the
+// product fits 128 bits, which covers normal doubles from about 10^-8 to 10^significant; nullopt
+// elsewhere.
+std::optional<Decimal> rounded_exactly(double value, int significant)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0)
+        return std::nullopt;  // zero and the subnormals
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;
+    if (shift <= 0 || shift >= 128)
+        return std::nullopt;
+    // floor(log10 x) is this or one more: 78913 / 2^18 is just below log10(2).
+    const int power_estimate = ((52 - shift) * 78913) >> 18;
+    const uint64_t least = powers_of_ten[static_cast<size_t>(significant - 1)];
+    const uint64_t bound = powers_of_ten[static_cast<size_t>(significant)];
+    for (int k = significant - 1 - power_estimate; k >= significant - 2 - power_estimate; --k) {
+        if (k < 0 || k > max_scale)
+            return std::nullopt;
+        const Uint128 product = Uint128(mantissa) * power_of_ten(k);
+        uint64_t quotient = static_cast<uint64_t>(product >> shift);
+        if (quotient >= bound)
+            continue;
+        const Uint128 remainder = product & ((Uint128(1) << shift) - 1);
+        const Uint128 half = Uint128(1) << (shift - 1);
+        if (remainder > half || (remainder == half && quotient % 2 == 1))
+            ++quotient;
+        const bool is_carried = quotient == bound;
+        return from_integer(is_carried ? least : quotient, significant - k + is_carried, value < 0);
+    }
+    return std::nullopt;
+}
+
 // The binary value rounded once to `significant` digits: rounding a shorter text again could
-// move a digit that the exact value does not.
+// move a digit that the exact value does not. The digits std::to_chars prints at that precision
+// (also rounded half to even) serve the values the integer arithmetic does not reach.
 template<typename Binary>
 Decimal decimal_of_binary(Binary value, int significant)
 {
     if (!std::isfinite(value))
         raise_error(error::Overflow);
+    if (auto exact = rounded_exactly(static_cast<double>(value), significant))
+        return std::move(*exact);
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
                                       significant - 1);

@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "common/automation_error.h"
-#include "common/clock.h"
 #include "common/date_parse.h"
 #include "common/format.h"
 #include "common/format_detail.h"
@@ -126,7 +125,7 @@ Date CDate(const Variant& value)
     if (value.type() == VarType::Date)
         return value.date();
     if (value.type() == VarType::Text) {
-        const std::optional<Date> date = parse_date(value.text(), user_locale(), Today());
+        const std::optional<Date> date = parse_date(value.text(), user_locale());
         if (!date)
             raise_error(error::TypeMismatch);
         return *date;
