@@ -117,45 +117,43 @@ const icu::Collator& collator_for(const std::string& name)
 
 }  // namespace
 
+Utf8Read read_utf8(std::string_view utf8)
+{
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (lead < 0x80)
+        return {lead, 1, true};
+    const LeadInfo info = lead_info(lead);
+    char32_t cp = lead & (0xFF >> (info.length + 1));
+    size_t used = 1;
+    for (; info.length > 0 && used < static_cast<size_t>(info.length); ++used) {
+        if (used >= utf8.size())
+            break;
+        const auto c = static_cast<unsigned char>(utf8[used]);
+        const unsigned char low = used == 1 ? info.low : 0x80;
+        const unsigned char high = used == 1 ? info.high : 0xBF;
+        if (c < low || c > high)
+            break;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (info.length > 0 && used == static_cast<size_t>(info.length))
+        return {cp, used, true};
+    return {replacement_character, used, false};
+}
+
 Text to_text(std::string_view utf8)
 {
     Text out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        const LeadInfo info = lead_info(lead);
-        char32_t cp = lead & (0xFF >> (info.length + 1));
-        size_t used = 1;
-        // Each maximal ill-formed part becomes one U+FFFD; the byte that breaks it starts afresh.
-        for (; info.length > 0 && used < static_cast<size_t>(info.length); ++used) {
-            if (i + used >= utf8.size())
-                break;
-            const auto c = static_cast<unsigned char>(utf8[i + used]);
-            const unsigned char low = used == 1 ? info.low : 0x80;
-            const unsigned char high = used == 1 ? info.high : 0xBF;
-            if (c < low || c > high)
-                break;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (info.length > 0 && used == static_cast<size_t>(info.length))
-            append_code_point(out, cp);
-        else
-            out.push_back(replacement_character);
-        i += used;
+    for (size_t i = 0; i < utf8.size();) {
+        const Utf8Read read = read_utf8(utf8.substr(i));
+        append_code_point(out, read.code_point);
+        i += read.length;
     }
     return out;
 }
 
-std::string to_utf8(TextView text)
+void append_utf8(std::string& out, TextView text)
 {
-    std::string out;
-    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         char32_t cp = unit;
@@ -168,6 +166,13 @@ std::string to_utf8(TextView text)
         }
         append_utf8(out, cp);
     }
+}
+
+std::string to_utf8(TextView text)
+{
+    std::string out;
+    out.reserve(text.size());
+    append_utf8(out, text);
     return out;
 }
 

@@ -159,7 +159,7 @@ void Session::finish(Frame& frame, nlohmann::ordered_json answer)
 void Session::write_answer(const nlohmann::ordered_json& answer)
 {
     report_forms();
-    m_out.write(answer);
+    m_out.write(json_text(answer));
 }
 
 void Session::flush_pending()
@@ -205,7 +205,7 @@ void Session::pump()
     execute(*line);
 }
 
-void Session::report(const nlohmann::ordered_json& line)
+void Session::report(std::string_view line)
 {
     report_forms();
     m_out.write(line);
@@ -226,10 +226,10 @@ void Session::report_forms()
             shown.push_back(form->name());
     for (const std::string& name : m_shown)
         if (std::ranges::find(shown, name) == shown.end())
-            m_out.write({{"closed", name}});
+            m_out.write(json_text({{"closed", name}}));
     for (const std::string& name : shown)
         if (std::ranges::find(m_shown, name) == m_shown.end())
-            m_out.write({{"shown", name}});
+            m_out.write(json_text({{"shown", name}}));
     m_shown = std::move(shown);
 }
 
@@ -243,9 +243,9 @@ void Session::report_dialogs()
             continue;
         m_reported_dialogs.push_back(dialog->handle);
         if (dialog->kind == DialogKind::MessageBox)
-            report({{"dialog", "msgbox"}, {"title", to_utf8(dialog->title)}, {"text", to_utf8(dialog->text)}});
+            report(json_text({{"dialog", "msgbox"}, {"title", to_utf8(dialog->title)}, {"text", to_utf8(dialog->text)}}));
         else
-            report({{"dialog", "inputbox"}, {"prompt", to_utf8(dialog->text)}, {"title", to_utf8(dialog->title)}});
+            report(json_text({{"dialog", "inputbox"}, {"prompt", to_utf8(dialog->text)}, {"title", to_utf8(dialog->title)}}));
     }
 }
 
@@ -342,12 +342,32 @@ ControlReports Session::reports_for(const std::string& name)
 {
     return {
         [this, name](const Text& event, std::vector<Variant> args) {
-            nlohmann::ordered_json values = nlohmann::ordered_json::array();
+            std::string line;
+            JsonWriter json(line);
+            json.begin_object();
+            json.key("event");
+            json.string(event);
+            json.key("source");
+            json.string(name);
+            json.key("args");
+            json.begin_array();
             for (const Variant& value : args)
-                values.push_back(answer_value(value));
-            report(json_line({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(values)}}));
+                write_answer_value(json, value);
+            json.end_array();
+            json.end_object();
+            report(line);
         },
-        [this, name](const Text& property) { report(json_line({{"changed", to_utf8(property)}, {"source", name}})); },
+        [this, name](const Text& property) {
+            std::string line;
+            JsonWriter json(line);
+            json.begin_object();
+            json.key("changed");
+            json.string(property);
+            json.key("source");
+            json.string(name);
+            json.end_object();
+            report(line);
+        },
     };
 }
 

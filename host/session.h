@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -84,7 +85,7 @@ public:
     void open_page_frame(std::vector<com::ComPtr<com::IUnknown>> controls);
 
     // Writes a line that reports what happened, after the pop-up forms shown or closed so far.
-    void report(const nlohmann::ordered_json& line);
+    void report(std::string_view line);
 
     // The versions of the screen's widgets, for snapshots sent as their changes.
     SnapshotVersions& snapshot_versions() { return m_snapshot_versions; }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_writer.h"
+
 namespace taviform {
 
 // Reads one command per line; blank lines and lines starting with '#' are skipped, so a script
@@ -33,11 +35,17 @@ private:
 class LineWriter {
 public:
     explicit LineWriter(std::ostream& out) : m_out(out) {}
-    void write(const nlohmann::ordered_json& line);
+    // A line of JSON text (written by a JsonWriter or json_text).
+    void write(std::string_view line);
 
 private:
     std::ostream& m_out;
 };
+
+// A document written as JSON text, byte for byte as the JSON library dumps it; ill-formed UTF-8
+// from a control's text is replaced, so it cannot end the host.
+void write_json(JsonWriter& json, const nlohmann::ordered_json& value);
+std::string json_text(const nlohmann::ordered_json& value);
 
 // A line's object from its members, in order. Built member by member, as the lines the controls
 // report on every key are: the initializer-list form of the JSON library tells objects from arrays

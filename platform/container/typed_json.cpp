@@ -33,14 +33,21 @@ enum class Reading { Strict, Lenient };
 }
 
 // Doubles that JSON numbers cannot carry travel as these texts.
-template<typename Json>
-Json double_to_json(double value)
+std::optional<std::string_view> non_finite_name(double value)
 {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    return value;
+    return std::nullopt;
+}
+
+std::string_view tag_of(VarType type)
+{
+    for (const auto& [t, tag] : tags)
+        if (t == type)
+            return tag;
+    return "DISPATCH";
 }
 
 template<typename Json>
@@ -166,6 +173,33 @@ Variant tagged_from_json(const Json& j, Reading reading, const std::string& plac
     return payload_from_json(*type, *v, reading, place + ".v");
 }
 
+// The member "v" of a value's tagged form, handed to `put` as what it holds: an int64_t, a double,
+// a bool, a UTF-8 std::string_view or a TextView. Empty and Null have none.
+template<typename Put>
+void tagged_value(const Variant& value, Put&& put)
+{
+    const auto put_double = [&](double number) {
+        if (const auto name = non_finite_name(number))
+            put(*name);
+        else
+            put(number);
+    };
+    switch (value.type()) {
+    case VarType::Empty:
+    case VarType::Null: break;
+    case VarType::I2: put(int64_t{value.i2()}); break;
+    case VarType::I4: put(int64_t{value.i4()}); break;
+    case VarType::R4: put_double(value.r4()); break;
+    case VarType::R8: put_double(value.r8()); break;
+    case VarType::Currency: put(std::string_view(currency_text(value.currency()))); break;
+    case VarType::Date: put(value.date().serial); break;
+    case VarType::Text: put(TextView(value.text())); break;
+    case VarType::Bool: put(value.boolean()); break;
+    case VarType::Error: put(int64_t{value.error_scode()}); break;
+    case VarType::Object: throw JsonShapeError("an object reference has no JSON form");
+    }
+}
+
 }  // namespace
 
 template<JsonValue Json>
@@ -181,13 +215,7 @@ std::optional<int64_t> whole_number_within(const Json& v, int64_t min, int64_t m
     return n;
 }
 
-std::string var_type_tag(VarType type)
-{
-    for (const auto& [t, tag] : tags)
-        if (t == type)
-            return std::string(tag);
-    return "DISPATCH";
-}
+std::string var_type_tag(VarType type) { return std::string(tag_of(type)); }
 
 std::optional<VarType> var_type_from_tag(std::string_view tag)
 {
@@ -200,22 +228,31 @@ std::optional<VarType> var_type_from_tag(std::string_view tag)
 template<JsonValue Json>
 Json variant_to_json(const Variant& value)
 {
-    Json out{{"vt", var_type_tag(value.type())}};
-    switch (value.type()) {
-    case VarType::Empty:
-    case VarType::Null: break;
-    case VarType::I2: out["v"] = value.i2(); break;
-    case VarType::I4: out["v"] = value.i4(); break;
-    case VarType::R4: out["v"] = double_to_json<Json>(value.r4()); break;
-    case VarType::R8: out["v"] = double_to_json<Json>(value.r8()); break;
-    case VarType::Currency: out["v"] = currency_text(value.currency()); break;
-    case VarType::Date: out["v"] = value.date().serial; break;
-    case VarType::Text: out["v"] = to_utf8(value.text()); break;
-    case VarType::Bool: out["v"] = value.boolean(); break;
-    case VarType::Error: out["v"] = value.error_scode(); break;
-    case VarType::Object: throw JsonShapeError("an object reference has no JSON form");
-    }
+    Json out{{"vt", tag_of(value.type())}};
+    tagged_value(value, [&]<typename V>(V v) {
+        if constexpr (std::is_same_v<V, TextView>)
+            out["v"] = to_utf8(v);
+        else
+            out["v"] = v;
+    });
     return out;
+}
+
+void write_variant_json(JsonWriter& json, const Variant& value)
+{
+    json.begin_object();
+    json.key("vt");
+    json.string(tag_of(value.type()));
+    tagged_value(value, [&]<typename V>(V v) {
+        json.key("v");
+        if constexpr (std::is_same_v<V, bool>)
+            json.boolean(v);
+        else if constexpr (std::is_arithmetic_v<V>)
+            json.number(v);
+        else
+            json.string(v);
+    });
+    json.end_object();
 }
 
 template<JsonValue Json>

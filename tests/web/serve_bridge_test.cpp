@@ -27,8 +27,8 @@ protected:
                   const auto command = nlohmann::ordered_json::parse(*line);
                   ++commands_run;
                   std::this_thread::sleep_for(std::chrono::milliseconds(command.value("sleep", 0)));
-                  writer.write({{"said", command.at("v")}});
-                  writer.write({{"ok", command.at("v")}});
+                  writer.write(json_text({{"said", command.at("v")}}));
+                  writer.write(json_text({{"ok", command.at("v")}}));
               }
           })
     {

@@ -45,6 +45,7 @@ TEST(TypedJson, WritesTheDocumentedForms)
     const std::pair<Variant, const char*> cases[] = {
         {Variant(int16_t{8}), R"({"vt":"I2","v":8})"},
         {Variant(u"abc"), R"({"vt":"BSTR","v":"abc"})"},
+        {Variant(u"say \"é\"\n"), "{\"vt\":\"BSTR\",\"v\":\"say \\\"\u00e9\\\"\\n\"}"},
         {Variant(0.1), R"({"vt":"R8","v":0.1})"},
         {Variant(Currency::from_units(12345000)), R"({"vt":"CY","v":"1234.5000"})"},
         {Variant(Currency::from_units(-1)), R"({"vt":"CY","v":"-0.0001"})"},
@@ -60,8 +61,16 @@ TEST(TypedJson, WritesTheDocumentedForms)
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(variant_to_json(value).dump(), text);
         EXPECT_EQ(variant_to_json<nlohmann::json>(value), nlohmann::json::parse(text));
+        std::string written;
+        JsonWriter json(written);
+        write_variant_json(json, value);
+        EXPECT_EQ(written, text);
     }
-    EXPECT_THROW(variant_to_json(Variant(ObjectRef(std::make_shared<Object>()))), JsonShapeError);
+    const Variant object(ObjectRef(std::make_shared<Object>()));
+    EXPECT_THROW(variant_to_json(object), JsonShapeError);
+    std::string written;
+    JsonWriter json(written);
+    EXPECT_THROW(write_variant_json(json, object), JsonShapeError);
 }
 
 TEST(TypedJson, ANaNReadsBackAsANaN)
