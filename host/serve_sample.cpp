@@ -62,7 +62,8 @@ void add_boxes(std::vector<json>& out)
         top += row_height;
     }
     out.push_back(put("OrderDate", "Show_Time", true));
-    out.push_back(put("OrderDate", "Button_Style", i2(3)));
+    // The special button alone, so that F4 opens the date picker (a drop button would take F4 first).
+    out.push_back(put("OrderDate", "Button_Style", i2(2)));
     out.push_back(put("Price", "Button_Style", i2(2)));
     out.push_back(put("Price", "DisplayFormat", "Currency"));
     out.push_back(put("Colour", "Button_Style", i2(1)));
@@ -83,7 +84,8 @@ void add_boxes(std::vector<json>& out)
 std::vector<std::string> sample_form_commands()
 {
     std::vector<json> commands;
-    commands.push_back({{"cmd", "form"}, {"name", "Form1"}, {"width", 9600}, {"height", 4500}});
+    // Room right of the calendar for a control from the designer's toolbox, a calendar included.
+    commands.push_back({{"cmd", "form"}, {"name", "Form1"}, {"width", 10560}, {"height", 4500}});
     add_boxes(commands);
     commands.push_back({{"cmd", "create"}, {"progid", "Taviform.TCalXT"}, {"name", "Calendar1"},
                         {"left", 5760}, {"top", 240}});

@@ -2,6 +2,9 @@
 // on one open stream of events, with the lines the host writes unasked (a pop-up's timer).
 import { ScreenModel } from './screen_model.js';
 
+// The most commands the server takes in one request, less the snapshot that ends an action's.
+const BATCH_LIMIT = 199;
+
 // The events of an event stream, each the JSON text of its data.
 async function* streamEvents(body) {
   const reader = body.pipeThrough(new TextDecoderStream()).getReader();
@@ -143,6 +146,11 @@ export class CommandQueue {
 
   // Queues the commands; resolves with their answers' lines, one array per command.
   send(commands) {
+    if (commands.length > BATCH_LIMIT) {
+      const parts = [];
+      for (let at = 0; at < commands.length; at += BATCH_LIMIT) parts.push(this.send(commands.slice(at, at + BATCH_LIMIT)));
+      return Promise.all(parts).then((answers) => answers.flat());
+    }
     const isRead = commands.length > 0 && commands.every((command) => command.cmd === 'get');
     const lane = isRead ? this.reads : this.acts;
     const last = lane.waiting.at(-1);
@@ -188,10 +196,20 @@ export class CommandQueue {
     return at < 0 ? lane.waiting.length : at;
   }
 
+  // How many of the first ready entries go in one request without passing the server's limit.
+  fittingCount(lane, count) {
+    let total = 0;
+    for (let i = 0; i < count; ++i) {
+      total += lane.waiting[i].commands.length;
+      if (total > BATCH_LIMIT) return Math.max(i, 1);
+    }
+    return count;
+  }
+
   async pump(lane) {
     const count = this.readyCount(lane);
     if (lane.inFlight || count === 0) return;
-    const batch = lane.waiting.splice(0, count);
+    const batch = lane.waiting.splice(0, this.fittingCount(lane, count));
     lane.inFlight = batch;
     const commands = batch.flatMap((entry) => entry.commands);
     try {

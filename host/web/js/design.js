@@ -1,16 +1,15 @@
 // Design mode: selecting, adding, moving, resizing, aligning, copying and deleting controls and
 // caption labels, each action undoable.
 import { widgetAt } from './input.js';
-import { freePlace, clampPlace, snap } from './layout.js';
+import { cascadePlace, clampPlace, freePlace, MIN_SIZE, snap } from './layout.js';
 
 // The handles of the selection frame, by the edges each one moves.
 const HANDLES = { nw: 'lt', n: 't', ne: 'rt', e: 'r', se: 'rb', s: 'b', sw: 'lb', w: 'l' };
-const MIN_SIZE = 15;
 
 export class Designer {
   // app: {snapshot, renderer, isRunMode(), isDesignTarget(node), keysGoToHost(), hostFormPath(),
-  // hostForm(), send(commands), act(commands), selectionChanged(name), announce(text), history,
-  // classOf(name), recreation(names)}
+  // hostForm(), send(commands), act(commands), selectionChanged(name), announce(text), status(text),
+  // history, classOf(name), recreation(names)}
   constructor(screen, app, frame) {
     this.screen = screen;
     this.app = app;
@@ -317,13 +316,15 @@ export class Designer {
     this.place(places, how === 'size' ? 'Same size' : 'Align');
   }
 
-  // A new control lies in the first free place of the form; a new entry box is a Text box.
+  // A new control lies in the first free place of the form, and the person is told when there is
+  // none; a new entry box is a Text box.
   async add(entry) {
     const name = this.freeName(entry.name === 'TaviText' || entry.name === 'TCalXT' ? entry.name : 'Label');
     const size = entry.name === 'TCalXT' ? { width: 2145, height: 2415 } : entry.isLabel ? { width: 1695, height: 255 } : { width: 2400, height: 315 };
     // Shapes are outlines drawn around controls; they take no room.
     const others = (this.form()?.widgets || []).filter((widget) => widget.kind !== 'Shape').map((widget) => this.placeOf(widget));
-    const { left, top } = freePlace(size, others, this.innerSize(), this.grid);
+    const free = freePlace(size, others, this.innerSize(), this.grid);
+    const { left, top } = free ?? cascadePlace(size, others.length, this.innerSize(), this.grid);
     const create = entry.isLabel
       ? { cmd: 'label', name, caption: `${name}:`, left, top, ...size }
       : { cmd: 'create', progid: entry.progid, name, left, top, ...size };
@@ -332,6 +333,7 @@ export class Designer {
     await this.app.act(commands);
     this.app.history.record(`Add ${name}`, [{ cmd: 'delete', name }], commands);
     this.select(name);
+    if (!free) this.app.status(`The form has no free room for ${name}: it lies over other controls until it is moved.`);
   }
 
   // A name not yet used on the form: the class name and the first free number.

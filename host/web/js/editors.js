@@ -29,17 +29,22 @@ function textEditor(property, id, commit) {
   input.id = id;
   input.readOnly = Boolean(property.readonly);
   let shown = '';
+  // The text last sent or refused: Enter and the change event that follows it, or the focus
+  // leaving after a refusal, do not send it again.
+  let tried = null;
   const apply = () => {
-    if (input.value === shown) return;
+    const text = input.value;
+    if (text === shown || text === tried) return;
+    tried = text;
     let value;
     try {
-      value = typedValue(property.type, input.value);
+      value = typedValue(property.type, text);
     } catch (error) {
       input.setAttribute('aria-invalid', 'true');
       input.nextElementSibling.textContent = error.message;
       return;
     }
-    commit(value).then((isApplied) => { if (isApplied) shown = input.value; });
+    commit(value).then((isApplied) => { if (isApplied) shown = text; });
   };
   input.addEventListener('change', apply);
   input.addEventListener('keydown', (event) => {
@@ -57,6 +62,7 @@ function textEditor(property, id, commit) {
     show(value, note) {
       const text = value === null ? '' : editText(value);
       const isEditing = document.activeElement === input && input.value !== shown;
+      if (text !== shown) tried = null;
       shown = text;
       if (!isEditing) input.value = text;
       input.placeholder = value === null ? note ?? '' : '';

@@ -1,15 +1,16 @@
 // The property browser of design mode: every property of the selected control's class and the
 // extender's, each with an editor of its type, kept current in place as the control changes.
 import { propertyEditor } from './editors.js';
+import { placeLimits } from './layout.js';
 import { fontOf } from './values.js';
 
 // What the container keeps for every control beside the control's own properties.
 const EXTENDER_PROPERTIES = [
   { name: 'Name', type: 'BSTR', readonly: true, help: 'The name the form knows the control by' },
-  { name: 'Left', type: 'R4', help: 'The distance from the form\'s left edge, in twips' },
-  { name: 'Top', type: 'R4', help: 'The distance from the form\'s top edge, in twips' },
-  { name: 'Width', type: 'R4', help: 'The width, in twips' },
-  { name: 'Height', type: 'R4', help: 'The height, in twips' },
+  { name: 'Left', type: 'R4', isPlace: true, help: 'The distance from the form\'s left edge, in twips' },
+  { name: 'Top', type: 'R4', isPlace: true, help: 'The distance from the form\'s top edge, in twips' },
+  { name: 'Width', type: 'R4', isPlace: true, help: 'The width, in twips' },
+  { name: 'Height', type: 'R4', isPlace: true, help: 'The height, in twips' },
   { name: 'TabIndex', type: 'I2', readonly: true, snapshot: 'tab_index', help: 'The place in the tab order' },
   { name: 'DataField', type: 'BSTR', help: 'The data field the control is bound to' },
 ];
@@ -126,15 +127,15 @@ export class PropertyBrowser {
     this.rows.set(property.name, { show: (shown) => editor.show(shown), editor, message });
   }
 
-  // Puts the value; a value the control refuses stays in the field with the control's error text
-  // beside it, and nothing is applied. An applied change can be undone.
+  // Puts the value; a value the control refuses, or a place outside the form, stays in the field
+  // with the reason beside it, and nothing is applied. An applied change can be undone.
   async put(property, value, editor) {
     const row = this.rows.get(property.name);
     const before = this.values.get(property.name);
     const isFont = property.type === 'Font';
     const command = (shown) => ({ cmd: isFont ? 'putref' : 'put', target: this.name, member: property.name, value: isFont ? fontOf(shown) : shown });
-    const [lines] = await this.app.send([command(value)]);
-    const failure = lines?.at(-1)?.error;
+    const refusal = property.isPlace ? this.placeRefusal(property.name, value.v) : null;
+    const failure = refusal ?? (await this.app.send([command(value)]))[0]?.at(-1)?.error;
     row.message.textContent = failure ? failure.description || `Error ${failure.number}` : '';
     editor.setInvalid(Boolean(failure));
     if (failure) return false;
@@ -142,5 +143,15 @@ export class PropertyBrowser {
       this.app.history.record(`${property.name} of ${this.name}`, [command(before)], [command(value)]);
     this.app.selectionChanged(this.name);
     return true;
+  }
+
+  // The designer keeps controls inside the form, in the browser as when they are dragged.
+  placeRefusal(member, value) {
+    const designer = this.app.designer;
+    const control = designer.control(this.name);
+    if (!control) return null;
+    const [least, most] = placeLimits(member, designer.placeOf(control), designer.innerSize());
+    if (value >= least && value <= most) return null;
+    return { description: `${member} from ${least} to ${most} keeps ${this.name} inside the form` };
   }
 }

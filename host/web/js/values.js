@@ -22,13 +22,17 @@ export function editText(value) {
   return formatValue(value);
 }
 
-function parseNumber(text, isWhole) {
+// The whole numbers each integer type holds; an OLE colour goes as a 32-bit integer.
+const WHOLE_RANGES = { I2: [-32768, 32767], I4: [-2147483648, 2147483647] };
+WHOLE_RANGES.OLE_COLOR = WHOLE_RANGES.I4;
+
+function parseNumber(text, range) {
   const trimmed = text.trim();
   const hex = /^&H([0-9a-f]+)&?$/i.exec(trimmed);
-  if (hex) return parseInt(hex[1], 16);
-  const number = Number(trimmed);
+  const number = hex ? parseInt(hex[1], 16) : Number(trimmed);
   if (trimmed === '' || !Number.isFinite(number)) throw new Error(`"${text}" is not a number`);
-  if (isWhole && !Number.isInteger(number)) throw new Error(`"${text}" is not a whole number`);
+  if (range && !Number.isInteger(number)) throw new Error(`"${text}" is not a whole number`);
+  if (range && (number < range[0] || number > range[1])) throw new Error(`${trimmed} is out of range: ${range[0]} to ${range[1]}`);
   return number;
 }
 
@@ -39,10 +43,10 @@ export function typedValue(type, text) {
     case 'I2':
     case 'I4':
     case 'OLE_COLOR':
-      return { vt: type === 'I2' ? 'I2' : 'I4', v: parseNumber(text, true) };
+      return { vt: type === 'I2' ? 'I2' : 'I4', v: parseNumber(text, WHOLE_RANGES[type]) };
     case 'R4':
     case 'R8':
-      return { vt: type, v: parseNumber(text, false) };
+      return { vt: type, v: parseNumber(text, null) };
     case 'BOOL':
       return { vt: 'BOOL', v: /^(true|-1|1|yes)$/i.test(text.trim()) };
     default:

@@ -28,9 +28,9 @@ const VALUES = {
   Left: { vt: 'R8', v: 240 }, Top: { vt: 'R8', v: 240 }, Width: { vt: 'R8', v: 2400 }, Height: { vt: 'R8', v: 315 },
 };
 
-async function designPage() {
+async function designPage(typeinfo = TYPEINFO) {
   const host = new MockHost('form');
-  host.typeinfo = TYPEINFO;
+  host.typeinfo = typeinfo;
   host.on({ cmd: 'get', target: 'TaviText1' }, (command) => ({ answer: { ok: VALUES[command.member] } }));
   host.on({ cmd: 'get' }, () => ({ answer: { error: { number: 438, description: 'Object doesn\'t support this property or method' } } }));
   const page = await openPage(browser, host);
@@ -99,18 +99,32 @@ test('editing a property puts a value of its type and keeps the focus in the bro
   }
 });
 
-test('a refused value stays in its field with the control\'s error, and nothing is applied', async () => {
-  const { host, page } = await designPage();
+test('a refused value stays in its field with the reason, and nothing is applied', async () => {
+  const [own] = TYPEINFO.classes;
+  const { host, page } = await designPage({ classes: [{ ...own, properties: [...own.properties, { name: 'MaxLength', type: 'I4', help: '' }] }] });
   host.on({ cmd: 'put', member: 'Min' }, () => ({ answer: { error: { number: 380, description: 'Invalid property value' } } }));
   await selectControl(page, 'Form1.TaviText1');
-  await page.waitForSelector('#prop-Min');
-  await page.fill('#prop-Min', 'abc');
-  await page.press('#prop-Min', 'Enter');
-  await page.waitForSelector('#prop-Min-error:not(:empty)');
-  assert.equal(await page.textContent('#prop-Min-error'), 'Invalid property value');
-  assert.equal(await page.inputValue('#prop-Min'), 'abc');
-  assert.equal(await page.getAttribute('#prop-Min', 'aria-invalid'), 'true');
-  // Nothing to take back: the refused edit is no action.
+  await page.waitForSelector('#prop-MaxLength');
+  // The control's refusal, a number its type cannot hold, and places outside the form's
+  // 8880 × 4380 twips (the box lies at 240, 240 and is 2400 × 315).
+  const cases = [
+    ['Min', 'abc', 'Invalid property value'],
+    ['MaxLength', '99999999999', '99999999999 is out of range: -2147483648 to 2147483647'],
+    ['Left', '-5', 'Left from 0 to 6480 keeps TaviText1 inside the form'],
+    ['Width', '100000', 'Width from 15 to 8640 keeps TaviText1 inside the form'],
+  ];
+  for (const [property, text, reason] of cases) {
+    const field = `#prop-${property}`;
+    await page.fill(field, text);
+    await page.press(field, 'Enter');
+    await page.waitForSelector(`${field}-error:not(:empty)`);
+    await page.waitForFunction(() => !window.taviform.queue.isBusy);
+    assert.equal(await page.textContent(`${field}-error`), reason, property);
+    assert.equal(await page.inputValue(field), text, property);
+    assert.equal(await page.getAttribute(field, 'aria-invalid'), 'true', property);
+  }
+  assert.deepEqual(host.input().filter((command) => command.cmd === 'put').map((command) => command.member), ['Min']);
+  // Nothing to take back: the refused edits are no actions.
   assert.equal(await page.isDisabled('#undo'), true);
   await page.close();
 });
@@ -187,6 +201,31 @@ test('a control dragged beyond the form stays inside it', async () => {
   await waitForCommand(page, host, { cmd: 'put', target: 'Calendar1', member: 'Top' });
   // The form's inner area is 8880 × 4380 twips; the calendar is 2145 × 2415.
   assert.deepEqual(host.input().slice(1).map((command) => [command.member, command.value.v]), [['Left', 8880 - 2145], ['Top', 4380 - 2415]]);
+  await page.close();
+});
+
+test('deleting controls of many settings and undoing it stay within the server\'s commands per request', async () => {
+  const settings = Array.from({ length: 150 }, (_, i) => ({ name: `Setting${i}`, type: 'I4', help: '' }));
+  const host = new MockHost('form');
+  host.typeinfo = { classes: [{ ...TYPEINFO.classes[0], properties: settings }] };
+  host.on({ cmd: 'get' }, () => ({ answer: { ok: { vt: 'I4', v: 1 } } }));
+  const page = await openPage(browser, host);
+  await page.click('#mode');
+  await waitForCommand(page, host, { cmd: 'mode', run: false });
+  await selectControl(page, 'Form1.TaviText1.TaviText');
+  await page.keyboard.down('Shift');
+  await selectControl(page, 'Form1.TaviText2.TaviText');
+  await page.keyboard.up('Shift');
+  await page.keyboard.press('Delete');
+  await waitForCommand(page, host, { cmd: 'delete', name: 'TaviText2' });
+  host.commands.length = 0;
+  await page.keyboard.press('Control+z');
+  await waitForCommand(page, host, { cmd: 'put', target: 'TaviText2', member: 'Setting149' });
+  const made = host.input().filter((command) => command.cmd === 'create').map((command) => command.name);
+  assert.deepEqual(made, ['TaviText1', 'TaviText2']);
+  assert.equal(host.input().filter((command) => command.cmd === 'put').length, 2 * (settings.length + 1));
+  assert.equal(host.refused, 0);
+  assert.equal(await page.textContent('#status'), '');
   await page.close();
 });
 

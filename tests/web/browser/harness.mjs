@@ -93,6 +93,11 @@ export class MockHost {
     // No stream of answers: the page takes each answer from its response.
     if (url.pathname !== '/api/command') return route.fulfill({ status: 404 });
     const { commands } = JSON.parse(request.postData());
+    // The server's limit of commands in one request.
+    if (commands.length > 200) {
+      this.refused += 1;
+      return route.fulfill({ status: 413, body: 'too many commands in one request' });
+    }
     return route.fulfill({ json: { pending: [], results: commands.map((command) => this.answer(command)) } });
   }
 

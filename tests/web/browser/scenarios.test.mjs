@@ -164,10 +164,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
   });
 
   test('by keyboard alone the date picker opens on Alt+Down and arrows and Enter pick the day', () => withSampleForm(async (page) => {
-    await page.evaluate(() => window.taviform.send([
-      { cmd: 'put', target: 'OrderDate', member: 'Button_Style', value: { vt: 'I2', v: 2 } },
-      { cmd: 'put', target: 'OrderDate', member: 'Text', value: '6/12/1998' },
-    ]));
+    await page.evaluate(() => window.taviform.send([{ cmd: 'put', target: 'OrderDate', member: 'Text', value: '6/12/1998' }]));
     await settle(page);
     await clickOn(page, 'Form1.OrderDate.TaviText');
     await page.keyboard.press('Alt+ArrowDown');
@@ -249,11 +246,29 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     assert.deepEqual(await names(), before);
   }));
 
-  test('a new entry box from the toolbox is a Text box that takes letters', () => withSampleForm(async (page) => {
+  test('a new entry box from the toolbox is a Text box that takes letters; a full form says so', () => withSampleForm(async (page) => {
     await page.click('#mode');
     await page.waitForSelector('body.design');
+    // The sample form has room for a calendar clear of every control, but not for two.
+    const overlapping = (name) => page.evaluate((wanted) => {
+      const widgets = window.taviform.hostForm().widgets;
+      const added = widgets.find((widget) => widget.name === wanted);
+      const meets = (a, b) => a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+      return widgets.filter((widget) => widget !== added && meets(widget, added)).map((widget) => widget.name);
+    }, name);
+    await page.click('#toolbox button:has-text("Add TCalXT")');
+    await settle(page);
+    assert.deepEqual(await overlapping('TCalXT1'), []);
+    assert.equal(await page.textContent('#status'), '');
+    await page.click('#toolbox button:has-text("Add TCalXT")');
+    await settle(page);
+    assert.notDeepEqual(await overlapping('TCalXT2'), []);
+    assert.match(await page.textContent('#status'), /no free room for TCalXT2/);
+    for (let i = 0; i < 2; ++i) await page.keyboard.press('Control+z');
+    await settle(page);
     await page.click('#toolbox button:has-text("Add TaviText")');
     await settle(page);
+    assert.deepEqual(await overlapping('TaviText1'), []);
     await page.click('#mode');
     await page.waitForSelector('body:not(.design)');
     await clickOn(page, 'Form1.TaviText1.TaviText');
