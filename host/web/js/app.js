@@ -46,6 +46,7 @@ class App {
     this.designer = new Designer(this.screen, this, $('selection-frame'));
     this.designMenu = new DesignMenu(this.screen, this.designCommands());
     this.isDirty = false;
+    this.unsent = '';
     this.wireToolbar();
     this.wireDesignTools();
     this.wireRegions();
@@ -151,6 +152,7 @@ class App {
 
   draw(snapshot) {
     this.snapshot = snapshot;
+    this.unsent = '';
     document.body.classList.remove('server-gone');
     const stats = this.renderer.render(snapshot);
     if (stats.created.length || stats.updated.length || stats.removed.length) this.lastChange = stats;
@@ -217,12 +219,13 @@ class App {
     $('status').textContent = text;
   }
 
-  // A request that did not reach the server: say so plainly, with what the person typed that is lost.
+  // A request that did not reach the server: say so plainly, with all the person typed that is
+  // lost since the last answer (a later failure, such as the page's own redraw, keeps naming it).
   serverFailed(error, lost) {
-    const typed = lost.filter((command) => command.cmd === 'type').map((command) => command.text).join('');
+    this.unsent += lost.filter((command) => command.cmd === 'type').map((command) => command.text).join('');
     const isGone = error instanceof TypeError;
     const what = isGone ? 'The Taviform server is not answering (it stopped, or the connection is lost)' : `The server refused a request: ${error.message}`;
-    this.status(typed ? `${what}. Not sent: “${typed}”.` : `${what}.`);
+    this.status(this.unsent ? `${what}. Not sent: “${this.unsent}”.` : `${what}.`);
     document.body.classList.toggle('server-gone', isGone);
   }
 
