@@ -372,7 +372,7 @@ ControlReports Session::reports_for(const std::string& name)
 }
 
 HostedControl& Session::create_control(HostForm& form, const std::string& progid, const std::string& name,
-                                       const ControlPlace& place, const Text& data_field, const PropertyBag* saved)
+                                       const Rect& place, const Text& data_field, const PropertyBag* saved)
 {
     form.require_free_name(name);
     return form.add_control(resolve_progid(progid), progid, name, place, data_field, saved, reports_for(name));

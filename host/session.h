@@ -73,7 +73,7 @@ public:
     HostedControl& control(const std::string& name);
     // Creates a control on a form (initialised as new when `saved` is null).
     HostedControl& create_control(HostForm& form, const std::string& progid, const std::string& name,
-                                  const ControlPlace& place, const Text& data_field, const PropertyBag* saved);
+                                  const Rect& place, const Text& data_field, const PropertyBag* saved);
     // Where the events and notifications of the control of that name are reported.
     ControlReports reports_for(const std::string& name);
     // Removes a control or a caption label.

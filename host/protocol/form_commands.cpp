@@ -22,9 +22,9 @@ nlohmann::ordered_json form_command(Session& session, const Request& request)
     return ok();
 }
 
-ControlPlace place_of(const Request& request)
+Rect place_of(const Request& request)
 {
-    ControlPlace place;
+    Rect place = new_control_place;
     place.left = request.optional_number("left").value_or(place.left);
     place.top = request.optional_number("top").value_or(place.top);
     place.width = request.optional_number("width").value_or(place.width);

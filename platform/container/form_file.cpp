@@ -39,16 +39,21 @@ ordered_json bag_to_json(const PropertyBag& bag)
     return entries;
 }
 
+void put_place(ordered_json& out, const Rect& place)
+{
+    out["left"] = place.left;
+    out["top"] = place.top;
+    out["width"] = place.width;
+    out["height"] = place.height;
+}
+
 ordered_json control_to_json(const FormControl& control)
 {
     ordered_json out;
     out["class"] = control.class_id;
     out["name"] = control.name;
     out["index"] = control.index;
-    out["left"] = control.left;
-    out["top"] = control.top;
-    out["width"] = control.width;
-    out["height"] = control.height;
+    put_place(out, control.place);
     out["extender"] = bag_to_json(control.extender);
     out["properties"] = bag_to_json(control.properties);
     return out;
@@ -90,6 +95,16 @@ Twips twips_field(const json& object, const char* field, const std::string& plac
     return v.get<double>();
 }
 
+Rect place_fields(const json& object, const std::string& place)
+{
+    Rect read;
+    read.left = twips_field(object, "left", place);
+    read.top = twips_field(object, "top", place);
+    read.width = twips_field(object, "width", place);
+    read.height = twips_field(object, "height", place);
+    return read;
+}
+
 // `depth` counts the bags around this list; refusing a deeper one keeps a hostile file from using
 // up the stack.
 PropertyBag bag_from_json(const json& entries, const std::string& place, int depth = 0)
@@ -126,10 +141,7 @@ FormControl control_from_json(const json& object, const std::string& place)
     if (!index)
         fail(place + ".index", "-1 or a control-array index is expected");
     control.index = static_cast<int16_t>(*index);
-    control.left = twips_field(object, "left", place);
-    control.top = twips_field(object, "top", place);
-    control.width = twips_field(object, "width", place);
-    control.height = twips_field(object, "height", place);
+    control.place = place_fields(object, place);
     control.extender = bag_from_json(object.at("extender"), place + ".extender");
     control.properties = bag_from_json(object.at("properties"), place + ".properties");
     return control;
@@ -143,10 +155,7 @@ void read_head(const json& object, const std::string& place, Captioned& out)
     if (!object.at("caption").is_string())
         fail(place + ".caption", "a string is expected");
     out.caption = to_text(object.at("caption").get<std::string>());
-    out.left = twips_field(object, "left", place);
-    out.top = twips_field(object, "top", place);
-    out.width = twips_field(object, "width", place);
-    out.height = twips_field(object, "height", place);
+    out.place = place_fields(object, place);
 }
 
 template<typename Captioned>
@@ -155,10 +164,7 @@ ordered_json head_to_json(const Captioned& item)
     ordered_json out;
     out["name"] = item.name;
     out["caption"] = to_utf8(item.caption);
-    out["left"] = item.left;
-    out["top"] = item.top;
-    out["width"] = item.width;
-    out["height"] = item.height;
+    put_place(out, item.place);
     return out;
 }
 

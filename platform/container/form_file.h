@@ -17,14 +17,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct FormControl {
-    std::string class_id;  // the ProgID, "Taviform.TaviText"
+// What the form and each control and caption label on it has: a name, unique on the form, and a
+// place in twips.
+struct FormItem {
     std::string name;
+    Rect place;
+
+    friend bool operator==(const FormItem&, const FormItem&) = default;
+};
+
+struct FormControl : FormItem {
+    std::string class_id;  // the ProgID, "Taviform.TaviText"
     int16_t index = -1;    // inside a control array; -1 for none
-    Twips left = 0;
-    Twips top = 0;
-    Twips width = 0;
-    Twips height = 0;
     PropertyBag extender;    // settings the container keeps for the control (DataField, TabIndex)
     PropertyBag properties;  // the control's own saved properties
 
@@ -32,24 +36,14 @@ struct FormControl {
 };
 
 // A caption label of the form: the toolkit's own label, placed beside the control it names.
-struct FormLabel {
-    std::string name;
+struct FormLabel : FormItem {
     Text caption;
-    Twips left = 0;
-    Twips top = 0;
-    Twips width = 0;
-    Twips height = 0;
 
     friend bool operator==(const FormLabel&, const FormLabel&) = default;
 };
 
-struct FormDescription {
-    std::string name;
+struct FormDescription : FormItem {
     Text caption;
-    Twips left = 0;
-    Twips top = 0;
-    Twips width = 0;
-    Twips height = 0;
     std::vector<FormControl> controls;
     std::vector<FormLabel> labels;  // written only when there are any, so older files stay as they were
 

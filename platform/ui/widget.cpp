@@ -82,8 +82,12 @@ void Widget::attach(Widget* parent)
 
 void Widget::detach()
 {
-    if (m_parent)
-        std::erase(m_parent->m_children, this);
+    if (m_parent) {
+        // Searched from the end: a form's windows are taken off in the reverse order of their making.
+        std::vector<Widget*>& siblings = m_parent->m_children;
+        if (const auto found = std::find(siblings.rbegin(), siblings.rend(), this); found != siblings.rend())
+            siblings.erase(std::next(found).base());
+    }
     m_parent = nullptr;
 }
 

@@ -276,12 +276,11 @@ TEST_F(PersistenceTest, FormFileRoundTrip)
     box.put_SelStart(0);
     const PropertyBag bag = saved_bag();
 
-    FormDescription description{"Form1", u"Orders", 0, 0, 4800, 3600, {}, {}};
+    FormDescription description{{"Form1", {0, 0, 4800, 3600}}, u"Orders", {}, {}};
     FormControl control;
     control.class_id = "Taviform.TaviText";
     control.name = "TaviText1";
-    control.width = box.width();
-    control.height = box.height();
+    control.place = {0, 0, box.width(), box.height()};
     control.properties = bag;
     description.controls.push_back(control);
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
@@ -291,7 +290,7 @@ TEST_F(PersistenceTest, FormFileRoundTrip)
     std::filesystem::remove(path);
     ASSERT_EQ(loaded.controls.size(), 1u);
 
-    restored.move(0, 0, loaded.controls[0].width, loaded.controls[0].height);
+    restored.move(loaded.controls[0].place);
     restored.read_properties(loaded.controls[0].properties);
     PropertyBag again;
     restored.write_properties(again);

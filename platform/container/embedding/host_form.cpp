@@ -12,13 +12,9 @@ namespace {
 FormControl saved_control(const HostedControl& control)
 {
     FormControl saved;
-    saved.class_id = control.progid();
     saved.name = control.name();
-    const ControlPlace place = control.place();
-    saved.left = place.left;
-    saved.top = place.top;
-    saved.width = place.width;
-    saved.height = place.height;
+    saved.place = control.place();
+    saved.class_id = control.progid();
     if (const Variant* data_field = control.extender().find(u"DataField");
         data_field != nullptr && data_field->type() == VarType::Text && !data_field->text().empty())
         saved.extender.put(u"DataField", *data_field);
@@ -41,8 +37,13 @@ HostForm::HostForm(const std::string& name)
     form->move(0, 0, 6000, 4500);
 }
 
-// The controls go before their form.
-HostForm::~HostForm() { clear(); }
+// The controls go before their form, and the labels after them.
+HostForm::~HostForm()
+{
+    clear();
+    while (!labels.empty())
+        labels.pop_back();
+}
 
 HostedControl* HostForm::find(std::string_view name) const
 {
@@ -65,23 +66,30 @@ void HostForm::require_free_name(std::string_view name) const
 }
 
 HostedControl& HostForm::add_control(const com::CLSID& clsid, const std::string& progid, const std::string& name,
-                                     const ControlPlace& place, const Text& data_field, const PropertyBag* saved,
+                                     const Rect& place, const Text& data_field, const PropertyBag* saved,
+                                     ControlReports reports)
+{
+    return add_control(ControlClass(clsid, progid), name, place, data_field, saved, std::move(reports));
+}
+
+HostedControl& HostForm::add_control(const ControlClass& control_class, const std::string& name,
+                                     const Rect& place, const Text& data_field, const PropertyBag* saved,
                                      ControlReports reports)
 {
     require_free_name(name);
-    auto control = std::make_unique<HostedControl>(clsid, progid, name, *form, place, data_field, ambients, saved,
+    auto control = std::make_unique<HostedControl>(control_class, name, *form, place, data_field, ambients, saved,
                                                    std::move(reports));
     m_by_name.emplace(text_fold(to_text(name)), control.get());
     controls.push_back(std::move(control));
     return *controls.back();
 }
 
-Label& HostForm::add_label(const std::string& name, const Text& caption, const ControlPlace& place)
+Label& HostForm::add_label(const std::string& name, const Text& caption, const Rect& place)
 {
     require_free_name(name);
     auto label = std::make_unique<Label>(form.get(), name);
     label->set_caption(caption);
-    label->move(place.left, place.top, place.width, place.height);
+    label->move(place);
     labels.push_back(std::move(label));
     return *labels.back();
 }
@@ -97,10 +105,12 @@ bool HostForm::remove(std::string_view name)
     return true;
 }
 
+// The last made goes first, so that each window taken off is the last of its form's children.
 void HostForm::clear()
 {
     m_by_name.clear();
-    controls.clear();
+    while (!controls.empty())
+        controls.pop_back();
 }
 
 void HostForm::set_user_mode(bool is_run)
@@ -121,16 +131,13 @@ FormDescription HostForm::describe() const
 {
     FormDescription description;
     description.name = form->name();
+    description.place = form->rect();
     description.caption = form->caption();
-    description.left = form->left();
-    description.top = form->top();
-    description.width = form->width();
-    description.height = form->height();
+    description.controls.reserve(controls.size());
     for (const auto& control : controls)
         description.controls.push_back(saved_control(*control));
     for (const auto& label : labels)
-        description.labels.push_back({label->name(), label->caption(), label->left(), label->top(), label->width(),
-                                      label->height()});
+        description.labels.push_back({{label->name(), label->rect()}, label->caption()});
     return description;
 }
 
@@ -138,15 +145,19 @@ std::unique_ptr<HostForm> build_form(const FormDescription& description, const C
 {
     auto built = std::make_unique<HostForm>(description.name);
     built->form->set_caption(description.caption);
-    built->form->move(description.left, description.top, description.width, description.height);
+    built->form->move(description.place);
+    // One class lookup for each class the form uses, however many controls it makes of it.
+    std::unordered_map<std::string, ControlClass> classes;
     for (const FormControl& control : description.controls) {
         built->require_free_name(control.name);
-        const ControlPlace place{control.left, control.top, control.width, control.height};
-        built->add_control(maker.class_of(control.class_id), control.class_id, control.name, place,
-                           data_field_of(control), &control.properties, maker.reports_for(control.name));
+        auto found = classes.find(control.class_id);
+        if (found == classes.end())
+            found = classes.try_emplace(control.class_id, maker.class_of(control.class_id), control.class_id).first;
+        built->add_control(found->second, control.name, control.place, data_field_of(control), &control.properties,
+                           maker.reports_for(control.name));
     }
     for (const FormLabel& label : description.labels)
-        built->add_label(label.name, label.caption, {label.left, label.top, label.width, label.height});
+        built->add_label(label.name, label.caption, label.place);
     return built;
 }
 

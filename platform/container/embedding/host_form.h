@@ -39,9 +39,11 @@ struct HostForm {
     void require_free_name(std::string_view name) const;
     // Embeds a control of the class (initialised as new when `saved` is null).
     HostedControl& add_control(const com::CLSID& clsid, const std::string& progid, const std::string& name,
-                               const ControlPlace& place, const Text& data_field, const PropertyBag* saved,
+                               const Rect& place, const Text& data_field, const PropertyBag* saved,
                                ControlReports reports);
-    Label& add_label(const std::string& name, const Text& caption, const ControlPlace& place);
+    HostedControl& add_control(const ControlClass& control_class, const std::string& name, const Rect& place,
+                               const Text& data_field, const PropertyBag* saved, ControlReports reports);
+    Label& add_label(const std::string& name, const Text& caption, const Rect& place);
     // False when no control has that name.
     bool remove(std::string_view name);
     void clear();

@@ -26,7 +26,7 @@ com::LONG rounded(Twips value) { return static_cast<com::LONG>(std::lround(value
 
 // The control's rectangle holds 32-bit twips: a place whose edges lie beyond them cannot be
 // handed to the control, and is refused before the control is made.
-void check_twips_range(const ControlPlace& place)
+void check_twips_range(const Rect& place)
 {
     const auto fits = [](Twips value) {
         return std::isfinite(value) && std::round(value) >= INT32_MIN && std::round(value) <= INT32_MAX;
@@ -38,15 +38,24 @@ void check_twips_range(const ControlPlace& place)
 
 }  // namespace
 
-HostedControl::HostedControl(const com::CLSID& clsid, const std::string& progid, const std::string& name, Form& form,
-                             const ControlPlace& place, const Text& data_field,
+com::IClassFactory& ControlClass::factory() const
+{
+    if (!m_factory)
+        check(CoGetClassObject(m_clsid, com::CLSCTX_INPROC_SERVER, nullptr, com::IClassFactory::iid,
+                               m_factory.put_void()),
+              "creating " + m_progid);
+    return *m_factory.get();
+}
+
+HostedControl::HostedControl(const ControlClass& control_class, const std::string& name, Form& form,
+                             const Rect& place, const Text& data_field,
                              std::shared_ptr<const com::Ambients> ambients, const PropertyBag* saved,
                              ControlReports reports)
-    : m_progid(progid), m_name(name), m_form(&form), m_place(place),
+    : m_progid(control_class.progid()), m_name(name), m_form(&form), m_place(place),
       m_site(com::make_com<com::HostSite>(std::move(ambients), to_text(name), data_field))
 {
     check_twips_range(place);
-    create(clsid);
+    create(control_class);
     site_and_initialise(saved);
     activate_on(form, place);
     advise_all(reports);
@@ -67,9 +76,9 @@ HostedControl::~HostedControl()
     }
 }
 
-void HostedControl::create(const com::CLSID& clsid)
+void HostedControl::create(const ControlClass& control_class)
 {
-    check(CoCreateInstance(clsid, nullptr, com::CLSCTX_INPROC_SERVER, com::IUnknown::iid, m_object.put_void()),
+    check(control_class.factory().CreateInstance(nullptr, com::IUnknown::iid, m_object.put_void()),
           "creating " + m_progid);
     m_dispatch = m_object.query<com::IDispatch>();
     if (!m_dispatch)
@@ -95,7 +104,7 @@ void HostedControl::site_and_initialise(const PropertyBag* saved)
     check(persist->Load(bag.get(), nullptr), "loading the saved properties");
 }
 
-void HostedControl::activate_on(Form& form, const ControlPlace& place)
+void HostedControl::activate_on(Form& form, const Rect& place)
 {
     auto embedded = m_object.query<com::IOleObject>();
     if (!embedded)
@@ -114,9 +123,8 @@ void HostedControl::activate_on(Form& form, const ControlPlace& place)
     m_window = window->handle();
     // The host names the control's window after the control, as a form designer does.
     window->set_name(m_name);
-    if (window->left() != place.left || window->top() != place.top || window->width() != place.width ||
-        window->height() != place.height)
-        window->move(place.left, place.top, place.width, place.height);
+    if (window->rect() != place)
+        window->move(place);
 }
 
 // The property-changed notifications come through the standard IPropertyNotifySink point; every
@@ -182,10 +190,10 @@ Widget* HostedControl::widget() const
     return m_window == 0 ? nullptr : Application::current().find_widget(m_window);
 }
 
-ControlPlace HostedControl::place() const
+Rect HostedControl::place() const
 {
     if (const Widget* window = widget())
-        return {window->left(), window->top(), window->width(), window->height()};
+        return window->rect();
     return m_place;
 }
 

@@ -17,12 +17,8 @@ namespace taviform {
 class Form;
 class Widget;
 
-struct ControlPlace {
-    Twips left = 0;
-    Twips top = 0;
-    Twips width = 1215;
-    Twips height = 375;
-};
+// Where a new control goes when its maker names no place or size.
+inline constexpr Rect new_control_place{0, 0, 1215, 375};
 
 // Where the control's events and notifications go: the event's or property's name, and the
 // event's arguments in call order.
@@ -41,13 +37,28 @@ private:
     com::HRESULT m_result;
 };
 
+// A class controls are made of: its ProgID, and its class factory, got at the first control made
+// and kept, so a form of many controls of one class looks the class up once.
+class ControlClass {
+public:
+    ControlClass(const com::CLSID& clsid, std::string progid) : m_clsid(clsid), m_progid(std::move(progid)) {}
+
+    const std::string& progid() const { return m_progid; }
+    // Raises the EmbeddingError of the creation step when the class has no factory.
+    com::IClassFactory& factory() const;
+
+private:
+    com::CLSID m_clsid;
+    std::string m_progid;
+    mutable com::ComPtr<com::IClassFactory> m_factory;
+};
+
 // Embedding order: create, SetClientSite, InitNew or Load, in-place activation onto the form's
 // window at its place, then advise every connection point. Creation failures raise an
 // EmbeddingError that says which step failed.
 class HostedControl {
 public:
-    HostedControl(const com::CLSID& clsid, const std::string& progid, const std::string& name, Form& form,
-                  const ControlPlace& place,
+    HostedControl(const ControlClass& control_class, const std::string& name, Form& form, const Rect& place,
                   const Text& data_field, std::shared_ptr<const com::Ambients> ambients,
                   const PropertyBag* saved, ControlReports reports);
     ~HostedControl();
@@ -61,7 +72,7 @@ public:
     com::PropertyObject& extender() const { return m_site->extender(); }
     // The control's window on the form; null when the activation made none.
     Widget* widget() const;
-    ControlPlace place() const;
+    Rect place() const;
 
     // Tells the control that an ambient property changed (UserMode, Font).
     void ambient_changed(com::DISPID id);
@@ -69,16 +80,16 @@ public:
     PropertyBag save() const;
 
 private:
-    void create(const com::CLSID& clsid);
+    void create(const ControlClass& control_class);
     void site_and_initialise(const PropertyBag* saved);
-    void activate_on(Form& form, const ControlPlace& place);
+    void activate_on(Form& form, const Rect& place);
     void advise_all(const ControlReports& reports);
     void advise(com::IConnectionPoint* point, const ControlReports& reports);
 
     std::string m_progid;
     std::string m_name;
     Form* m_form;
-    ControlPlace m_place;
+    Rect m_place;
     WindowHandle m_window = 0;  // the control's window, once in-place activation made it
     com::ComPtr<com::IUnknown> m_object;
     com::ComPtr<com::IDispatch> m_dispatch;

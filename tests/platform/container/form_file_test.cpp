@@ -42,15 +42,12 @@ protected:
         FormDescription form;
         form.name = "Form1";
         form.caption = u"Orders — été";
-        form.width = 4800;
-        form.height = 3600;
+        form.place.width = 4800;
+        form.place.height = 3600;
         FormControl control;
         control.class_id = "Taviform.TaviText";
         control.name = "TaviText1";
-        control.left = 120.5;
-        control.top = 240;
-        control.width = 5190;
-        control.height = 930;
+        control.place = {120.5, 240, 5190, 930};
         control.extender.put(u"DataField", Text(u"Colour"));
         control.properties.put(u"BackColor", int32_t{0x00FFFF});
         control.properties.put(u"Min", int16_t{-32768});
@@ -77,7 +74,7 @@ protected:
         cell.index = 41;
         cell.properties.clear();
         form.controls.push_back(cell);
-        form.labels.push_back({"lblColour", u"&Colour (text, from the list):", 120, 20.5, 2400, 240});
+        form.labels.push_back({{"lblColour", {120, 20.5, 2400, 240}}, u"&Colour (text, from the list):"});
         return form;
     }
 
