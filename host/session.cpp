@@ -23,9 +23,12 @@
 namespace taviform {
 namespace {
 
-nlohmann::ordered_json error_answer(int32_t number, const Text& description)
+// Room for the lines a control reports on a key, so that each is written into one allocation.
+constexpr size_t report_line_room = 128;
+
+std::string error_answer(int32_t number, const Text& description)
 {
-    return {{"error", {{"number", number}, {"description", to_utf8(description)}}}};
+    return json_text({{"error", {{"number", number}, {"description", to_utf8(description)}}}});
 }
 
 std::string default_module_path()
@@ -97,7 +100,7 @@ void Session::execute(const std::string& line)
         std::vector<Frame*>& frames;
         ~Pop() { frames.pop_back(); }
     };
-    nlohmann::ordered_json answer;
+    std::string answer;
     {
         Pop pop{m_frames};
         if (m_frames.size() == 1 && !m_is_pump_queued)
@@ -111,7 +114,7 @@ void Session::execute(const std::string& line)
     finish(frame, std::move(answer));
 }
 
-nlohmann::ordered_json Session::run_command(const std::string& line)
+std::string Session::run_command(const std::string& line)
 {
     try {
         nlohmann::ordered_json command = read_json_text<nlohmann::ordered_json>(line);
@@ -141,7 +144,7 @@ nlohmann::ordered_json Session::run_command(const std::string& line)
 // A command's answer follows the lines it caused. A command run inside a modal loop may close
 // the loop; what the code after the loop does is still its doing, so its answer waits for the
 // next quiet moment: the next wait inside a modal loop, or the end of the outermost command.
-void Session::finish(Frame& frame, nlohmann::ordered_json answer)
+void Session::finish(Frame& frame, std::string answer)
 {
     const bool is_outermost = m_frames.empty();
     if (is_outermost) {
@@ -156,10 +159,10 @@ void Session::finish(Frame& frame, nlohmann::ordered_json answer)
     }
 }
 
-void Session::write_answer(const nlohmann::ordered_json& answer)
+void Session::write_answer(std::string_view answer)
 {
     report_forms();
-    m_out.write(json_text(answer));
+    m_out.write(answer);
 }
 
 void Session::flush_pending()
@@ -343,6 +346,7 @@ ControlReports Session::reports_for(const std::string& name)
     return {
         [this, name](const Text& event, std::vector<Variant> args) {
             std::string line;
+            line.reserve(report_line_room);
             JsonWriter json(line);
             json.begin_object();
             json.key("event");
@@ -359,6 +363,7 @@ ControlReports Session::reports_for(const std::string& name)
         },
         [this, name](const Text& property) {
             std::string line;
+            line.reserve(report_line_room);
             JsonWriter json(line);
             json.begin_object();
             json.key("changed");

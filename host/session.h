@@ -95,9 +95,9 @@ private:
         bool is_answered = false;
     };
 
-    nlohmann::ordered_json run_command(const std::string& line);
-    void finish(Frame& frame, nlohmann::ordered_json answer);
-    void write_answer(const nlohmann::ordered_json& answer);
+    std::string run_command(const std::string& line);
+    void finish(Frame& frame, std::string answer);
+    void write_answer(std::string_view answer);
     void flush_pending();
     void queue_pump();
     void pump();
@@ -113,7 +113,7 @@ private:
     std::vector<std::unique_ptr<HostForm>> m_forms;
     HostForm* m_current = nullptr;
     std::vector<Frame*> m_frames;               // the commands running, outermost first
-    std::optional<nlohmann::ordered_json> m_pending;    // an answer that waits for the next quiet moment
+    std::optional<std::string> m_pending;       // an answer that waits for the next quiet moment
     std::vector<std::string> m_shown;           // pop-up forms reported shown
     std::unique_ptr<PropertyPageFrame> m_page_frame;
     std::vector<WindowHandle> m_reported_dialogs;  // the boxes reported open

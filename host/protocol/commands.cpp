@@ -1,4 +1,4 @@
-// Finding a command by name across the tables of every concern.
+// Finding a command by name across the tables of every concern, and the ok answers.
 #include "host/protocol/commands.h"
 
 namespace taviform {
@@ -10,6 +10,17 @@ const Command* find_command(std::string_view name)
             if (command.name == name)
                 return &command;
     return nullptr;
+}
+
+std::string ok(const nlohmann::ordered_json& value)
+{
+    std::string answer;
+    JsonWriter json(answer);
+    json.begin_object();
+    json.key("ok");
+    write_json(json, value);
+    json.end_object();
+    return answer;
 }
 
 }  // namespace taviform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -13,9 +14,9 @@ namespace taviform {
 class Request;
 class Session;
 
-// A handler does the command and returns its answer object ({"ok": VALUE, ...}); a failure is
-// raised as an AutomationError and answered as {"error": ...}.
-using CommandHandler = nlohmann::ordered_json (*)(Session& session, const Request& request);
+// A handler does the command and returns its answer line as JSON text ({"ok":VALUE,...}); a
+// failure is raised as an AutomationError and answered as {"error": ...}.
+using CommandHandler = std::string (*)(Session& session, const Request& request);
 
 struct Command {
     std::string_view name;
@@ -32,7 +33,8 @@ std::span<const Command> page_commands();     // pages, field, apply, ok, cancel
 // The command of a name, nullptr when there is none.
 const Command* find_command(std::string_view name);
 
-// The answer {"ok": value}.
-inline nlohmann::ordered_json ok(nlohmann::ordered_json value = nullptr) { return json_line({{"ok", std::move(value)}}); }
+// The answers {"ok":null} and {"ok":value}.
+inline std::string ok() { return R"({"ok":null})"; }
+std::string ok(const nlohmann::ordered_json& value);
 
 }  // namespace taviform

@@ -11,7 +11,7 @@
 namespace taviform {
 namespace {
 
-nlohmann::ordered_json form_command(Session& session, const Request& request)
+std::string form_command(Session& session, const Request& request)
 {
     Form& form = *session.new_form(request.string("name")).form;
     const Twips width = request.optional_number("width").value_or(form.width());
@@ -42,7 +42,7 @@ std::string control_name(const Request& request)
     return name;
 }
 
-nlohmann::ordered_json create_command(Session& session, const Request& request)
+std::string create_command(Session& session, const Request& request)
 {
     const std::string name = control_name(request);
     session.create_control(session.current_form(), request.string("progid"), name, place_of(request),
@@ -50,7 +50,7 @@ nlohmann::ordered_json create_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json label_command(Session& session, const Request& request)
+std::string label_command(Session& session, const Request& request)
 {
     const std::string name = control_name(request);
     session.current_form().add_label(name, to_text(request.optional_string("caption").value_or(name)),
@@ -58,19 +58,19 @@ nlohmann::ordered_json label_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json delete_command(Session& session, const Request& request)
+std::string delete_command(Session& session, const Request& request)
 {
     session.delete_control(session.current_form(), request.string("name"));
     return ok();
 }
 
-nlohmann::ordered_json mode_command(Session& session, const Request& request)
+std::string mode_command(Session& session, const Request& request)
 {
     session.current_form().set_user_mode(request.boolean("run"));
     return ok();
 }
 
-nlohmann::ordered_json save_command(Session& session, const Request& request)
+std::string save_command(Session& session, const Request& request)
 {
     save_form_file(std::filesystem::path(request.string("path")), session.current_form().describe());
     return ok();
@@ -78,7 +78,7 @@ nlohmann::ordered_json save_command(Session& session, const Request& request)
 
 // The whole file goes into a new form first: a file that fails anywhere leaves the form the user
 // had as it was.
-nlohmann::ordered_json open_command(Session& session, const Request& request)
+std::string open_command(Session& session, const Request& request)
 {
     const FormDescription description = load_form_file(std::filesystem::path(request.string("path")));
     session.require_no_modal_window("a new form");

@@ -19,20 +19,20 @@ void require_reached(bool is_reached, const std::string& what)
                          "the input cannot reach " + what + " (hidden, disabled or under a modal window)");
 }
 
-nlohmann::ordered_json focus_command(Session& session, const Request& request)
+std::string focus_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     require_reached(simulate::focus(session.target(target)), target);
     return ok();
 }
 
-nlohmann::ordered_json type_command(Session&, const Request& request)
+std::string type_command(Session&, const Request& request)
 {
     require_reached(simulate::type_text(to_text(request.string("text"))), "the focused widget");
     return ok();
 }
 
-nlohmann::ordered_json paste_command(Session&, const Request& request)
+std::string paste_command(Session&, const Request& request)
 {
     require_reached(simulate::paste(to_text(request.string("text"))), "the focused widget");
     return ok();
@@ -77,7 +77,7 @@ int16_t modifiers_of(const Request& request)
     return shift;
 }
 
-nlohmann::ordered_json key_command(Session&, const Request& request)
+std::string key_command(Session&, const Request& request)
 {
     const std::string name = request.string("key");
     for (const NamedKey& named : named_keys) {
@@ -89,7 +89,7 @@ nlohmann::ordered_json key_command(Session&, const Request& request)
     raise_host_error(host_error::BadField, "unknown key \"" + name + "\"");
 }
 
-nlohmann::ordered_json click_command(Session& session, const Request& request)
+std::string click_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     const Twips x = request.optional_number("x").value_or(0);
@@ -98,7 +98,7 @@ nlohmann::ordered_json click_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json dblclick_command(Session& session, const Request& request)
+std::string dblclick_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     const Twips x = request.optional_number("x").value_or(0);
@@ -107,14 +107,14 @@ nlohmann::ordered_json dblclick_command(Session& session, const Request& request
     return ok();
 }
 
-nlohmann::ordered_json mousemove_command(Session& session, const Request& request)
+std::string mousemove_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     require_reached(simulate::mouse_move(session.target(target), request.number("x"), request.number("y")), target);
     return ok();
 }
 
-nlohmann::ordered_json cursor_command(Session& session, const Request& request)
+std::string cursor_command(Session& session, const Request& request)
 {
     Screen& screen = session.app().screen();
     screen.cursor_x = request.int32("x");
@@ -122,7 +122,7 @@ nlohmann::ordered_json cursor_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json select_command(Session& session, const Request& request)
+std::string select_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     const std::string quoted = "\"" + target + "\"";
@@ -140,7 +140,7 @@ nlohmann::ordered_json select_command(Session& session, const Request& request)
     raise_host_error(host_error::BadField, "\"" + target + "\" is no list or combo box");
 }
 
-nlohmann::ordered_json activate_command(Session& session, const Request& request)
+std::string activate_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     Widget& widget = session.target(target);
@@ -151,14 +151,14 @@ nlohmann::ordered_json activate_command(Session& session, const Request& request
     return ok();
 }
 
-nlohmann::ordered_json menu_command(Session&, const Request& request)
+std::string menu_command(Session&, const Request& request)
 {
     simulate::choose_menu_item(request.string("item"));
     return ok();
 }
 
 // Closes the open pop-up menu with no item chosen, as Escape or a click outside it does.
-nlohmann::ordered_json dismiss_command(Session& session, const Request&)
+std::string dismiss_command(Session& session, const Request&)
 {
     if (session.app().open_menu() == nullptr)
         raise_host_error(host_error::NotPossibleNow, "no pop-up menu is open");
@@ -166,7 +166,7 @@ nlohmann::ordered_json dismiss_command(Session& session, const Request&)
     return ok();
 }
 
-nlohmann::ordered_json answer_command(Session& session, const Request& request)
+std::string answer_command(Session& session, const Request& request)
 {
     const Dialog* dialog = session.app().top_dialog();
     if (dialog == nullptr)

@@ -65,7 +65,7 @@ nlohmann::ordered_json widget_field(const Widget& widget, const std::string& tar
     raise_unknown_member(target, member);
 }
 
-nlohmann::ordered_json get_command(Session& session, const Request& request)
+std::string get_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     const std::string member = request.string("member");
@@ -100,8 +100,7 @@ bool put_place(Widget& window, std::string_view member, const Variant& value)
 }
 
 // A caption label has its caption and its place.
-nlohmann::ordered_json put_label(Label& label, const std::string& target, const std::string& member,
-                                 const Variant& value)
+std::string put_label(Label& label, const std::string& target, const std::string& member, const Variant& value)
 {
     if (TextEquals(to_text(member), u"Caption"))
         label.set_caption(CStr(value));
@@ -110,7 +109,7 @@ nlohmann::ordered_json put_label(Label& label, const std::string& target, const 
     return ok();
 }
 
-nlohmann::ordered_json put_with(Session& session, const Request& request, com::WORD flags)
+std::string put_with(Session& session, const Request& request, com::WORD flags)
 {
     const std::string target = request.string("target");
     const std::string member = request.string("member");
@@ -135,17 +134,17 @@ nlohmann::ordered_json put_with(Session& session, const Request& request, com::W
     raise_unknown_member(target, member);
 }
 
-nlohmann::ordered_json put_command(Session& session, const Request& request)
+std::string put_command(Session& session, const Request& request)
 {
     return put_with(session, request, DISPATCH_PROPERTYPUT);
 }
 
-nlohmann::ordered_json putref_command(Session& session, const Request& request)
+std::string putref_command(Session& session, const Request& request)
 {
     return put_with(session, request, DISPATCH_PROPERTYPUTREF);
 }
 
-nlohmann::ordered_json call_command(Session& session, const Request& request)
+std::string call_command(Session& session, const Request& request)
 {
     const std::string target = request.string("target");
     const std::string member = request.string("member");
@@ -159,9 +158,7 @@ nlohmann::ordered_json call_command(Session& session, const Request& request)
     nlohmann::ordered_json byref = nlohmann::ordered_json::array();
     for (const Variant& arg : args)
         byref.push_back(answer_value(arg));
-    nlohmann::ordered_json answer = ok(answer_value(result));
-    answer["byref"] = std::move(byref);
-    return answer;
+    return json_text(json_line({{"ok", answer_value(result)}, {"byref", std::move(byref)}}));
 }
 
 constexpr Command table[] = {

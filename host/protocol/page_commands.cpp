@@ -8,7 +8,7 @@
 namespace taviform {
 namespace {
 
-nlohmann::ordered_json pages_command(Session& session, const Request& request)
+std::string pages_command(Session& session, const Request& request)
 {
     std::vector<com::ComPtr<com::IUnknown>> controls;
     for (const auto& target : request.array("targets")) {
@@ -73,7 +73,7 @@ int16_t check_state(int64_t state, const std::string& field)
     return static_cast<int16_t>(state);
 }
 
-nlohmann::ordered_json field_command(Session& session, const Request& request)
+std::string field_command(Session& session, const Request& request)
 {
     PropertyPageFrame& frame = session.page_frame();
     const size_t page = page_of(frame, request);
@@ -98,18 +98,18 @@ nlohmann::ordered_json field_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json apply_command(Session& session, const Request&)
+std::string apply_command(Session& session, const Request&)
 {
     return ok(nlohmann::ordered_json{{"vt", "BOOL"}, {"v", session.page_frame().apply()}});
 }
 
-nlohmann::ordered_json ok_command(Session& session, const Request&)
+std::string ok_command(Session& session, const Request&)
 {
     session.page_frame().ok();
     return ok();
 }
 
-nlohmann::ordered_json cancel_command(Session& session, const Request&)
+std::string cancel_command(Session& session, const Request&)
 {
     session.page_frame().cancel();
     return ok();

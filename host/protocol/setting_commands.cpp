@@ -10,7 +10,7 @@ namespace taviform {
 namespace {
 
 // With "since", the version of a snapshot drawn before: only what changed after it.
-nlohmann::ordered_json snapshot_command(Session& session, const Request& request)
+std::string snapshot_command(Session& session, const Request& request)
 {
     if (request.has("since")) {
         const int64_t since = request.integer("since");
@@ -22,15 +22,15 @@ nlohmann::ordered_json snapshot_command(Session& session, const Request& request
 }
 
 // The same request and answer as a line of `taviform services`.
-nlohmann::ordered_json service_command(Session&, const Request& request)
+std::string service_command(Session&, const Request& request)
 {
     nlohmann::ordered_json service{{"fn", request.string("fn")}, {"args", request.array("args")}};
     if (const auto locale = request.optional_string("locale"))
         service["locale"] = *locale;
-    return nlohmann::ordered_json::parse(answer_services_request(service.dump()));
+    return json_text(nlohmann::ordered_json::parse(answer_services_request(service.dump())));
 }
 
-nlohmann::ordered_json advance_command(Session& session, const Request& request)
+std::string advance_command(Session& session, const Request& request)
 {
     const int64_t ms = request.integer("ms");
     if (ms < 0)
@@ -41,7 +41,7 @@ nlohmann::ordered_json advance_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json today_command(Session& session, const Request& request)
+std::string today_command(Session& session, const Request& request)
 {
     const double serial = request.number("date");
     if (!is_valid_date_serial(serial))
@@ -50,13 +50,13 @@ nlohmann::ordered_json today_command(Session& session, const Request& request)
     return ok();
 }
 
-nlohmann::ordered_json locale_command(Session& session, const Request& request)
+std::string locale_command(Session& session, const Request& request)
 {
     session.app().set_locale(request.string("name"));
     return ok();
 }
 
-nlohmann::ordered_json screen_command(Session& session, const Request& request)
+std::string screen_command(Session& session, const Request& request)
 {
     const double width = request.number("width");
     const double height = request.number("height");

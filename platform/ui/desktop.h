@@ -44,8 +44,9 @@ public:
     Text title = u"Taviform";
     // Every form alive, in the order created.
     const std::vector<Form*>& forms() const { return m_forms; }
-    // The shown forms, bottom to top.
-    std::vector<Form*> shown_forms() const;
+    // The shown forms, bottom to top. Showing or hiding a form changes it: a caller that may do
+    // either while it walks the forms walks a copy.
+    const std::vector<Form*>& shown_forms() const { return m_z_order; }
     Form* active_form() const { return m_active_form; }
     // The active window: an open box, else the active form; 0 when none.
     WindowHandle active_window() const;

@@ -19,7 +19,7 @@ Application& app() { return Application::current(); }
 // A form under an open modal form takes no input; one shown above it (opened from it) does.
 bool is_above_modal(const Form& form)
 {
-    std::vector<Form*> shown = app().shown_forms();
+    const std::vector<Form*>& shown = app().shown_forms();
     size_t barrier = 0;
     for (size_t i = 0; i < shown.size(); ++i)
         if (shown[i]->is_modal())

@@ -88,8 +88,6 @@ void Desktop::unregister_form(Form* form)
         m_focus = nullptr;
 }
 
-std::vector<Form*> Desktop::shown_forms() const { return m_z_order; }
-
 // A form raised to the top comes out from under the forms that were above it.
 void Desktop::form_shown(Form& form)
 {
