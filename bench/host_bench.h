@@ -46,6 +46,15 @@ public:
         m_out.str("");
     }
 
+    // Runs the line and returns what the session wrote for it.
+    std::string answer(const std::string& line)
+    {
+        m_session->execute(line);
+        std::string written = m_out.str();
+        m_out.str("");
+        return written;
+    }
+
     // The form "Big" with that many Text boxes, in design mode.
     void make_form(int64_t controls)
     {

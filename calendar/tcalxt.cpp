@@ -126,7 +126,7 @@ void TCalXT::put_SelDate(Date date)
 
 Variant TCalXT::reset()
 {
-    m_SelectedCell = &m_initbar;
+    set_described(m_SelectedCell, &m_initbar);
     const DateParts visible = date_parts(m_VisibleDate);
     const MonthGrid grid = month_grid(visible.year, visible.month);
     const Text& appointments = m_Appointments.text();
@@ -154,7 +154,7 @@ void TCalXT::fill_cell(Label& cell, const GridCell& grid_cell, TextView appointm
     const bool is_selected = grid_cell.is_in_month && grid_cell.date == m_SelDate;
     cell.set_border_style(is_selected ? border_style::FixedSingle : border_style::None);
     if (is_selected)
-        m_SelectedCell = &cell;
+        set_described(m_SelectedCell, &cell);
 }
 
 }  // namespace taviform

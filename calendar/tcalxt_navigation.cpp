@@ -155,7 +155,7 @@ void TCalXT::select_day_cell(int16_t index)
         put_SelDate(DateFromParts(visible.year, visible.month, CInt(Variant(cell.caption()))));
     });
     run_step([&] { cell.set_border_style(border_style::FixedSingle); });
-    run_step([&] { m_SelectedCell = &cell; });
+    run_step([&] { set_described(m_SelectedCell, &cell); });
 }
 
 void TCalXT::CdateC_DblClick(int16_t /*index*/)

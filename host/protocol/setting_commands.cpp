@@ -16,7 +16,7 @@ std::string snapshot_command(Session& session, const Request& request)
         const int64_t since = request.integer("since");
         if (since < 0)
             raise_host_error(host_error::BadField, "field \"since\" must not be negative");
-        return ok(session.snapshot_versions().changes(snapshot(session.app()), static_cast<uint64_t>(since)));
+        return ok(session.snapshot_versions().changes(session.app(), static_cast<uint64_t>(since)));
     }
     return ok(nlohmann::ordered_json::parse(snapshot(session.app()).dump()));
 }

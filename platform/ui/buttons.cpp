@@ -61,7 +61,7 @@ void CheckBox::set_value(int16_t value)
         raise_error(error::InvalidPropertyValue);
     if (value == m_value)
         return;
-    m_value = value;
+    set_described(m_value, value);
     raise(on_click);
 }
 

@@ -15,19 +15,19 @@ public:
     CommandButton(Widget* parent, std::string name, int16_t index = -1);
 
     const Text& caption() const { return m_caption; }
-    void set_caption(Text caption) { m_caption = std::move(caption); }
+    void set_caption(Text caption) { set_described(m_caption, std::move(caption)); }
     ButtonStyle style() const { return m_style; }
-    void set_style(ButtonStyle style) { m_style = style; }
+    void set_style(ButtonStyle style) { set_described(m_style, style); }
     const Picture& picture() const { return m_picture; }
-    void set_picture(Picture picture) { m_picture = std::move(picture); }
+    void set_picture(Picture picture) { set_described(m_picture, std::move(picture)); }
     Colour mask_colour() const { return m_mask_colour; }
-    void set_mask_colour(Colour colour) { m_mask_colour = colour; }
+    void set_mask_colour(Colour colour) { set_described(m_mask_colour, colour); }
     bool is_mask_colour_used() const { return m_is_mask_colour_used; }
-    void set_mask_colour_used(bool used) { m_is_mask_colour_used = used; }
+    void set_mask_colour_used(bool used) { set_described(m_is_mask_colour_used, used); }
     bool is_default() const { return m_is_default; }
-    void set_default(bool is_default) { m_is_default = is_default; }
+    void set_default(bool is_default) { set_described(m_is_default, is_default); }
     bool is_cancel() const { return m_is_cancel; }
-    void set_cancel(bool is_cancel) { m_is_cancel = is_cancel; }
+    void set_cancel(bool is_cancel) { set_described(m_is_cancel, is_cancel); }
 
     bool can_focus() const override { return true; }
     void deliver_key_down(int16_t key_code, int16_t shift) override;
@@ -50,13 +50,13 @@ public:
     CheckBox(Widget* parent, std::string name, int16_t index = -1);
 
     const Text& caption() const { return m_caption; }
-    void set_caption(Text caption) { m_caption = std::move(caption); }
+    void set_caption(Text caption) { set_described(m_caption, std::move(caption)); }
     int16_t value() const { return m_value; }
     // 0 or 1, else error 380.
     void set_value(int16_t value);
     // 0: the caption right of the box; 1: left of it.
     int16_t alignment() const { return m_alignment; }
-    void set_alignment(int16_t alignment) { m_alignment = alignment; }
+    void set_alignment(int16_t alignment) { set_described(m_alignment, alignment); }
 
     bool can_focus() const override { return true; }
     void deliver_click() override;

@@ -19,6 +19,7 @@ ComboBox::ComboBox(Widget* parent, std::string name, ComboStyle style, int16_t i
 
 void ComboBox::changed_if(bool is_changed)
 {
+    note_change();
     if (is_changed)
         raise(on_change);
 }
@@ -40,11 +41,19 @@ void ComboBox::show_current_item()
     m_buffer.set_text(m_list.text(m_list.current()));
     m_buffer.set_sel_start(0);
     m_buffer.set_sel_length(m_buffer.length());
+    note_change();
+}
+
+void ComboBox::add_item(TextView text, std::optional<int16_t> index)
+{
+    m_list.add(text, index);
+    note_change();
 }
 
 void ComboBox::remove_item(int16_t index)
 {
     m_list.remove(index);
+    note_change();
     if (m_style == ComboStyle::DropDownList)
         show_current_item();
 }
@@ -52,8 +61,21 @@ void ComboBox::remove_item(int16_t index)
 void ComboBox::clear()
 {
     m_list.clear();
+    note_change();
     if (m_style == ComboStyle::DropDownList)
         show_current_item();
+}
+
+void ComboBox::set_list(int16_t index, TextView text)
+{
+    m_list.set_text(index, text);
+    note_change();
+}
+
+void ComboBox::set_item_data(int16_t index, int32_t data)
+{
+    m_list.set_data(index, data);
+    note_change();
 }
 
 void ComboBox::set_list_index(int16_t index)
@@ -66,7 +88,7 @@ void ComboBox::set_list_index(int16_t index)
 
 void ComboBox::choose_item(int16_t index)
 {
-    m_is_dropped_down = false;
+    set_dropped_down(false);
     if (index < 0 || index >= m_list.count())
         return;
     m_list.set_current(index);

@@ -21,21 +21,29 @@ public:
     const Text& text() const { return m_buffer.text(); }
     void set_text(TextView text);
     int32_t sel_start() const { return m_buffer.sel_start(); }
-    void set_sel_start(int32_t start) { m_buffer.set_sel_start(start); }
+    void set_sel_start(int32_t start)
+    {
+        m_buffer.set_sel_start(start);
+        note_change();
+    }
     int32_t sel_length() const { return m_buffer.sel_length(); }
-    void set_sel_length(int32_t length) { m_buffer.set_sel_length(length); }
+    void set_sel_length(int32_t length)
+    {
+        m_buffer.set_sel_length(length);
+        note_change();
+    }
     Text sel_text() const { return m_buffer.sel_text(); }
     bool is_locked() const { return m_is_locked; }
-    void set_locked(bool locked) { m_is_locked = locked; }
+    void set_locked(bool locked) { set_described(m_is_locked, locked); }
 
-    void add_item(TextView text, std::optional<int16_t> index = std::nullopt) { m_list.add(text, index); }
+    void add_item(TextView text, std::optional<int16_t> index = std::nullopt);
     void remove_item(int16_t index);
     void clear();
     int16_t list_count() const { return m_list.count(); }
     Text list(int16_t index) const { return m_list.text(index); }
-    void set_list(int16_t index, TextView text) { m_list.set_text(index, text); }
+    void set_list(int16_t index, TextView text);
     int32_t item_data(int16_t index) const { return m_list.data(index); }
-    void set_item_data(int16_t index, int32_t data) { m_list.set_data(index, data); }
+    void set_item_data(int16_t index, int32_t data);
     int16_t list_index() const { return m_list.current(); }
     // Selects the item (its text becomes the text) and raises Click when the index changed.
     void set_list_index(int16_t index);
@@ -44,7 +52,7 @@ public:
 
     // The drop-down list: open while the user picks; the snapshot shows it.
     bool is_dropped_down() const { return m_is_dropped_down; }
-    void set_dropped_down(bool dropped) { m_is_dropped_down = dropped; }
+    void set_dropped_down(bool dropped) { set_described(m_is_dropped_down, dropped); }
     // The user picks an item from the drop-down list (the list closes).
     void choose_item(int16_t index);
     void paste(TextView text);
@@ -57,6 +65,7 @@ public:
     void describe(nlohmann::json& out) const override;
 
 private:
+    // After an edit of the buffer (the text, the selection or both): Change when the text changed.
     void changed_if(bool is_changed);
     void show_current_item();
 

@@ -9,6 +9,7 @@
 
 #include "platform/ui/environment.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/screen_changes.h"
 #include "platform/ui/types.h"
 
 namespace taviform {
@@ -51,6 +52,9 @@ public:
     // The active window: an open box, else the active form; 0 when none.
     WindowHandle active_window() const;
     Widget* find_widget(WindowHandle handle) const;
+    size_t widget_count() const { return m_widgets.size(); }
+    // What may show differently in the snapshot since its reader last took it.
+    ScreenChanges& screen_changes() { return m_screen_changes; }
 
     // --- Focus.
     Widget* focused_widget() const { return m_focus; }
@@ -111,6 +115,7 @@ private:
     OpenMenu* m_open_menu = nullptr;
     // Every widget alive by its handle; handles only grow, so this is also the order created.
     std::map<WindowHandle, Widget*> m_widgets;
+    ScreenChanges m_screen_changes{*this};
 };
 
 }  // namespace taviform

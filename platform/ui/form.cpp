@@ -55,7 +55,7 @@ void Form::load()
 {
     if (m_is_loaded)
         return;
-    m_is_loaded = true;
+    set_described(m_is_loaded, true);
     restart_timers(*this);
     raise(on_load);
 }
@@ -80,11 +80,11 @@ void Form::show(ShowMode mode)
     if (is_visible())
         app.activate(*this);
     if (mode == ShowMode::Modal) {
-        m_is_modal = true;
+        set_described(m_is_modal, true);
         struct ModalEnd {
-            bool& flag;
-            ~ModalEnd() { flag = false; }
-        } end{m_is_modal};
+            Form& form;
+            ~ModalEnd() { form.set_described(form.m_is_modal, false); }
+        } end{*this};
         app.run_modal([this] { return !is_visible() || !m_is_loaded; }, "the modal form " + name());
     }
 }
@@ -107,7 +107,7 @@ void Form::unload()
     if (cancel != 0)
         return;
     hide();
-    m_is_loaded = false;
+    set_described(m_is_loaded, false);
     m_has_shown = false;
     m_active_control = nullptr;
 }

@@ -21,7 +21,7 @@ public:
     ~Form() override;
 
     const Text& caption() const { return m_caption; }
-    void set_caption(Text caption) { m_caption = std::move(caption); }
+    void set_caption(Text caption) { set_described(m_caption, std::move(caption)); }
 
     bool is_loaded() const { return m_is_loaded; }
     bool is_modal() const { return m_is_modal; }

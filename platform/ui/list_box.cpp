@@ -91,15 +91,44 @@ ListBox::ListBox(Widget* parent, std::string name, int16_t index)
     set_border_style(border_style::FixedSingle);
 }
 
-void ListBox::remove_item(int16_t index) { m_list.remove(index); }
-void ListBox::clear() { m_list.clear(); }
+void ListBox::add_item(TextView text, std::optional<int16_t> index)
+{
+    m_list.add(text, index);
+    note_change();
+}
+
+void ListBox::remove_item(int16_t index)
+{
+    m_list.remove(index);
+    note_change();
+}
+
+void ListBox::clear()
+{
+    m_list.clear();
+    note_change();
+}
+
+void ListBox::set_list(int16_t index, TextView text)
+{
+    m_list.set_text(index, text);
+    note_change();
+}
+
+void ListBox::set_item_data(int16_t index, int32_t data)
+{
+    m_list.set_data(index, data);
+    note_change();
+}
 
 void ListBox::set_list_index(int16_t index) { select(index); }
 
 void ListBox::select(int16_t index)
 {
-    if (m_list.set_current(index))
+    if (m_list.set_current(index)) {
+        note_change();
         raise(on_click);
+    }
 }
 
 void ListBox::set_text(TextView text) { select(m_list.find_exact(-1, text)); }
@@ -109,6 +138,7 @@ void ListBox::click_item(int16_t index)
     if (index < 0 || index >= m_list.count())
         return;
     m_list.set_current(index);
+    note_change();
     raise(on_click);
 }
 

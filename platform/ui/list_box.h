@@ -74,14 +74,14 @@ class ListBox : public Widget {
 public:
     ListBox(Widget* parent, std::string name, int16_t index = -1);
 
-    void add_item(TextView text, std::optional<int16_t> index = std::nullopt) { m_list.add(text, index); }
+    void add_item(TextView text, std::optional<int16_t> index = std::nullopt);
     void remove_item(int16_t index);
     void clear();
     int16_t list_count() const { return m_list.count(); }
     Text list(int16_t index) const { return m_list.text(index); }
-    void set_list(int16_t index, TextView text) { m_list.set_text(index, text); }
+    void set_list(int16_t index, TextView text);
     int32_t item_data(int16_t index) const { return m_list.data(index); }
-    void set_item_data(int16_t index, int32_t data) { m_list.set_data(index, data); }
+    void set_item_data(int16_t index, int32_t data);
     int16_t list_index() const { return m_list.current(); }
     void set_list_index(int16_t index);
     int16_t new_index() const { return m_list.new_index(); }
@@ -90,7 +90,7 @@ public:
     // Selects the item equal to the text (without regard to case), none when no item equals it.
     void set_text(TextView text);
     bool is_integral_height() const { return m_is_integral_height; }
-    void set_integral_height(bool integral) { m_is_integral_height = integral; }
+    void set_integral_height(bool integral) { set_described(m_is_integral_height, integral); }
     // The rows that fit in the list's height, at least one.
     int16_t rows_per_page() const;
     // The LB_FINDSTRING and LB_FINDSTRINGEXACT searches.

@@ -14,7 +14,7 @@ nlohmann::json describe_tree(const Widget& widget)
     widget.describe(out);
     nlohmann::json children = nlohmann::json::array();
     for (const Widget* child : widget.children())
-        if (child->kind() != WidgetKind::Menu)
+        if (shows_in_tree(*child))
             children.push_back(describe_tree(*child));
     out["widgets"] = std::move(children);
     return out;
@@ -51,7 +51,19 @@ nlohmann::json describe_menu(const Application& app)
 
 }  // namespace
 
+bool shows_in_tree(const Widget& child) { return child.kind() != WidgetKind::Menu; }
+
 nlohmann::json snapshot(const Application& app)
+{
+    nlohmann::json out = describe_desktop(app);
+    nlohmann::json forms = nlohmann::json::array();
+    for (const Form* form : app.shown_forms())
+        forms.push_back(describe_tree(*form));
+    out["forms"] = std::move(forms);
+    return out;
+}
+
+nlohmann::json describe_desktop(const Application& app)
 {
     const Screen& screen = app.screen();
     nlohmann::json out;
@@ -61,10 +73,6 @@ nlohmann::json snapshot(const Application& app)
                      {"cursor_x", screen.cursor_x}, {"cursor_y", screen.cursor_y}};
     out["active_form"] = path_or_null(app.active_form());
     out["focus"] = path_or_null(app.focused_widget());
-    nlohmann::json forms = nlohmann::json::array();
-    for (const Form* form : app.shown_forms())
-        forms.push_back(describe_tree(*form));
-    out["forms"] = std::move(forms);
     out["dialogs"] = describe_dialogs(app);
     out["menu"] = describe_menu(app);
     if (!app.dialogs().empty())

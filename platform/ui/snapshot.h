@@ -6,6 +6,7 @@
 namespace taviform {
 
 class Application;
+class Widget;
 
 // {
 //   "screen": {"width", "height", "twips_per_pixel_x", "twips_per_pixel_y", "cursor_x", "cursor_y"},
@@ -18,5 +19,11 @@ class Application;
 // the same scene gives the same snapshot in every run. Field names are documented in
 // docs/platform.md.
 nlohmann::json snapshot(const Application& app);
+
+// The snapshot's fields but "forms": what the screen shows beside the widgets.
+nlohmann::json describe_desktop(const Application& app);
+
+// Whether a child shows among its parent's widgets: a menu shows only while open, as "menu".
+bool shows_in_tree(const Widget& child);
 
 }  // namespace taviform

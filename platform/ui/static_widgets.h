@@ -10,10 +10,10 @@ public:
     Label(Widget* parent, std::string name, int16_t index = -1);
 
     const Text& caption() const { return m_caption; }
-    void set_caption(Text caption) { m_caption = std::move(caption); }
+    void set_caption(Text caption) { set_described(m_caption, std::move(caption)); }
     // 0 left, 1 right, 2 centre.
     int16_t alignment() const { return m_alignment; }
-    void set_alignment(int16_t alignment) { m_alignment = alignment; }
+    void set_alignment(int16_t alignment) { set_described(m_alignment, alignment); }
 
     void describe(nlohmann::json& out) const override;
 
@@ -28,7 +28,7 @@ public:
     Frame(Widget* parent, std::string name, int16_t index = -1);
 
     const Text& caption() const { return m_caption; }
-    void set_caption(Text caption) { m_caption = std::move(caption); }
+    void set_caption(Text caption) { set_described(m_caption, std::move(caption)); }
 
     void describe(nlohmann::json& out) const override;
 
@@ -41,9 +41,9 @@ public:
     Image(Widget* parent, std::string name, int16_t index = -1);
 
     const Picture& picture() const { return m_picture; }
-    void set_picture(Picture picture) { m_picture = std::move(picture); }
+    void set_picture(Picture picture) { set_described(m_picture, std::move(picture)); }
     bool is_stretch() const { return m_is_stretch; }
-    void set_stretch(bool stretch) { m_is_stretch = stretch; }
+    void set_stretch(bool stretch) { set_described(m_is_stretch, stretch); }
 
     void describe(nlohmann::json& out) const override;
 
@@ -58,11 +58,11 @@ public:
     Shape(Widget* parent, std::string name, int16_t index = -1);
 
     int16_t shape() const { return m_shape; }
-    void set_shape(int16_t shape) { m_shape = shape; }
+    void set_shape(int16_t shape) { set_described(m_shape, shape); }
     Colour border_colour() const { return m_border_colour; }
-    void set_border_colour(Colour colour) { m_border_colour = colour; }
+    void set_border_colour(Colour colour) { set_described(m_border_colour, colour); }
     int16_t border_width() const { return m_border_width; }
-    void set_border_width(int16_t width) { m_border_width = width; }
+    void set_border_width(int16_t width) { set_described(m_border_width, width); }
 
     void describe(nlohmann::json& out) const override;
 

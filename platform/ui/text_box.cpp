@@ -13,6 +13,7 @@ TextBox::TextBox(Widget* parent, std::string name, int16_t index)
 
 void TextBox::changed_if(bool is_changed)
 {
+    note_change();
     if (is_changed)
         raise(on_change);
 }

@@ -17,22 +17,34 @@ public:
     const Text& text() const { return m_buffer.text(); }
     void set_text(TextView text);
     int32_t sel_start() const { return m_buffer.sel_start(); }
-    void set_sel_start(int32_t start) { m_buffer.set_sel_start(start); }
+    void set_sel_start(int32_t start)
+    {
+        m_buffer.set_sel_start(start);
+        note_change();
+    }
     int32_t sel_length() const { return m_buffer.sel_length(); }
-    void set_sel_length(int32_t length) { m_buffer.set_sel_length(length); }
+    void set_sel_length(int32_t length)
+    {
+        m_buffer.set_sel_length(length);
+        note_change();
+    }
     Text sel_text() const { return m_buffer.sel_text(); }
     void set_sel_text(TextView text);
     bool is_locked() const { return m_is_locked; }
-    void set_locked(bool locked) { m_is_locked = locked; }
+    void set_locked(bool locked) { set_described(m_is_locked, locked); }
     // 0: no limit. Error 380 when negative.
     int32_t max_length() const { return m_buffer.max_length(); }
-    void set_max_length(int32_t max_length) { m_buffer.set_max_length(max_length); }
+    void set_max_length(int32_t max_length)
+    {
+        m_buffer.set_max_length(max_length);
+        note_change();
+    }
 
     // Design settings the controls only read.
     int16_t alignment() const { return m_alignment; }
-    void set_alignment(int16_t alignment) { m_alignment = alignment; }
+    void set_alignment(int16_t alignment) { set_described(m_alignment, alignment); }
     bool is_multi_line() const { return m_is_multi_line; }
-    void set_multi_line(bool multi_line) { m_is_multi_line = multi_line; }
+    void set_multi_line(bool multi_line) { set_described(m_is_multi_line, multi_line); }
     int16_t scroll_bars() const { return m_scroll_bars; }
     void set_scroll_bars(int16_t scroll_bars) { m_scroll_bars = scroll_bars; }
 
@@ -47,6 +59,7 @@ public:
     void describe(nlohmann::json& out) const override;
 
 private:
+    // After an edit of the buffer (the text, the selection or both): Change when the text changed.
     void changed_if(bool is_changed);
 
     detail::EditBuffer m_buffer;

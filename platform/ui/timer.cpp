@@ -27,13 +27,13 @@ void Timer::set_interval(int32_t interval)
 {
     if (interval < 0)
         raise_error(error::InvalidPropertyValue);
-    m_interval = interval;
+    set_described(m_interval, interval);
     reschedule();
 }
 
 void Timer::set_timer_enabled(bool enabled)
 {
-    m_is_timer_enabled = enabled;
+    set_described(m_is_timer_enabled, enabled);
     reschedule();
 }
 

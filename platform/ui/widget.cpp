@@ -55,6 +55,17 @@ Widget::~Widget()
         app->forget_widget(this);
 }
 
+void Widget::set_name(std::string name)
+{
+    if (name == m_name)
+        return;
+    m_name = std::move(name);
+    note_change();
+    // The paths of the widget and of all inside it change with its name.
+    if (Application* app = application())
+        app->screen_changes().tree_changed();
+}
+
 std::string Widget::path() const
 {
     std::string own = m_name;
@@ -73,22 +84,26 @@ void Widget::set_parent(Widget* parent)
 void Widget::attach(Widget* parent)
 {
     m_parent = parent;
-    if (parent) {
-        // Tab order starts as the order of creation within the parent.
-        m_tab_index = static_cast<int>(parent->m_children.size());
-        parent->m_children.push_back(this);
-    }
+    if (!parent)
+        return;
+    // Tab order starts as the order of creation within the parent.
+    set_described(m_tab_index, static_cast<int>(parent->m_children.size()));
+    parent->m_children.push_back(this);
+    if (Application* app = application())
+        app->screen_changes().tree_changed();
 }
 
 void Widget::detach()
 {
-    if (m_parent) {
-        // Searched from the end: a form's windows are taken off in the reverse order of their making.
-        std::vector<Widget*>& siblings = m_parent->m_children;
-        if (const auto found = std::find(siblings.rbegin(), siblings.rend(), this); found != siblings.rend())
-            siblings.erase(std::next(found).base());
-    }
+    if (!m_parent)
+        return;
+    // Searched from the end: a form's windows are taken off in the reverse order of their making.
+    std::vector<Widget*>& siblings = m_parent->m_children;
+    if (const auto found = std::find(siblings.rbegin(), siblings.rend(), this); found != siblings.rend())
+        siblings.erase(std::next(found).base());
     m_parent = nullptr;
+    if (Application* app = application())
+        app->screen_changes().tree_changed();
 }
 
 Form* Widget::form() const
@@ -111,8 +126,10 @@ void Widget::move(Twips left, Twips top, Twips width, Twips height)
     m_top = top;
     m_width = width;
     m_height = height;
-    if (size_changed || place_moved)
+    if (size_changed || place_moved) {
+        note_change();
         place_changed(size_changed);
+    }
     if (size_changed)
         invalidate();
 }
@@ -131,12 +148,12 @@ void Widget::change_frame(Change&& change)
 
 void Widget::set_border_style(int16_t style)
 {
-    change_frame([&] { m_border_style = style; });
+    change_frame([&] { set_described(m_border_style, style); });
 }
 
 void Widget::set_appearance(int16_t appearance)
 {
-    change_frame([&] { m_appearance = appearance; });
+    change_frame([&] { set_described(m_appearance, appearance); });
 }
 
 Twips Widget::screen_left() const
@@ -157,12 +174,12 @@ void Widget::set_visible(bool visible)
         return;
     }
     const bool was_visible = m_is_visible;
-    m_is_visible = visible;
+    set_visible_flag(visible);
     if (visible && !was_visible)
         expose(*this);
 }
 
-void Widget::set_enabled(bool enabled) { m_is_enabled = enabled; }
+void Widget::set_enabled(bool enabled) { set_described(m_is_enabled, enabled); }
 
 bool Widget::is_shown() const
 {
@@ -192,6 +209,16 @@ void Widget::set_focus()
     if (!can_focus() || !accepts_input())
         raise_error(error::InvalidProcedureCall);
     Application::current().set_focus(this);
+}
+
+void Widget::note_change()
+{
+    if (m_is_change_noted)
+        return;
+    if (Application* app = application()) {
+        m_is_change_noted = true;
+        app->screen_changes().widget_changed(m_handle);
+    }
 }
 
 void Widget::raise_mouse(const MouseHandler& handler, int16_t button, int16_t shift, Twips x, Twips y)

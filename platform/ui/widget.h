@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -55,7 +56,7 @@ public:
     WidgetKind kind() const { return m_kind; }
     const std::string& name() const { return m_name; }
     // A host renames a control it sites ("TaviText1").
-    void set_name(std::string name) { m_name = std::move(name); }
+    void set_name(std::string name);
     // The index inside a control array; -1 for a widget that is not in one.
     int16_t index() const { return m_index; }
     WindowHandle handle() const { return m_handle; }
@@ -101,12 +102,12 @@ public:
     bool is_shown() const;
 
     Colour back_colour() const { return m_back_colour; }
-    void set_back_colour(Colour colour) { m_back_colour = colour; }
+    void set_back_colour(Colour colour) { set_described(m_back_colour, colour); }
     Colour fore_colour() const { return m_fore_colour; }
-    void set_fore_colour(Colour colour) { m_fore_colour = colour; }
+    void set_fore_colour(Colour colour) { set_described(m_fore_colour, colour); }
     const Font& font() const { return m_font; }
-    void set_font(const Font& font) { m_font = font; }
-    void set_font_bold(bool bold) { m_font.bold = bold; }
+    void set_font(const Font& font) { set_described(m_font, font); }
+    void set_font_bold(bool bold) { set_described(m_font.bold, bold); }
     int16_t border_style() const { return m_border_style; }
     // A border that takes a different inner area resizes the widget's inside (place_changed).
     void set_border_style(int16_t style);
@@ -114,18 +115,18 @@ public:
     int16_t appearance() const { return m_appearance; }
     void set_appearance(int16_t appearance);
     int16_t mouse_pointer() const { return m_mouse_pointer; }
-    void set_mouse_pointer(int16_t pointer) { m_mouse_pointer = pointer; }
+    void set_mouse_pointer(int16_t pointer) { set_described(m_mouse_pointer, pointer); }
     const Text& tool_tip() const { return m_tool_tip; }
-    void set_tool_tip(Text tip) { m_tool_tip = std::move(tip); }
+    void set_tool_tip(Text tip) { set_described(m_tool_tip, std::move(tip)); }
     // What the widget is for inside its control ("drop-button", "day"), so that a display can
     // treat the parts of a control by their purpose rather than by their names.
     const std::string& role() const { return m_role; }
-    void set_role(std::string role) { m_role = std::move(role); }
+    void set_role(std::string role) { set_described(m_role, std::move(role)); }
 
     // Tab order among the widgets of one parent: lower first; widgets start in the order they were
     // created there.
     int tab_index() const { return m_tab_index; }
-    void set_tab_index(int index) { m_tab_index = index; }
+    void set_tab_index(int index) { set_described(m_tab_index, index); }
     bool is_tab_stop() const { return m_is_tab_stop; }
     void set_tab_stop(bool stop) { m_is_tab_stop = stop; }
     // Kinds that can hold the focus (text, list and combo boxes, buttons, check boxes).
@@ -173,12 +174,25 @@ public:
 
     // Writes this widget's fields (those of its kind) into a snapshot object.
     virtual void describe(nlohmann::json& out) const;
+    // Tells the snapshot's reader that what describe() writes may have changed. Every change of
+    // it comes through here, before the events it raises, so that a look at the screen needs to
+    // describe only the widgets that said so.
+    void note_change();
 
 protected:
     // The application the widget was created in; nullptr once that application has ended.
     Application* application() const;
     // Changes the flag alone; forms route set_visible through show and hide.
-    void set_visible_flag(bool visible) { m_is_visible = visible; }
+    void set_visible_flag(bool visible) { set_described(m_is_visible, visible); }
+    // Sets a field that describe() writes, noting the change when the value differs.
+    template<typename Field, typename Value>
+    void set_described(Field& field, Value&& value)
+    {
+        if (field == value)
+            return;
+        field = std::forward<Value>(value);
+        note_change();
+    }
     // After the place or size changed (resize events hook in here).
     virtual void place_changed(bool size_changed) { (void)size_changed; }
     static void raise(const Handler& handler)
@@ -191,6 +205,7 @@ protected:
     void drop_paint_request() { m_is_paint_pending = false; }
 
 private:
+    friend class ScreenChanges;
     // Changes the frame, then tells the widget when the inner area changed with it.
     template<typename Change>
     void change_frame(Change&& change);
@@ -221,6 +236,7 @@ private:
     int m_tab_index;
     bool m_is_tab_stop = true;
     bool m_is_paint_pending = false;
+    bool m_is_change_noted = false;  // until the snapshot's reader takes the changes
 };
 
 namespace detail {

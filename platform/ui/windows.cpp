@@ -81,11 +81,14 @@ void Desktop::register_form(Form* form) { m_forms.push_back(form); }
 void Desktop::unregister_form(Form* form)
 {
     std::erase(m_forms, form);
-    std::erase(m_z_order, form);
+    if (std::erase(m_z_order, form) != 0)
+        m_screen_changes.tree_changed();
     if (m_active_form == form)
         m_active_form = nullptr;
-    if (m_focus && m_focus->form() == form)
+    if (m_focus && m_focus->form() == form) {
+        m_focus->note_change();
         m_focus = nullptr;
+    }
 }
 
 // A form raised to the top comes out from under the forms that were above it.
@@ -94,6 +97,8 @@ void Desktop::form_shown(Form& form)
     const auto place = std::ranges::find(m_z_order, &form);
     const std::vector<Form*> covering = place == m_z_order.end() ? std::vector<Form*>{}
                                                                  : std::vector<Form*>(place + 1, m_z_order.end());
+    if (place == m_z_order.end() || !covering.empty())
+        m_screen_changes.tree_changed();
     std::erase(m_z_order, &form);
     m_z_order.push_back(&form);
     for (Form* above : covering)
@@ -113,6 +118,8 @@ void Desktop::form_hidden(Form& form)
 {
     const auto place = std::ranges::find(m_z_order, &form);
     const size_t beneath = place == m_z_order.end() ? 0 : static_cast<size_t>(place - m_z_order.begin());
+    if (place != m_z_order.end())
+        m_screen_changes.tree_changed();
     std::erase(m_z_order, &form);
     const Rect uncovered = screen_rect(form);
     for (size_t below = 0; below < beneath; ++below)
@@ -123,6 +130,7 @@ void Desktop::form_hidden(Form& form)
         return;
     }
     m_active_form = nullptr;
+    form.note_change();
     if (Form* next = topmost_other_form(&form)) {
         activate(*next);
     } else {
@@ -153,6 +161,10 @@ void Desktop::set_focus(Widget* widget)
     std::vector<Scope> old_scopes = scopes_of(old);
     std::vector<Scope> new_scopes = scopes_of(widget);
     m_focus = widget;
+    if (old)
+        old->note_change();
+    if (widget)
+        widget->note_change();
     if (widget)
         if (Form* form = widget->form())
             form->m_active_control = widget;
@@ -185,8 +197,11 @@ void Desktop::activate_with_focus(Form& form, Widget* focus)
     if (m_active_form != &form) {
         Form* old = m_active_form;
         m_active_form = &form;
-        if (old)
+        form.note_change();
+        if (old) {
+            old->note_change();
             old->raise_deactivation();
+        }
         if (form.on_activate)
             form.on_activate();
     }

@@ -80,6 +80,7 @@ protected:
     }
 
     const std::filesystem::path& registry() const { return m_registry; }
+    Session& session() { return *m_session; }
     Application& app() { return m_app; }
 
 private:
