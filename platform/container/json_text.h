@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,5 +38,15 @@ Json read_json_text(std::string_view text);
 
 extern template nlohmann::json read_json_text<nlohmann::json>(std::string_view);
 extern template nlohmann::ordered_json read_json_text<nlohmann::ordered_json>(std::string_view);
+
+// What read_json_text reads first: the value of a text the JSON library accepts, read in one pass
+// without its lexer and parser, the same value of the same types (a whole number without a sign
+// unsigned, with one signed). nullopt for a text the library refuses, and for a number beyond the
+// range of its type or of a double, which the library reads and words the errors of.
+template<typename Json>
+std::optional<Json> read_json_directly(std::string_view text);
+
+extern template std::optional<nlohmann::json> read_json_directly<nlohmann::json>(std::string_view);
+extern template std::optional<nlohmann::ordered_json> read_json_directly<nlohmann::ordered_json>(std::string_view);
 
 }  // namespace taviform
