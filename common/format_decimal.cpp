@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
-#include <optional>
 
 #include "common/automation_error.h"
 
@@ -67,41 +67,59 @@ constexpr int max_scale = 22;
 
 Uint128 power_of_ten(int k) { return k < 20 ? powers_of_ten[k] : Uint128(powers_of_ten[19]) * powers_of_ten[k - 19]; }
 
-Decimal from_integer(uint64_t value, int exponent, bool is_negative)
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// A nonzero integer as the digits of `d`, two digits a step.
+void set_integer(Decimal& d, uint64_t value, int exponent, bool is_negative)
 {
     char buffer[20];
     char* first = std::end(buffer);
-    for (; value > 0; value /= 10)
-        *--first = static_cast<char>('0' + value % 10);
-    Decimal d;
+    for (; value >= 100; value /= 100) {
+        first -= 2;
+        std::memcpy(first, &digit_pairs[2 * (value % 100)], 2);
+    }
+    if (value >= 10) {
+        first -= 2;
+        std::memcpy(first, &digit_pairs[2 * value], 2);
+    } else {
+        *--first = static_cast<char>('0' + value);
+    }
+    char* last = std::end(buffer);
+    while (last[-1] == '0')
+        --last;
     d.is_negative = is_negative;
     d.exponent = exponent;
-    d.digits.assign(first, std::end(buffer));
-    trim_zeros(d);
-    return d;
+    d.digits.assign(first, last);
 }
 
 // x = m x 2^-s rounded half to even to `significant` digits by integer arithmetic: m x 10^k
 // shifted right by s is the quotient, the bits shifted out the remainder. Exact wherever the
-// product fits 128 bits, which covers normal doubles from about 10^-8 to 10^significant; nullopt
+// product fits 128 bits, which covers normal doubles from about 10^-8 to 10^significant; false
 // elsewhere.
-std::optional<Decimal> rounded_exactly(double value, int significant)
+bool round_exactly(double value, int significant, Decimal& d)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     if (biased == 0)
-        return std::nullopt;  // zero and the subnormals
+        return false;  // zero and the subnormals
     const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
     const int shift = 1075 - biased;
     if (shift <= 0 || shift >= 128)
-        return std::nullopt;
+        return false;
     // floor(log10 x) is this or one more: 78913 / 2^18 is just below log10(2).
     const int power_estimate = ((52 - shift) * 78913) >> 18;
     const uint64_t least = powers_of_ten[static_cast<size_t>(significant - 1)];
     const uint64_t bound = powers_of_ten[static_cast<size_t>(significant)];
     for (int k = significant - 1 - power_estimate; k >= significant - 2 - power_estimate; --k) {
         if (k < 0 || k > max_scale)
-            return std::nullopt;
+            return false;
         const Uint128 product = Uint128(mantissa) * power_of_ten(k);
         uint64_t quotient = static_cast<uint64_t>(product >> shift);
         if (quotient >= bound)
@@ -111,9 +129,10 @@ std::optional<Decimal> rounded_exactly(double value, int significant)
         if (remainder > half || (remainder == half && quotient % 2 == 1))
             ++quotient;
         const bool is_carried = quotient == bound;
-        return from_integer(is_carried ? least : quotient, significant - k + is_carried, value < 0);
+        set_integer(d, is_carried ? least : quotient, significant - k + is_carried, value < 0);
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 // The binary value rounded once to `significant` digits: rounding a shorter text again could
@@ -124,8 +143,9 @@ Decimal decimal_of_binary(Binary value, int significant)
 {
     if (!std::isfinite(value))
         raise_error(error::Overflow);
-    if (auto exact = rounded_exactly(static_cast<double>(value), significant))
-        return std::move(*exact);
+    Decimal d;
+    if (round_exactly(static_cast<double>(value), significant, d))
+        return d;
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
                                       significant - 1);

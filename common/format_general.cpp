@@ -1,4 +1,7 @@
 // The general text of a number and the locale's currency text of an amount.
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -38,17 +41,28 @@ Text exponent_form(const Decimal& value, const Locale& locale)
     return out;
 }
 
-// The format of a currency amount: grouped, with the currency's places. Written into a buffer
-// of the thread's, so that a call allocates nothing.
-TextView currency_amount_format(int places)
+// The format of a currency amount: grouped, with the currency's places.
+Text currency_amount_format(int places)
 {
-    thread_local Text format;
-    format.assign(u"#,##0");
+    Text format(u"#,##0");
     if (places > 0) {
         format.push_back(u'.');
         format.append(static_cast<size_t>(places), u'0');
     }
     return format;
+}
+
+// Currencies have up to four places: their amount sections are tokenized once, at the first call.
+constexpr int tabled_places = 10;
+const std::array<FormatSection, tabled_places>& tabled_amount_sections()
+{
+    static const std::array<FormatSection, tabled_places> sections = [] {
+        std::array<FormatSection, tabled_places> out;
+        for (int places = 0; places < tabled_places; ++places)
+            out[static_cast<size_t>(places)] = tokenize_format(currency_amount_format(places)).front();
+        return out;
+    }();
+    return sections;
 }
 
 // The amount part of a currency pattern: a run of "#", "0", "," and "." characters.
@@ -75,10 +89,16 @@ Text general_number(Decimal value, const Locale& locale, int significant)
 Text currency_text(const Decimal& value, const Locale& locale)
 {
     const bool is_negative = value.is_negative;
-    const auto amount_format = tokenized_format(currency_amount_format(locale.currency_digits));
+    const int places = std::max(locale.currency_digits, 0);
+    std::shared_ptr<const std::vector<FormatSection>> untabled;
+    if (places >= tabled_places)
+        untabled = tokenized_format(currency_amount_format(places));
+    const FormatSection& amount = untabled ? untabled->front() : tabled_amount_sections()[static_cast<size_t>(places)];
 
     const Text& pattern = is_negative ? locale.currency_negative_pattern : locale.currency_positive_pattern;
     Text out;
+    // Room for the pattern's text, the symbol and a grouped amount, so that the amount is written in place.
+    out.reserve(pattern.size() + locale.currency_symbol.size() + 32);
     if (is_negative && pattern.find_first_of(u"-(\u2212") == Text::npos)
         out.push_back(u'-');
     bool is_amount_written = false;
@@ -87,7 +107,7 @@ Text currency_text(const Decimal& value, const Locale& locale)
             out += locale.currency_symbol;
         } else if (is_amount_char(c)) {
             if (!std::exchange(is_amount_written, true))
-                append_number(out, value, amount_format->front(), locale, MinusSign::Hide);
+                append_number(out, value, amount, locale, MinusSign::Hide);
         } else if (c == u'-') {
             out += locale.minus_sign.empty() ? TextView(u"-") : TextView(locale.minus_sign);
         } else if (c != u'\'') {

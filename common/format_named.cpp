@@ -80,11 +80,15 @@ std::optional<NamedFormat> find_named_format(TextView format)
 {
     if (format.empty())
         return std::nullopt;
-    // Most format texts name nothing: the first letter turns them away before a whole comparison.
+    // Most format texts name nothing: the first letter turns them away before a whole comparison,
+    // and most begin with no letter at all (every name begins with an ASCII one).
     const char16_t first = fold_unit(format.front());
+    if (first < u'a' || first > u'z')
+        return std::nullopt;
     for (const NamedEntry& entry : named_formats) {
+        // The names are mostly written as listed: an exact comparison settles those.
         if (format.size() == entry.name.size() && first == fold_unit(entry.name.front()) &&
-            matches_at(format, 0, entry.name))
+            (format == entry.name || matches_at(format, 0, entry.name)))
             return entry.format;
     }
     return std::nullopt;

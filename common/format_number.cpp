@@ -71,7 +71,6 @@ public:
           m_group(static_cast<size_t>(std::max(locale.grouping_size, 1)))
     {
         const size_t integer = digits.integer_count();
-        m_until_group = integer % m_group == 0 ? m_group : integer % m_group;
         m_out.reserve(m_out.size() + 1 + integer * (1 + locale.grouping_separator.size()) +
                       locale.decimal_separator.size() + digits.fraction_count() + digits.exponent_length() + 8 +
                       layout.literal_length + static_cast<size_t>(layout.percent_count));
@@ -88,11 +87,27 @@ public:
     }
 
 private:
+    // The units of the first group: one division gives them and the separators, and is done
+    // once, as dividing costs more than the rest of a unit.
+    size_t first_group_size(size_t count, size_t& separators) const
+    {
+        if (count == 0) {
+            separators = 0;
+            return m_group;
+        }
+        separators = (count - 1) / m_group;
+        return count - separators * m_group;
+    }
+
     // Whether the next unit starts a group; counts it.
     bool starts_group()
     {
         if (!m_layout.has_grouping)
             return false;
+        if (m_units_written == 0) {
+            size_t separators = 0;
+            m_until_group = first_group_size(m_digits.integer_count(), separators);
+        }
         const bool starts = m_units_written++ > 0 && m_until_group == 0;
         if (starts)
             m_until_group = m_group;
@@ -100,9 +115,26 @@ private:
         return starts;
     }
 
+    // All the integer units at once, into room made for them: the separators are known before.
     void write_all_integer()
     {
-        write_units(0, m_digits.integer_count());
+        const size_t count = m_digits.integer_count();
+        const Text& separator = m_locale.grouping_separator;
+        size_t separators = 0;
+        size_t until_group = first_group_size(count, separators);
+        const size_t at = m_out.size();
+        m_out.resize(at + count + (m_layout.has_grouping ? separators * separator.size() : 0));
+        char16_t* next = m_out.data() + at;
+        for (size_t i = 0; i < count; ++i, --until_group) {
+            if (until_group == 0) {
+                until_group = m_group;
+                // A unit at a time: a library copy call costs more than the one or two units.
+                for (size_t j = 0; m_layout.has_grouping && j < separator.size(); ++j)
+                    *next++ = separator[j];
+            }
+            *next++ = m_digits.integer_digit(i);
+        }
+        m_integer_end = m_out.size();
         m_is_integer_written = true;
     }
 
@@ -127,6 +159,12 @@ private:
 
     void write_integer_placeholder()
     {
+        // Placeholders with nothing shown between them take the integer whole, at the first.
+        if (m_layout.is_integer_run) {
+            if (!m_is_integer_written)
+                write_all_integer();
+            return;
+        }
         const size_t count = m_layout.integer_count;
         const size_t k = m_integer_seen++;
         const size_t units = m_digits.integer_count();
@@ -186,7 +224,7 @@ private:
     const Locale& m_locale;
     Text& m_out;
     size_t m_group;
-    size_t m_until_group = 0;  // units before the next group starts
+    size_t m_until_group = 0;  // units before the next group starts, once the first is written
     size_t m_units_written = 0;
     int m_phase = 0;  // 0 integer, 1 fraction, 2 exponent
     size_t m_integer_seen = 0;

@@ -18,8 +18,11 @@ NumberLayout read_number_layout(const std::vector<FormatToken>& tokens)
     NumberLayout layout;
     enum class Phase { Integer, Fraction, Exponent } phase = Phase::Integer;
     int pending_commas = 0;
+    bool is_integer_broken = false;  // something shown since the last integer placeholder
     for (const FormatToken& t : tokens) {
         layout.literal_length += t.text.size();
+        if (phase == Phase::Integer && layout.integer_count > 0 && !is_placeholder(t) && t.kind != TokenKind::Comma)
+            is_integer_broken = true;
         if (t.kind == TokenKind::Percent)
             ++layout.percent_count;
         if (phase != Phase::Exponent && t.kind == TokenKind::Comma && layout.integer_count > 0)
@@ -27,6 +30,7 @@ NumberLayout read_number_layout(const std::vector<FormatToken>& tokens)
         if (is_placeholder(t)) {
             const bool is_zero = t.kind == TokenKind::Zero;
             if (phase == Phase::Integer) {
+                layout.is_integer_run = layout.is_integer_run && !is_integer_broken;
                 layout.has_grouping = layout.has_grouping || pending_commas > 0;
                 ++layout.integer_count;
                 layout.integer_min = is_zero || layout.integer_min > 0 ? layout.integer_min + 1 : 0;

@@ -17,6 +17,7 @@ struct NumberLayout {
     size_t exponent_min = 0;    // the exponent's digits shown at least: its 0 placeholders
     size_t literal_length = 0;  // the characters of the section's literals
     bool has_grouping = false;
+    bool is_integer_run = true;  // nothing shown between the integer placeholders (commas show nothing)
     int thousands_scale = 0;  // commas just before the point or ending the number, each / 1000
     int percent_count = 0;
     bool has_exponent = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -225,11 +226,16 @@ std::vector<FormatSection> tokenize_format(TextView format) { return Tokenizer(f
 std::shared_ptr<const std::vector<FormatSection>> tokenized_format(TextView format)
 {
     using Sections = std::shared_ptr<const std::vector<FormatSection>>;
-    // A thread mostly asks for the format it asked for last: that one it keeps, without the lock.
-    thread_local Text last_format;
-    thread_local Sections last_sections;
-    if (last_sections && format == last_format)
-        return last_sections;
+    // A thread mostly asks for the format it asked for last: that one it keeps, without the lock,
+    // in one thread-local object, so that a call looks the thread's storage up once.
+    struct Last {
+        Text format;
+        Sections sections;
+    };
+    thread_local Last last;
+    if (last.sections && format.size() == last.format.size() &&
+        (format.empty() || std::memcmp(format.data(), last.format.data(), format.size() * sizeof(char16_t)) == 0))
+        return last.sections;
 
     constexpr size_t capacity = 256;
     static std::mutex mutex;
@@ -251,8 +257,8 @@ std::shared_ptr<const std::vector<FormatSection>> tokenized_format(TextView form
             cache.emplace(Text(format), sections);
         }
     }
-    last_format.assign(format);
-    last_sections = sections;
+    last.format.assign(format);
+    last.sections = sections;
     return sections;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace taviform {
 namespace {
@@ -103,6 +104,67 @@ TEST(FormatNumber, RoundsHalfAwayFromZeroOnTheShortestDecimal)
         {1.5, u"0", "2"},           {2.5, u"0", "3"},          {-2.5, u"0", "-3"},
         {-0.4, u"0", "-0"},         {0.05, u"0.0", "0.1"},     {0.04999, u"0.0", "0.0"},
         {9.995, u"0.00", "10.00"},  {999.5, u"#,##0", "1,000"}, {0.1 + 0.2, u"0.0000000000000000", "0.3000000000000000"},
+    };
+    const Locale en = locale_named("en-US");
+    for (const auto& c : cases)
+        check(c, en);
+}
+
+// Integer placeholders with nothing shown between them take the integer whole; an empty literal
+// between them takes the placeholder-by-placeholder way, which must come to the same text for
+// every group size and separator.
+TEST(FormatNumber, GroupsTheSameWholeOrPlaceholderByPlaceholder)
+{
+    struct Grouping {
+        int size;
+        const char16_t* separator;
+    };
+    const Grouping groupings[] = {{3, u","}, {1, u"."}, {2, u"\u202F"}, {4, u"<>"}, {3, u""}};
+    const double values[] = {0.0, 0.5, 7.0, -42.0, 999.995, 1234.5, -1234567.891, 123456789012.0, 1e20, 0.000123};
+    const std::pair<const char16_t*, const char16_t*> formats[] = {
+        {u"#,##0.00", u"#,#\"\"#0.00"},
+        {u"0,000", u"0,0\"\"00"},
+        {u"#,##0,.0", u"#,#\"\"#0,.0"},
+        {u"#,##0%", u"#,\"\"##0%"},
+    };
+    Locale locale = locale_named("en-US");
+    for (const Grouping& g : groupings) {
+        locale.grouping_size = g.size;
+        locale.grouping_separator = g.separator;
+        for (const auto& [whole, by_placeholder] : formats) {
+            for (const double value : values) {
+                SCOPED_TRACE(to_utf8(whole) + " " + std::to_string(value) + " group " + std::to_string(g.size));
+                EXPECT_EQ(FormatText(value, whole, locale), FormatText(value, by_placeholder, locale));
+            }
+        }
+    }
+    locale.grouping_size = 4;
+    locale.grouping_separator = u"<>";
+    EXPECT_EQ(to_utf8(FormatText(-1234567.891, u"#,##0.00", locale)), "-123<>4567.89");
+    EXPECT_EQ(to_utf8(FormatText(5.0, u"0,000,000", locale)), "000<>0005");
+}
+
+// A double is first rounded half to even to its 15 significant digits (an exact tie at the
+// sixteenth digit keeps the even digit), then the format rounds those half away from zero, in
+// whichever section the value's sign picks.
+TEST(FormatNumber, RoundsAtTheBoundariesInEachSection)
+{
+    const NumberFormatCase cases[] = {
+        {100000000000000.5, u"0", "100000000000000"},
+        {100000000000001.5, u"0", "100000000000002"},
+        {-100000000000002.5, u"#,##0", "-100,000,000,000,002"},
+        {0.125, u"0.00", "0.13"},
+        {-0.125, u"0.00;(0.00)", "(0.13)"},
+        {-2.5, u"0;(0)", "(3)"},
+        {-0.4, u"0;(0)", "(0)"},
+        {0.0, u"0.0;(0.0);\"zero\"", "zero"},
+        {-0.0, u"0.0;(0.0);\"zero\"", "zero"},
+        {1e-300, u"0.00", "0.00"},
+        {-1e-300, u"0.00", "-0.00"},
+        {1e300, u"0.0E+00", "1.0E+300"},
+        {-9.9999999999999995, u"0.00E+00;(0.00E+00)", "(1.00E+01)"},
+        {999999999999999.5, u"0", "1000000000000000"},
+        {0.000000012345675, u"0.00000000000000", "0.00000001234568"},
     };
     const Locale en = locale_named("en-US");
     for (const auto& c : cases)
