@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/text.h"
+#include "pages/page_lists.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_object.h"
 #include "platform/com/typelib_loader.h"
@@ -50,6 +51,19 @@ std::pair<std::string, std::string> documentation(ITypeInfo* info, MEMBERID id)
     return {to_utf8(bstr_text(name)), to_utf8(bstr_text(doc))};
 }
 
+// An enumerated property offers the items of the property page's list that sets it.
+void add_page_list(nlohmann::json& property)
+{
+    const Text name = to_text(property["name"].get<std::string>());
+    for (const page_lists::PropertyList& list : page_lists::by_property) {
+        if (list.property != name)
+            continue;
+        nlohmann::json& values = property["values"] = nlohmann::json::array();
+        for (std::u16string_view item : list.items)
+            values.push_back(to_utf8(item));
+    }
+}
+
 // The properties of a dispatch interface: each name once, read-only when it has no put.
 nlohmann::json describe_properties(ITypeInfo* info)
 {
@@ -78,8 +92,10 @@ nlohmann::json describe_properties(ITypeInfo* info)
     }
     info->ReleaseTypeAttr(attr);
     nlohmann::json out = nlohmann::json::array();
-    for (MEMBERID id : order)
+    for (MEMBERID id : order) {
+        add_page_list(properties[id]);
         out.push_back(properties[id]);
+    }
     return out;
 }
 

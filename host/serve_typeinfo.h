@@ -9,7 +9,8 @@
 namespace taviform {
 
 // {"classes": [{"name", "progid", "control", "help", "properties": [{"name", "type", "help",
-// "readonly", "hidden"}]}]}; no classes when the library cannot be loaded.
+// "readonly", "hidden"}]}]}, and "values" with the property pages' list items for the members
+// those lists set; no classes when the library cannot be loaded.
 nlohmann::json describe_type_library(const std::string& module_path);
 
 }  // namespace taviform

@@ -3,6 +3,7 @@
 
 #include "common/variant_convert.h"
 #include "pages/page_fields.h"
+#include "pages/page_lists.h"
 #include "platform/container/page_frame/late_bound.h"
 
 namespace taviform {
@@ -20,13 +21,10 @@ constexpr int16_t last_style_without_special = 1;
 Behaviour::Behaviour() : PropertyPage("Behaviour", u"Behaviour", 5925, 3495)
 {
     set_label(lblButton_Style, u"Button Style:", {105, 75, 2700, 240}, u"Which buttons do you want to use");
-    set_list(txtButton_Style,
-             {u"0=No Buttons", u"1=Drop Button", u"2=Special Button", u"3=Drop & Special Button"},
-             {2970, 75, 2715, 315});
+    set_list(txtButton_Style, page_lists::button_styles, {2970, 75, 2715, 315});
     set_check(chkShow_Time, u"Show Time", {330, 390, 2835, 285}, u"Show a time selection on the Date Pop-up");
     set_label(lblOn_Entry, u"On_Entry:", {105, 750, 2700, 240}, u"Cursor Position when control gets focus");
-    set_list(txtOn_Entry, {u"0=Cursor at the beginning", u"1=Cursor at the end", u"2=Text Highlighted"},
-             {2955, 750, 2700, 315});
+    set_list(txtOn_Entry, page_lists::on_entry, {2955, 750, 2700, 315});
     set_label(lblDisplayFormat, u"DisplayFormat:", {105, 1110, 2700, 240},
               u"The format in which the content is shown, such as 0.00 or dd/mm/yyyy");
     set_text_field(txtDisplayFormat, {2955, 1095, 2700, 330});

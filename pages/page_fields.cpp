@@ -18,9 +18,9 @@ void set_label(Label& label, Text caption, Rect place, Text tool_tip)
     label.set_tool_tip(std::move(tool_tip));
 }
 
-void set_list(ComboBox& list, std::initializer_list<const char16_t*> items, Rect place)
+void set_list(ComboBox& list, std::span<const std::u16string_view> items, Rect place)
 {
-    for (const char16_t* item : items)
+    for (std::u16string_view item : items)
         list.add_item(item);
     list.move(place);
 }

@@ -1,7 +1,8 @@
 // The fields of the property pages: placing them, and their conversions to and from properties.
 #pragma once
 
-#include <initializer_list>
+#include <span>
+#include <string_view>
 
 #include "common/variant.h"
 #include "platform/ui/buttons.h"
@@ -13,7 +14,7 @@ namespace taviform::page_fields {
 
 void set_label(Label& label, Text caption, Rect place, Text tool_tip = {});
 // A drop-down list of fixed items, no free text.
-void set_list(ComboBox& list, std::initializer_list<const char16_t*> items, Rect place);
+void set_list(ComboBox& list, std::span<const std::u16string_view> items, Rect place);
 // Check boxes of the pages carry their caption left of the box.
 void set_check(CheckBox& box, Text caption, Rect place, Text tool_tip = {});
 void set_text_field(TextBox& field, Rect place);

@@ -2,6 +2,7 @@
 #include "pages/validation.h"
 
 #include "pages/page_fields.h"
+#include "pages/page_lists.h"
 #include "platform/container/page_frame/late_bound.h"
 
 namespace taviform {
@@ -11,10 +12,7 @@ using namespace page_fields;
 Validation::Validation() : PropertyPage("Validation", u"Validation", 5925, 3495)
 {
     set_label(lblData_Type, u"Data_Type:", {90, 75, 2700, 240});
-    set_list(txtData_Type,
-             {u"0=Text", u"1=Number", u"2=Whole Number", u"3=Integer", u"4=Long", u"5=Single", u"6=Double",
-              u"7=Currency", u"8=Date"},
-             {2925, 75, 2700, 315});
+    set_list(txtData_Type, page_lists::data_types, {2925, 75, 2700, 315});
     set_check(chkRequired, u"Required", {90, 420, 3105, 285});
     set_label(lblMaxLength, u"MaxLength:", {90, 780, 2700, 240});
     set_text_field(txtMaxLength, {2925, 780, 960, 330});

@@ -21,13 +21,6 @@ export const LABEL_CLASS = {
   properties: [{ name: 'Caption', type: 'BSTR', help: 'The text; & marks the access letter' }],
 };
 
-// The enumerated members, with the texts their property pages show.
-const CHOICES = {
-  Data_Type: ['0=Text', '1=Number', '2=Whole Number', '3=Integer', '4=Long', '5=Single', '6=Double', '7=Currency', '8=Date'],
-  Button_Style: ['0=No Buttons', '1=Drop Button', '2=Special Button', '3=Drop & Special Button'],
-  On_Entry: ['0=Cursor at the beginning', '1=Cursor at the end', '2=Text Highlighted'],
-};
-
 const CATEGORIES = [
   ['Position', /^(Left|Top|Width|Height|TabIndex)$/],
   ['Data', /^(Name|DataField|Data_Type|Value|Text|Min|Max|Required|LimitToList|MaxLength|SQL_.*|DataOK|List.*|ItemData|NewIndex|SelDate|VisibleDate|Appointment|Sel.*)$/],
@@ -38,11 +31,11 @@ function categoryOf(name) {
   return CATEGORIES.find(([, pattern]) => pattern.test(name))?.[0] ?? 'Behaviour';
 }
 
-// The properties of a class as the browser lists them: the class's own (with the pages' choices
-// for the enumerated ones) and the extender's, sorted by name or by category.
+// The properties of a class as the browser lists them: the class's own (the enumerated ones with
+// the property pages' list items, which the server gives as their values) and the extender's,
+// sorted by name or by category.
 function listedProperties(classInfo, isControl, order) {
-  const own = classInfo.properties.filter((property) => !property.hidden)
-    .map((property) => ({ ...property, values: property.values ?? CHOICES[property.name] }));
+  const own = classInfo.properties.filter((property) => !property.hidden);
   const extender = isControl ? EXTENDER_PROPERTIES : EXTENDER_PROPERTIES.filter((property) => property.name !== 'DataField' && property.name !== 'TabIndex');
   const all = [...extender.filter((property) => !own.some((item) => item.name === property.name)), ...own];
   const byName = (a, b) => a.name.localeCompare(b.name);

@@ -311,6 +311,28 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     }
   }));
 
+  test('the property browser offers the texts of the property pages\' own lists', () => withSampleForm(async (page) => {
+    await page.click('#mode');
+    await page.waitForSelector('body.design');
+    await clickOn(page, 'Form1.Price');
+    await page.waitForSelector('#prop-On_Entry');
+    const offered = (property) => page.$$eval(`#prop-${property} option`, (options) => options.map((option) => option.textContent));
+    await page.click('#pages-open');
+    await settle(page);
+    const pages = [['Behaviour', 'PropertyPages.Tab(0)', ['Button_Style', 'On_Entry']], ['Validation', 'PropertyPages.Tab(1)', ['Data_Type']]];
+    for (const [name, tab, properties] of pages) {
+      await clickOn(page, tab);
+      for (const property of properties) {
+        const items = await page.evaluate((path) => {
+          const find = (widget) => widget.path === path ? widget : (widget.widgets || []).map(find).find(Boolean);
+          return window.taviform.snapshot.forms.map(find).find(Boolean).items.map((item) => item.text);
+        }, `PropertyPages.PageArea.${name}.txt${property}`);
+        assert.ok(items.length > 2, property);
+        assert.deepEqual(await offered(property), items, property);
+      }
+    }
+  }));
+
   test('in design mode, applying "8=Date" on the Validation page shows the calendar picture', () => withSampleForm(async (page) => {
     const picture = (path) => page.evaluate((wanted) => window.taviform.renderer.element(wanted).querySelector('canvas')?.toDataURL(), path);
     const calendarPicture = await picture('Form1.OrderDate.Special');

@@ -1,0 +1,31 @@
+// The fixed items of the property pages' drop-down lists, by the property each list sets; the
+// web display's property browser offers the same texts.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace taviform::page_lists {
+
+// An item's index is the property's value; the text before "=" repeats it.
+inline constexpr std::array<std::u16string_view, 4> button_styles = {
+    u"0=No Buttons", u"1=Drop Button", u"2=Special Button", u"3=Drop & Special Button"};
+inline constexpr std::array<std::u16string_view, 3> on_entry = {
+    u"0=Cursor at the beginning", u"1=Cursor at the end", u"2=Text Highlighted"};
+inline constexpr std::array<std::u16string_view, 9> data_types = {
+    u"0=Text", u"1=Number", u"2=Whole Number", u"3=Integer", u"4=Long",
+    u"5=Single", u"6=Double", u"7=Currency", u"8=Date"};
+
+struct PropertyList {
+    std::u16string_view property;
+    std::span<const std::u16string_view> items;
+};
+
+inline constexpr std::array<PropertyList, 3> by_property = {{
+    {u"Button_Style", button_styles},
+    {u"On_Entry", on_entry},
+    {u"Data_Type", data_types},
+}};
+
+}  // namespace taviform::page_lists
