@@ -121,6 +121,7 @@ export class Renderer {
     if (record.content) this.order(record.content, children, '.tf-w');
     const isChildDrawn = stats.created.length + stats.updated.length > drawnBefore;
     if ((isChildDrawn || isOwnDrawn) && widget.widgets.some((child) => child.role === 'day')) this.gridRoles(record, widget);
+    if ((isChildDrawn || isOwnDrawn) && widget.role === 'property-page') this.nameFields(widget);
     return record.element;
   }
 
@@ -185,6 +186,15 @@ export class Renderer {
       const state = this.controlStates.get(control.name) || {};
       setAttributeIf(element, 'aria-invalid', state.invalid ? 'true' : null);
       setAttributeIf(element, 'aria-required', state.required ? 'true' : null);
+    }
+  }
+
+  // A property page's fields are named by their caption labels, as a form's controls are.
+  nameFields(page) {
+    const labels = page.widgets.filter((widget) => widget.kind === 'Label');
+    for (const field of page.widgets.filter((widget) => ENTRY_KINDS.has(widget.kind))) {
+      const caption = captionLabel(field, labels);
+      if (caption) this.records.get(field.path).element.setAttribute('aria-labelledby', idFor(caption.path));
     }
   }
 

@@ -311,7 +311,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     }
   }));
 
-  test('the property browser offers the texts of the property pages\' own lists', () => withSampleForm(async (page) => {
+  test('the property browser offers the texts of the property pages\' own lists, which their captions name', () => withSampleForm(async (page) => {
     await page.click('#mode');
     await page.waitForSelector('body.design');
     await clickOn(page, 'Form1.Price');
@@ -322,6 +322,10 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     const pages = [['Behaviour', 'PropertyPages.Tab(0)', ['Button_Style', 'On_Entry']], ['Validation', 'PropertyPages.Tab(1)', ['Data_Type']]];
     for (const [name, tab, properties] of pages) {
       await clickOn(page, tab);
+      // Each list is named by its caption label on the page, not by its field's name.
+      const captions = await page.$$eval(`[data-path^="PropertyPages.PageArea.${name}."][role=combobox]`, (lists) =>
+        lists.map((list) => list.getAttribute('aria-labelledby')?.split(' ').map((id) => document.getElementById(id).textContent).join(' ')));
+      assert.deepEqual(captions, name === 'Behaviour' ? ['Button Style:', 'On_Entry:'] : ['Data_Type:'], name);
       for (const property of properties) {
         const items = await page.evaluate((path) => {
           const find = (widget) => widget.path === path ? widget : (widget.widgets || []).map(find).find(Boolean);
