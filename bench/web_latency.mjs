@@ -1,6 +1,8 @@
 // Measures, through the browser, the time from a key press to the redrawn entry box and from a
-// click on a special button to the shown pop-up, on the real `taviform serve`. Not a test:
-//   node bench/web_latency.mjs [path/to/taviform] [count]
+// click on a special button to the shown pop-up, on the real `taviform serve`, and where a key's
+// time goes in the page. Not a test:
+//   node bench/web_latency.mjs [path/to/taviform] [count] [page folder]
+// (the page folder: another build's own page, so that an older program is measured with its page).
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,9 +11,11 @@ import { launch } from '../tests/web/browser/harness.mjs';
 
 const program = process.argv[2] || 'build/host/taviform';
 const count = Number(process.argv[3] || 300);
+const pageFolder = process.argv[4];
 
 function start(folder) {
-  const child = spawn(program, ['serve', '--port', '0', '--folder', folder, '--registry', path.join(folder, 'registry.json')],
+  const page = pageFolder ? ['--page', pageFolder] : [];
+  const child = spawn(program, ['serve', '--port', '0', '--folder', folder, '--registry', path.join(folder, 'registry.json'), ...page],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve) => {
     child.stdout.on('data', (chunk) => {
@@ -27,22 +31,56 @@ function summary(name, samples) {
   return `${name}: ${samples.length} samples, median ${at(0.5).toFixed(1)} ms, 99th percentile ${at(0.99).toFixed(1)} ms`;
 }
 
-// In the page: the time from the key event to the change of the box's drawn text.
+// In the page: the time from the key event to the change of the box's drawn text, and the marks
+// of a key's way between them: the request sent, its answer handed to the queue, the drawing.
 async function keyLatency(page, path) {
   await page.evaluate((wanted) => {
     window.samples = [];
-    const box = window.taviform.renderer.element(wanted);
+    window.phases = [];
+    let marks = {};
+    const app = window.taviform;
+    const box = app.renderer.element(wanted);
+    const fetchOf = window.fetch;
+    window.fetch = (url, init) => {
+      if (marks.key !== undefined && marks.sent === undefined && url === '/api/command') marks.sent = performance.now();
+      return fetchOf(url, init);
+    };
+    const deliver = app.queue.deliver.bind(app.queue);
+    app.queue.deliver = (...args) => {
+      if (marks.sent !== undefined && marks.answered === undefined) marks.answered = performance.now();
+      return deliver(...args);
+    };
+    const draw = app.draw.bind(app);
+    app.draw = (snapshot) => {
+      const drawing = performance.now();
+      draw(snapshot);
+      if (marks.answered !== undefined && marks.drawn === undefined) {
+        marks.drawing = drawing;
+        marks.drawn = performance.now();
+      }
+    };
     new MutationObserver(() => {
-      if (window.pressed !== undefined) window.samples.push(performance.now() - window.pressed);
-      window.pressed = undefined;
+      if (marks.key === undefined) return;
+      const changed = performance.now();
+      window.samples.push(changed - marks.key);
+      const { key, sent = changed, answered = changed, drawing = changed, drawn = changed } = marks;
+      window.phases.push({ 'key to request': sent - key, 'request to answer': answered - sent, 'answer to drawing': drawing - answered, drawing: drawn - drawing });
+      requestAnimationFrame(() => setTimeout(() => { window.phases.at(-1)['to the next frame'] = performance.now() - changed; }));
+      marks = {};
     }).observe(box, { childList: true, subtree: true, characterData: true });
-    document.getElementById('screen').addEventListener('keydown', () => { window.pressed = performance.now(); }, true);
+    document.getElementById('screen').addEventListener('keydown', () => { marks = { key: performance.now() }; }, true);
   }, path);
   for (let i = 0; i < count; ++i) {
     await page.keyboard.press(i % 2 === 0 ? '7' : 'Backspace');
     await page.waitForFunction((n) => window.samples.length > n, i, { polling: 1 });
   }
-  return page.evaluate(() => window.samples);
+  return page.evaluate(() => ({ samples: window.samples, phases: window.phases }));
+}
+
+// The median of each phase of a key's way, in ms.
+function phaseMedians(phases) {
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  return Object.keys(phases[0]).map((name) => `${name} ${median(phases.map((phase) => phase[name] ?? 0)).toFixed(1)}`).join(', ');
 }
 
 // In the page: the time from the mouse press to the first drawing that shows a second form.
@@ -80,7 +118,9 @@ try {
   await page.waitForSelector('#w-Form1_Number_TaviText');
   await page.click('#w-Form1_Number_TaviText');
   await page.waitForFunction(() => !window.taviform.queue.isBusy);
-  console.log(summary('key press to redrawn box', await keyLatency(page, 'Form1.Number.TaviText')));
+  const keys = await keyLatency(page, 'Form1.Number.TaviText');
+  console.log(summary('key press to redrawn box', keys.samples));
+  console.log(`  medians (ms): ${phaseMedians(keys.phases)}`);
   const popUps = await popUpLatency(page, 'Form1.OrderDate.Special');
   console.log(popUps.length ? summary('special button to shown pop-up', popUps) : 'special button: no pop-up showed');
 } finally {

@@ -5,14 +5,16 @@ import { ScreenModel } from './screen_model.js';
 // The most commands the server takes in one request, less the snapshot that ends an action's.
 const BATCH_LIMIT = 199;
 
-// The events of an event stream, each the JSON text of its data.
+// The events of an event stream, each the JSON text of its data. The bytes are decoded here, not
+// through a decoding stream, which would cost each answer another task before the page sees it.
 async function* streamEvents(body) {
-  const reader = body.pipeThrough(new TextDecoderStream()).getReader();
+  const reader = body.getReader();
+  const decoder = new TextDecoder();
   let text = '';
   for (;;) {
     const { value, done } = await reader.read();
     if (done) return;
-    text += value;
+    text += decoder.decode(value, { stream: true });
     for (let end = text.indexOf('\n\n'); end >= 0; end = text.indexOf('\n\n')) {
       const data = text.slice(0, end).split('\n').filter((line) => line.startsWith('data: ')).map((line) => line.slice(6)).join('\n');
       text = text.slice(end + 2);
@@ -110,13 +112,19 @@ export class Api {
   }
 }
 
+// How long the reads that follow a key wait for the next key to go with it: while a person types,
+// each key then costs one request, not a second one for the panes' reads after it.
+const READ_WAIT = 30;
+const TYPING = new Set(['type', 'key']);
+
 // The command queue: the person's actions go in the order they came, one batch at a time;
 // input that arrives meanwhile waits and goes in the next request, typed characters merged into
 // one command. Each such request ends with a snapshot command, so each answer redraws the screen;
 // it asks only for the widgets changed since the screen drawn last. Reads (requests of `get`s
 // only, which change nothing) take a lane of their own without a snapshot: a read waits for the
 // actions sent before it, so it sees what they did, but no action waits for a read, so the reads
-// following a key never hold up the next key. Commands sent in one task go as one request.
+// following a key never hold up the next key; they wait a moment for the next key and go in its
+// request, before it. Commands sent in one task go as one request.
 export class CommandQueue {
   // onFailure(error, commands): a request failed; its commands were not run.
   constructor(api, { onLines, onSnapshot, onFailure }) {
@@ -128,6 +136,8 @@ export class CommandQueue {
     this.reads = { waiting: [], inFlight: null, isPumpQueued: false, isDrawn: false };
     this.screen = new ScreenModel();
     this.sequence = 0;
+    this.typedAt = -Infinity;
+    this.readTimer = null;
     api.onUnasked = (lines) => {
       this.onLines(lines);
       this.redraw();
@@ -196,24 +206,42 @@ export class CommandQueue {
     return at < 0 ? lane.waiting.length : at;
   }
 
-  // How many of the first ready entries go in one request without passing the server's limit.
-  fittingCount(lane, count) {
-    let total = 0;
+  // How many of the first `count` entries go in one request that holds `used` commands already
+  // without passing the server's limit; always one in an empty request.
+  fittingCount(entries, count, used = 0) {
+    let total = used;
     for (let i = 0; i < count; ++i) {
-      total += lane.waiting[i].commands.length;
-      if (total > BATCH_LIMIT) return Math.max(i, 1);
+      total += entries[i].commands.length;
+      if (total > BATCH_LIMIT) return used === 0 ? Math.max(i, 1) : i;
     }
     return count;
   }
 
+  // Reads sent just after a key was answered wait for the next key a moment, then go alone.
+  holdReads() {
+    const wait = this.typedAt + READ_WAIT - performance.now();
+    if (wait <= 0) return false;
+    this.readTimer ??= setTimeout(() => {
+      this.readTimer = null;
+      this.pump(this.reads);
+    }, wait);
+    return true;
+  }
+
   async pump(lane) {
     const count = this.readyCount(lane);
-    if (lane.inFlight || count === 0) return;
-    const batch = lane.waiting.splice(0, this.fittingCount(lane, count));
+    if (lane.inFlight || count === 0 || (lane === this.reads && this.holdReads())) return;
+    // The reads sent before these actions go with them, first, as far as the request holds them.
+    const readyReads = lane === this.acts ? this.readyCount(this.reads) : 0;
+    const own = lane.waiting.splice(0, this.fittingCount(lane.waiting, count));
+    const used = own.reduce((total, entry) => total + entry.commands.length, 0);
+    const riders = this.reads.waiting.splice(0, this.fittingCount(this.reads.waiting, readyReads, used));
+    const batch = [...riders, ...own];
     lane.inFlight = batch;
     const commands = batch.flatMap((entry) => entry.commands);
     try {
       const answer = await this.api.commands(lane.isDrawn ? [...commands, this.screen.command()] : commands);
+      if (commands.some((command) => TYPING.has(command.cmd))) this.typedAt = performance.now();
       this.deliver(batch, answer, lane.isDrawn);
     } catch (error) {
       this.onFailure(error, commands);

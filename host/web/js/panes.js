@@ -32,7 +32,18 @@ export class EventLog {
       this.list.append(entry);
     }
     while (this.list.children.length > LOG_LIMIT) this.list.firstElementChild.remove();
-    this.list.parentElement.scrollTop = this.list.parentElement.scrollHeight;
+    this.scrollToEnd();
+  }
+
+  // In the next frame: the log's height read now would lay the whole page out at once, on every
+  // answer of every key.
+  scrollToEnd() {
+    if (this.isScrollQueued) return;
+    this.isScrollQueued = true;
+    requestAnimationFrame(() => {
+      this.isScrollQueued = false;
+      this.list.parentElement.scrollTop = this.list.parentElement.scrollHeight;
+    });
   }
 }
 

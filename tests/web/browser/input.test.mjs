@@ -228,9 +228,9 @@ test('the selected box shows its values; every request carries the token', async
   await page.close();
 });
 
-test('a read waits for the actions sent before it; no action waits for a read', async () => {
+test('a read waits for the actions sent before it and no action waits for a read; the reads after a key go with the next one', async () => {
   const page = await openPage(browser, new MockHost('form'));
-  const order = await page.evaluate(async () => {
+  const started = await page.evaluate(async () => {
     const { CommandQueue } = await import('/js/api.js');
     const started = [];
     const open = [];
@@ -242,18 +242,45 @@ test('a read waits for the actions sent before it; no action waits for a read', 
       },
     };
     const queue = new CommandQueue(api, { onLines() {}, onSnapshot() {}, onFailure() {} });
-    const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
+    const wait = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
+    const seen = [];
     queue.send([{ cmd: 'type', text: '1' }]);
     queue.send([{ cmd: 'get', member: 'Value' }]);
-    await tick();
-    const whileTheKeyRuns = [...started];
+    await wait();
+    seen.push([...started]);
+    // The key is answered: the read waits a moment for the next key and goes in its request.
     open.shift()();
-    await tick();
+    await wait();
+    seen.push([...started]);
     queue.send([{ cmd: 'type', text: '2' }]);
-    await tick();
-    const whileTheReadRuns = [...started];
-    return { whileTheKeyRuns, whileTheReadRuns };
+    await wait();
+    seen.push([...started]);
+    // Long after a key a read goes at once, and an action sent while it runs does not wait.
+    open.shift()();
+    await wait(80);
+    queue.send([{ cmd: 'get', member: 'Text' }]);
+    await wait();
+    queue.send([{ cmd: 'type', text: '3' }]);
+    await wait();
+    seen.push([...started]);
+    // With no next key, the read after a key goes alone.
+    open.shift()();
+    open.shift()();
+    await wait();
+    queue.send([{ cmd: 'get', member: 'DataOK' }]);
+    await wait();
+    seen.push([...started]);
+    await wait(80);
+    seen.push([...started]);
+    return seen;
   });
-  assert.deepEqual(order, { whileTheKeyRuns: ['type1'], whileTheReadRuns: ['type1', 'getValue', 'type2'] });
+  assert.deepEqual(started, [
+    ['type1'],
+    ['type1'],
+    ['type1', 'getValue type2'],
+    ['type1', 'getValue type2', 'getText', 'type3'],
+    ['type1', 'getValue type2', 'getText', 'type3'],
+    ['type1', 'getValue type2', 'getText', 'type3', 'getDataOK'],
+  ]);
   await page.close();
 });
