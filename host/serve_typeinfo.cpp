@@ -64,7 +64,8 @@ void add_page_list(nlohmann::json& property)
     }
 }
 
-// The properties of a dispatch interface: each name once, read-only when it has no put.
+// The properties of a dispatch interface that are not indexed: each name once, read-only when it
+// has no put.
 nlohmann::json describe_properties(ITypeInfo* info)
 {
     TYPEATTR* attr = nullptr;
@@ -76,8 +77,10 @@ nlohmann::json describe_properties(ITypeInfo* info)
         FUNCDESC* desc = nullptr;
         if (FAILED(info->GetFuncDesc(i, &desc)))
             continue;
+        // An indexed property (a list's items) has no one value for the browser to show or edit.
         const bool is_get = desc->invkind == INVOKE_PROPERTYGET && desc->cParams == 0;
-        const bool is_put = desc->invkind == INVOKE_PROPERTYPUT || desc->invkind == INVOKE_PROPERTYPUTREF;
+        const bool is_put =
+            (desc->invkind == INVOKE_PROPERTYPUT || desc->invkind == INVOKE_PROPERTYPUTREF) && desc->cParams == 1;
         if ((is_get || is_put) && !properties.contains(desc->memid)) {
             const auto [name, help] = documentation(info, desc->memid);
             properties[desc->memid] = {{"name", name}, {"type", "VARIANT"}, {"help", help}, {"readonly", true},

@@ -317,6 +317,8 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await clickOn(page, 'Form1.Price');
     await page.waitForSelector('#prop-On_Entry');
     const offered = (property) => page.$$eval(`#prop-${property} option`, (options) => options.map((option) => option.textContent));
+    // The list's items are indexed properties, no one value to edit.
+    assert.equal(await page.$$eval('#prop-List, #prop-ItemData', (fields) => fields.length), 0);
     await page.click('#pages-open');
     await settle(page);
     const pages = [['Behaviour', 'PropertyPages.Tab(0)', ['Button_Style', 'On_Entry']], ['Validation', 'PropertyPages.Tab(1)', ['Data_Type']]];
