@@ -157,9 +157,18 @@ class App {
     const stats = this.renderer.render(snapshot);
     if (stats.created.length || stats.updated.length || stats.removed.length) this.lastChange = stats;
     this.overlays.render(snapshot, this.renderer.view);
+    this.showFormsExtent(snapshot);
     this.designer.drawFrame();
     this.followFocus(snapshot);
     this.followSelection(snapshot);
+  }
+
+  // Where the lowest form ends: a narrow window shows the screen down to there, not the empty
+  // screen below, so that the panes follow the form.
+  showFormsExtent(snapshot) {
+    const view = this.renderer.view;
+    const bottom = Math.max(0, ...snapshot.forms.filter((form) => form.visible).map((form) => view.y(form.top + form.height)));
+    this.screen.parentElement.style.setProperty('--forms-bottom', `${Math.ceil(bottom)}px`);
   }
 
   // The host's focus is the page's keyboard focus while the person works in the form.

@@ -93,10 +93,13 @@ test('at 200% zoom and in a 480 px window the panes move below the whole form', 
       const stage = document.querySelector('.stage').getBoundingClientRect();
       const panes = document.getElementById('panes').getBoundingClientRect();
       const stageElement = document.querySelector('.stage');
+      const form = document.getElementById('w-Form1').getBoundingClientRect();
       return { panesBelow: panes.top >= stage.bottom, withinWindow: stage.right <= window.innerWidth + 1,
-        scrollsToForm: stageElement.scrollWidth >= document.getElementById('w-Form1').offsetWidth };
+        scrollsToForm: stageElement.scrollWidth >= document.getElementById('w-Form1').offsetWidth,
+        // The empty screen below the form is not shown: the panes follow the form.
+        panesFollow: form.bottom <= stage.bottom && panes.top - form.bottom < 40 };
     });
-    assert.deepEqual(layout, { panesBelow: true, withinWindow: true, scrollsToForm: true }, name);
+    assert.deepEqual(layout, { panesBelow: true, withinWindow: true, scrollsToForm: true, panesFollow: true }, name);
     assert.deepEqual(await auditPage(page), [], name);
     await page.screenshot({ path: screenshotPath(name), fullPage: true });
     await page.close();
