@@ -1,4 +1,4 @@
-// Form files: writing and strictly reading the JSON form format, saved atomically.
+// Form files: writing the JSON form format, reading it in one pass or strictly, saving atomically.
 #include "platform/container/form_file.h"
 
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "common/safe_file.h"
 
+#include "platform/container/json_lexer.h"
 #include "platform/container/json_text.h"
 #include "platform/container/typed_json.h"
 
@@ -22,6 +23,16 @@ constexpr const char* format_name = "Taviform form";
 [[noreturn]] void fail(const std::string& place, const std::string& problem)
 {
     throw JsonShapeError(place + ": " + problem);
+}
+
+// A place's fields in the order files hold them.
+constexpr std::pair<const char*, Twips Rect::*> place_fields[] = {
+    {"left", &Rect::left}, {"top", &Rect::top}, {"width", &Rect::width}, {"height", &Rect::height}};
+
+void put_place(ordered_json& out, const Rect& place)
+{
+    for (const auto& [field, edge] : place_fields)
+        out[field] = place.*edge;
 }
 
 ordered_json bag_to_json(const PropertyBag& bag)
@@ -39,13 +50,6 @@ ordered_json bag_to_json(const PropertyBag& bag)
     return entries;
 }
 
-void put_place(ordered_json& out, const Rect& place)
-{
-    out["left"] = place.left;
-    out["top"] = place.top;
-    out["width"] = place.width;
-    out["height"] = place.height;
-}
 
 ordered_json control_to_json(const FormControl& control)
 {
@@ -79,29 +83,48 @@ void expect_fields(const json& object, std::initializer_list<const char*> fields
             fail(place, "the field \"" + std::string(field) + "\" is missing");
 }
 
-std::string string_field(const json& object, const char* field, const std::string& place)
+// The rules of the fields' values, which both readers apply; `place` and `field` name the field
+// in the message.
+std::string non_empty_string(const json& v, const std::string& place, const char* field)
 {
-    const json& v = object.at(field);
     if (!v.is_string() || v.get_ref<const std::string&>().empty())
         fail(place + "." + field, "a non-empty string is expected");
     return v.get<std::string>();
 }
 
-Twips twips_field(const json& object, const char* field, const std::string& place)
+Text caption_value(const json& v, const std::string& place)
 {
-    const json& v = object.at(field);
+    if (!v.is_string())
+        fail(place + ".caption", "a string is expected");
+    return to_text(v.get_ref<const std::string&>());
+}
+
+int16_t index_value(const json& v, const std::string& place)
+{
+    const std::optional<int64_t> index = whole_number_within(v, -1, INT16_MAX);
+    if (!index)
+        fail(place + ".index", "-1 or a control-array index is expected");
+    return static_cast<int16_t>(*index);
+}
+
+Twips twips_value(const json& v, const std::string& place, const char* field)
+{
     if (!v.is_number() || !std::isfinite(v.get<double>()))
         fail(place + "." + field, "a number of twips is expected");
     return v.get<double>();
 }
 
-Rect place_fields(const json& object, const std::string& place)
+
+std::string string_field(const json& object, const char* field, const std::string& place)
+{
+    return non_empty_string(object.at(field), place, field);
+}
+
+Rect place_from_json(const json& object, const std::string& place)
 {
     Rect read;
-    read.left = twips_field(object, "left", place);
-    read.top = twips_field(object, "top", place);
-    read.width = twips_field(object, "width", place);
-    read.height = twips_field(object, "height", place);
+    for (const auto& [field, edge] : place_fields)
+        read.*edge = twips_value(object.at(field), place, field);
     return read;
 }
 
@@ -137,11 +160,8 @@ FormControl control_from_json(const json& object, const std::string& place)
     FormControl control;
     control.class_id = string_field(object, "class", place);
     control.name = string_field(object, "name", place);
-    const std::optional<int64_t> index = whole_number_within(object.at("index"), -1, INT16_MAX);
-    if (!index)
-        fail(place + ".index", "-1 or a control-array index is expected");
-    control.index = static_cast<int16_t>(*index);
-    control.place = place_fields(object, place);
+    control.index = index_value(object.at("index"), place);
+    control.place = place_from_json(object, place);
     control.extender = bag_from_json(object.at("extender"), place + ".extender");
     control.properties = bag_from_json(object.at("properties"), place + ".properties");
     return control;
@@ -152,10 +172,8 @@ template<typename Captioned>
 void read_head(const json& object, const std::string& place, Captioned& out)
 {
     out.name = string_field(object, "name", place);
-    if (!object.at("caption").is_string())
-        fail(place + ".caption", "a string is expected");
-    out.caption = to_text(object.at("caption").get<std::string>());
-    out.place = place_fields(object, place);
+    out.caption = caption_value(object.at("caption"), place);
+    out.place = place_from_json(object, place);
 }
 
 template<typename Captioned>
@@ -202,6 +220,203 @@ FormDescription form_from_object(const json& root)
     return form;
 }
 
+// The common case, a file as form_to_json writes it, read in one pass straight into the form: its
+// fields in the writer's order, every value valid. Anything else the reading above reads again
+// and names the fault of, so that both give the same forms and the same messages.
+const std::string unnamed;  // this reading never reports, so it names no places
+
+// Where the text leaves the writer's shape, the reading in one pass gives up.
+struct GiveUp {};
+
+// The tokens in the order the writer writes them.
+class FormTokens {
+public:
+    explicit FormTokens(std::string_view text) : m_in(text) {}
+
+    void expect(char token)
+    {
+        if (!next_is(token))
+            throw GiveUp{};
+    }
+    bool next_is(char token)
+    {
+        m_in.skip_blanks();
+        return m_in.take(token);
+    }
+    // An object member's name and the ':' after it.
+    std::string key()
+    {
+        m_in.skip_blanks();
+        std::string name;
+        if (!m_in.string_into(name))
+            throw GiveUp{};
+        expect(':');
+        return name;
+    }
+    void expect_key(std::string_view name)
+    {
+        if (key() != name)
+            throw GiveUp{};
+    }
+    json scalar()
+    {
+        json value;
+        if (!m_in.scalar_into(value))
+            throw GiveUp{};
+        return value;
+    }
+    // An object of scalars, such as a tagged value; a repeated member gives up.
+    json flat_object()
+    {
+        json object = json::object();
+        expect('{');
+        if (next_is('}'))
+            return object;
+        do {
+            std::string name = key();
+            if (object.contains(name))
+                throw GiveUp{};
+            object.emplace(std::move(name), scalar());
+        } while (next_is(','));
+        expect('}');
+        return object;
+    }
+    void expect_end()
+    {
+        if (!m_in.at_end())
+            throw GiveUp{};
+    }
+
+private:
+    JsonLexer<json> m_in;
+};
+
+void next_field(FormTokens& in, const char* field)
+{
+    in.expect(',');
+    in.expect_key(field);
+}
+
+PropertyBag bag_read_directly(FormTokens& in, int depth = 0)
+{
+    if (depth > max_nested_bags)
+        throw GiveUp{};
+    PropertyBag bag;
+    in.expect('[');
+    if (in.next_is(']'))
+        return bag;
+    do {
+        in.expect('{');
+        in.expect_key("key");
+        const Text key = to_text(non_empty_string(in.scalar(), unnamed, "key"));
+        if (bag.contains(key))
+            throw GiveUp{};
+        in.expect(',');
+        const std::string kind = in.key();
+        if (kind == "bag")
+            bag.put_bag(key, bag_read_directly(in, depth + 1));
+        else if (kind == "value")
+            bag.put(key, variant_from_json(in.flat_object(), unnamed));
+        else
+            throw GiveUp{};
+        in.expect('}');
+    } while (in.next_is(','));
+    in.expect(']');
+    return bag;
+}
+
+Rect place_read_directly(FormTokens& in)
+{
+    Rect read;
+    for (const auto& [field, edge] : place_fields) {
+        next_field(in, field);
+        read.*edge = twips_value(in.scalar(), unnamed, field);
+    }
+    return read;
+}
+
+FormControl control_read_directly(FormTokens& in)
+{
+    FormControl control;
+    in.expect('{');
+    in.expect_key("class");
+    control.class_id = non_empty_string(in.scalar(), unnamed, "class");
+    next_field(in, "name");
+    control.name = non_empty_string(in.scalar(), unnamed, "name");
+    next_field(in, "index");
+    control.index = index_value(in.scalar(), unnamed);
+    control.place = place_read_directly(in);
+    next_field(in, "extender");
+    control.extender = bag_read_directly(in);
+    next_field(in, "properties");
+    control.properties = bag_read_directly(in);
+    in.expect('}');
+    return control;
+}
+
+template<typename Captioned>
+void head_read_directly(FormTokens& in, Captioned& out)
+{
+    in.expect_key("name");
+    out.name = non_empty_string(in.scalar(), unnamed, "name");
+    next_field(in, "caption");
+    out.caption = caption_value(in.scalar(), unnamed);
+    out.place = place_read_directly(in);
+}
+
+FormLabel label_read_directly(FormTokens& in)
+{
+    FormLabel label;
+    in.expect('{');
+    head_read_directly(in, label);
+    in.expect('}');
+    return label;
+}
+
+template<typename Item>
+void list_read_directly(FormTokens& in, std::vector<Item>& items, Item (*read_item)(FormTokens&))
+{
+    in.expect('[');
+    if (in.next_is(']'))
+        return;
+    do
+        items.push_back(read_item(in));
+    while (in.next_is(','));
+    in.expect(']');
+}
+
+std::optional<FormDescription> form_read_directly(std::string_view text)
+{
+    try {
+        FormTokens in(text);
+        in.expect('{');
+        in.expect_key("format");
+        if (in.scalar() != format_name)
+            return std::nullopt;
+        next_field(in, "version");
+        if (in.scalar() != form_file_version)
+            return std::nullopt;
+        next_field(in, "form");
+        FormDescription form;
+        in.expect('{');
+        head_read_directly(in, form);
+        next_field(in, "controls");
+        list_read_directly(in, form.controls, control_read_directly);
+        if (in.next_is(',')) {
+            in.expect_key("labels");
+            list_read_directly(in, form.labels, label_read_directly);
+        }
+        in.expect('}');
+        in.expect('}');
+        in.expect_end();
+        return form;
+    } catch (const GiveUp&) {
+        return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;  // a value the strict reading refuses, and names
+    }
+}
+
 }  // namespace
 
 std::string form_to_json(const FormDescription& form)
@@ -224,6 +439,8 @@ std::string form_to_json(const FormDescription& form)
 
 FormDescription form_from_json(std::string_view text, const std::string& source)
 {
+    if (std::optional<FormDescription> form = form_read_directly(text))
+        return std::move(*form);
     json root;
     try {
         root = read_json_text<json>(text);

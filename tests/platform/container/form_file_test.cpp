@@ -184,6 +184,66 @@ TEST_F(FormFileTest, MalformedFilesAreRejectedAsAWholeWithTheirPlaceNamed)
     }
 }
 
+// A file as the writer writes it reads in one pass; any other spelling of the same JSON reads as
+// the same form, and a lexical fault is refused whichever way the file is read.
+TEST_F(FormFileTest, EverySpellingOfTheSameJsonReadsAsTheSameForm)
+{
+    const std::string good = form_to_json(sample());
+    auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    // Every object's members in name order: an order no writer uses.
+    auto sorted = [](const std::string& text) { return nlohmann::json::parse(text).dump(2); };
+    FormDescription emoji = sample();
+    emoji.caption = u"Orders \U0001F600";
+    struct Case {
+        const char* what;
+        std::string text;
+        FormDescription expected;
+    };
+    const Case cases[] = {
+        {"as written", good, sample()},
+        {"without white space", nlohmann::ordered_json::parse(good).dump(), sample()},
+        {"escaped", replaced("Orders — été", R"(Orders \u2014 \u00e9t\u00e9)"), sample()},
+        {"a surrogate pair", replaced("Orders — été", R"(Orders \ud83d\ude00)"), emoji},
+        {"four bytes of UTF-8", replaced("Orders — été", "Orders \xF0\x9F\x98\x80"), emoji},
+        {"numbers spelt otherwise", replaced(R"("left": 120.5)", R"("left": 1.205E+2)"), sample()},
+        {"a whole number as a fraction", replaced(R"("v": -32768)", R"("v": -32768.0)"), sample()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(form_from_json(c.text, "direct"), c.expected);
+        EXPECT_EQ(form_from_json(sorted(c.text), "sorted"), c.expected);
+    }
+
+    const std::string faults[] = {
+        replaced("Orders — été", R"(Orders \udc00)"),      // a lone low surrogate
+        replaced("Orders — été", R"(Orders \ud83d)"),      // a high one without its pair
+        replaced("Orders — été", "Orders \xC0\xAF"),        // overlong UTF-8
+        replaced("Orders — été", "Orders \xED\xA0\x80"),    // a surrogate in UTF-8
+        replaced("Orders — été", "Orders\tété"),            // a control character
+        replaced("Orders — été", R"(Orders \x41)"),        // an unknown escape
+        replaced(R"("left": 120.5)", R"("left": 0120.5)"),  // a leading zero
+        replaced(R"("left": 120.5)", R"("left": 120.)"),    // a fraction without digits
+        replaced(R"("left": 120.5)", R"("left": +120.5)"),  // a plus sign
+        replaced(R"("DataOK")", R"("DataOK",)"),            // a comma too many
+        good + "{}",                                        // a second text
+    };
+    for (const std::string& text : faults) {
+        SCOPED_TRACE(text.substr(0, 200));
+        try {
+            form_from_json(text, "fault.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const FormFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("fault.json: not a complete JSON text (at byte"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 // Files of forms without caption labels stay as they were before labels existed.
 TEST_F(FormFileTest, OnlyAFormWithLabelsWritesTheLabelsField)
 {
