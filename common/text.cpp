@@ -1,6 +1,7 @@
 // Text: UTF-8 <-> UTF-16 at the edges, case folding, collation and case mapping through ICU.
 #include "common/text.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -180,6 +181,16 @@ bool TextEquals(TextView a, TextView b)
 {
     if (a == b)
         return true;
+    // ASCII folds letter for letter, A to Z alone, so only a text beyond it needs ICU (keys and
+    // member names, compared by the thousand as a form opens, are ASCII).
+    const auto is_ascii = [](TextView text) {
+        return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+    };
+    if (is_ascii(a) && is_ascii(b)) {
+        const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [&](char16_t x, char16_t y) { return folded(x) == folded(y); });
+    }
     return alias(a).caseCompare(alias(b), U_FOLD_CASE_DEFAULT) == 0;
 }
 

@@ -75,6 +75,20 @@ TEST(TextEquals, FoldsCaseFullyBeyondAscii)
     }
 }
 
+// Every pair of ASCII characters, and each beside a letter beyond ASCII, compares as its foldings do.
+TEST(TextEquals, AgreesWithTheFoldingsOverAscii)
+{
+    for (char16_t x = 0; x < 0x80; ++x) {
+        for (char16_t y = 0; y < 0x80; ++y) {
+            const Text a{u'k', x, u'e'};
+            const Text b{u'K', y, u'E'};
+            ASSERT_EQ(TextEquals(a, b), text_fold(a) == text_fold(b)) << int(x) << " " << int(y);
+        }
+        const Text kelvin{x, u'\u212A'};  // the Kelvin sign folds to 'k'
+        ASSERT_EQ(TextEquals(Text{x, u'k'}, kelvin), text_fold(Text{x, u'k'}) == text_fold(kelvin)) << int(x);
+    }
+}
+
 TEST(TextCompare, OrdersByTheLocaleIgnoringCase)
 {
     LocaleGuard locale("en-US");
