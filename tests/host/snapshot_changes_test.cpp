@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -44,8 +45,19 @@ public:
     {
         for (const auto& fields : answer["changed"])
             m_widgets[fields["path"]] = Json(fields);
-        if (answer.contains("tree"))
+        if (answer.contains("tree")) {
             m_tree = Json(answer["tree"]);
+            // As the page does, forgetting what left the tree: a widget that comes back must come again.
+            std::set<std::string> kept;
+            const std::function<void(const Json&)> keep = [&](const Json& entry) {
+                kept.insert(entry["path"]);
+                for (const Json& child : entry["widgets"])
+                    keep(child);
+            };
+            for (const Json& form : m_tree)
+                keep(form);
+            std::erase_if(m_widgets, [&](const auto& known) { return !kept.contains(known.first); });
+        }
         m_version = answer["version"];
         Json whole;
         for (const auto& [field, value] : answer.items())
