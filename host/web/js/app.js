@@ -414,7 +414,10 @@ class App {
     for (const cmd of ['apply', 'ok', 'cancel'])
       $(`pages-${cmd}`).addEventListener('click', () => this.act([{ cmd }]).then(() => this.selectionChanged(this.selected)));
     $('form-file').addEventListener('keydown', (event) => {
-      if (event.key === 'Enter') this.fileCommand('open');
+      if (event.key !== 'Enter') return;
+      // The key is spent here: a question it raises takes the focus, and must not get it too.
+      event.preventDefault();
+      this.fileCommand('open');
     });
   }
 

@@ -296,10 +296,17 @@ test('the toolbox adds a Text box, a calendar and a caption label in free places
   await waitForCommand(page, host, { cmd: 'save', path: 'orders.form' });
   await page.click('#toolbox button:first-child');
   await waitForCommand(page, host, { cmd: 'create', name: 'TaviText3' });
+  // Enter in the file name asks too, and that Enter answers nothing.
   await page.fill('#form-file', 'old.form');
+  await page.press('#form-file', 'Enter');
+  await page.waitForSelector('dialog[role=alertdialog]');
+  await page.waitForTimeout(100);
+  assert.equal(await page.textContent('#ask-title'), 'Save changes?');
+  assert.equal(host.input().filter((command) => command.cmd === 'save' || command.cmd === 'open').length, 1);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('dialog[role=alertdialog]', { state: 'detached' });
   await page.click('#open');
   await page.waitForSelector('dialog[role=alertdialog]');
-  assert.equal(await page.textContent('#ask-title'), 'Save changes?');
   await page.click('dialog button:has-text("Don\'t save")');
   await waitForCommand(page, host, { cmd: 'open', path: 'old.form' });
   assert.deepEqual(await page.$$eval('#form-files option', (list) => list.map((option) => option.value)), ['old.form', 'orders.form']);
