@@ -81,6 +81,10 @@ private:
     template<typename ReadOne>
     bool items(char open, char close, ReadOne&& read_one)
     {
+        // Deeper texts are refused before this reader sees them; the bound keeps it safe alone.
+        if (++m_depth > max_json_depth)
+            return false;
+        const DepthExit exit{m_depth};
         m_in.take(open);
         m_in.skip_blanks();
         if (m_in.take(close))
@@ -93,7 +97,13 @@ private:
         return m_in.take(close);
     }
 
+    struct DepthExit {
+        int& depth;
+        ~DepthExit() { --depth; }
+    };
+
     JsonLexer<Json> m_in;
+    int m_depth = 0;
 };
 
 }  // namespace

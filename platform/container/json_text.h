@@ -41,8 +41,9 @@ extern template nlohmann::ordered_json read_json_text<nlohmann::ordered_json>(st
 
 // What read_json_text reads first: the value of a text the JSON library accepts, read in one pass
 // without its lexer and parser, the same value of the same types (a whole number without a sign
-// unsigned, with one signed). nullopt for a text the library refuses, and for a number beyond the
-// range of its type or of a double, which the library reads and words the errors of.
+// unsigned, with one signed). nullopt for a text the library refuses, for a number beyond the
+// range of its type or of a double, which the library reads and words the errors of, and for a
+// text nested deeper than max_json_depth.
 template<typename Json>
 std::optional<Json> read_json_directly(std::string_view text);
 

@@ -144,17 +144,19 @@ Variant invoke_member(IDispatch* object, DISPID id, WORD flags, std::vector<Vari
     return value;
 }
 
-std::optional<Text> member_name(ITypeInfo* info, DISPID id)
+const Text& MemberNames::of(DISPID id)
 {
-    if (info == nullptr)
-        return std::nullopt;
+    if (const auto found = m_names.find(id); found != m_names.end())
+        return found->second;
     BSTR name = nullptr;
     UINT count = 0;
-    if (FAILED(info->GetNames(id, &name, 1, &count)) || count == 0)
-        return std::nullopt;
-    Text text = bstr_text(name);
+    Text text;
+    if (m_info && SUCCEEDED(m_info->GetNames(id, &name, 1, &count)) && count > 0)
+        text = bstr_text(name);
+    else
+        text = to_text(std::to_string(id));
     SysFreeString(name);
-    return text;
+    return m_names.emplace(id, std::move(text)).first->second;
 }
 
 }  // namespace taviform::com

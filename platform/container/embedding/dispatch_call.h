@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/variant.h"
@@ -27,7 +28,17 @@ Variant invoke_member(IDispatch* object, DISPID id, WORD flags, std::vector<Vari
 // type mismatch, ...), else the result itself.
 int32_t error_number_of(HRESULT hr);
 
-// The name of a member from the object's type information; nullopt when it gives none.
-std::optional<Text> member_name(ITypeInfo* info, DISPID id);
+// The names of one type's members by DISPID, each asked of its type information once: events and
+// notifications name their member on every key. A member the type does not name goes by its
+// number ("12").
+class MemberNames {
+public:
+    explicit MemberNames(ComPtr<ITypeInfo> info) : m_info(std::move(info)) {}
+    const Text& of(DISPID id);
+
+private:
+    ComPtr<ITypeInfo> m_info;
+    std::unordered_map<DISPID, Text> m_names;
+};
 
 }  // namespace taviform::com

@@ -165,11 +165,8 @@ void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& r
     com::IUnknown* sink = nullptr;
     if (is_notify_point) {
         auto on_changed = reports.on_changed;
-        auto info = m_type_info;
-        connection.notify_sink = com::make_com<com::PropertyNotifySink>([on_changed, info](com::DISPID id) {
-            const auto name = com::member_name(info.get(), id);
-            on_changed(name ? *name : to_text(std::to_string(id)));
-        });
+        connection.notify_sink = com::make_com<com::PropertyNotifySink>(
+            [on_changed, names = com::MemberNames(m_type_info)](com::DISPID id) mutable { on_changed(names.of(id)); });
         sink = connection.notify_sink->unknown();
     } else {
         com::ComPtr<com::ITypeInfo> info;

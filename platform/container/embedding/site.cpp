@@ -146,8 +146,7 @@ HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VAR
                 value = Variant::error(DISP_E_BADVARTYPE);
             args.push_back(std::move(value));
         }
-        const auto name = member_name(m_info.get(), id);
-        m_on_event(name ? *name : to_text(std::to_string(id)), std::move(args));
+        m_on_event(m_names.of(id), std::move(args));
         return S_OK;
     });
 }

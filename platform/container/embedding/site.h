@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/container/embedding/com_objects.h"
+#include "platform/container/embedding/dispatch_call.h"
 #include "platform/com/com_object.h"
 
 namespace taviform::com {
@@ -74,7 +75,7 @@ class EventSink final : public ComObject<IDispatch> {
 public:
     using Handler = std::function<void(const Text& event, std::vector<Variant> args)>;
     EventSink(const IID& events, ComPtr<ITypeInfo> info, Handler on_event)
-        : m_events(events), m_info(std::move(info)), m_on_event(std::move(on_event))
+        : m_events(events), m_info(info), m_names(std::move(info)), m_on_event(std::move(on_event))
     {
     }
     void disconnect() { m_on_event = nullptr; }
@@ -91,6 +92,7 @@ protected:
 private:
     IID m_events;
     ComPtr<ITypeInfo> m_info;
+    MemberNames m_names;
     Handler m_on_event;
 };
 

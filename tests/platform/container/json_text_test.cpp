@@ -144,6 +144,14 @@ std::string random_text(std::mt19937& random, int depth)
     return text;
 }
 
+TEST(JsonText, TheDirectReaderRefusesATextNestedTooDeep)
+{
+    const std::string deepest = std::string(max_json_depth, '[') + std::string(max_json_depth, ']');
+    EXPECT_TRUE(read_json_directly<ordered_json>(deepest));
+    EXPECT_FALSE(read_json_directly<ordered_json>("[" + deepest + "]"));
+    EXPECT_FALSE(read_json_directly<ordered_json>(std::string(100000, '[')));
+}
+
 TEST(JsonText, RandomTextsReadAsTheLibraryReadsThem)
 {
     std::mt19937 random(42);
