@@ -29,12 +29,11 @@ void trim_zeros(Decimal& d)
 }
 
 // Reads the "d.ddde+XX" text of std::to_chars' scientific form, which holds the digits already
-// rounded; only zero starts with a 0.
-Decimal from_scientific(std::string_view text, bool is_negative)
+// rounded, into `d`; only zero starts with a 0.
+void read_scientific(std::string_view text, bool is_negative, Decimal& d)
 {
-    Decimal d;
     if (text.front() == '0')
-        return d;
+        return;
     d.is_negative = is_negative;
     const size_t e = text.find('e');
     std::string_view fraction = e > 2 ? text.substr(2, e - 2) : std::string_view();
@@ -47,7 +46,6 @@ Decimal from_scientific(std::string_view text, bool is_negative)
     // from_chars takes no '+'.
     std::from_chars(power.data() + (power.front() == '+'), power.data() + power.size(), d.exponent);
     ++d.exponent;
-    return d;
 }
 
 __extension__ typedef unsigned __int128 Uint128;
@@ -149,7 +147,8 @@ Decimal decimal_of_binary(Binary value, int significant)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
                                       significant - 1);
-    return from_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0);
+    read_scientific(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)), value < 0, d);
+    return d;
 }
 
 }  // namespace
