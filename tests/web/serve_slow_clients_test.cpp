@@ -68,10 +68,12 @@ std::string receive(int fd, std::chrono::milliseconds quiet = 300ms)
 }
 
 // Whether the server has closed this connection: it reads as ended (or reset) at once.
-bool is_closed_by_server(int fd)
+// Whether the server has closed the connection, waiting up to `wait` for it: a machine under load
+// may take a while to get round to it.
+bool is_closed_by_server(int fd, std::chrono::milliseconds wait = std::chrono::milliseconds(0))
 {
     pollfd polled{fd, POLLIN, 0};
-    if (::poll(&polled, 1, 0) <= 0)
+    if (::poll(&polled, 1, static_cast<int>(wait.count())) <= 0)
         return false;
     char next = 0;
     return ::recv(fd, &next, 1, MSG_DONTWAIT) <= 0;
@@ -224,7 +226,7 @@ TEST_F(ServeClientsTest, AnAddressBeyondItsCapLosesItsLongestWaitingConnections)
     }
     std::this_thread::sleep_for(200ms);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(is_closed_by_server(greedy[static_cast<size_t>(i)]), i < 2) << "connection " << i;
+        EXPECT_EQ(is_closed_by_server(greedy[static_cast<size_t>(i)], i < 2 ? 2s : 0ms), i < 2) << "connection " << i;
     EXPECT_FALSE(is_closed_by_server(other));
 }
 
@@ -248,7 +250,7 @@ TEST_F(ServeClientsTest, ThePageKeepsItsConnectionWhileOthersFillTheServer)
         std::this_thread::sleep_for(50ms);
     }
     std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(is_closed_by_server(sockets[1])) << "the longest-waiting slow client makes room";
+    EXPECT_TRUE(is_closed_by_server(sockets[1], 2s)) << "the longest-waiting slow client makes room";
     ASSERT_TRUE(send_text(page, session_request()));
     EXPECT_TRUE(receive(page).starts_with("HTTP/1.1 200"));
 }

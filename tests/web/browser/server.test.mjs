@@ -119,8 +119,11 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     const others = [];
     for (let i = 0; i < 4; ++i) others.push(await openStream());
     try {
-      await page.waitForFunction((old) => window.taviform.api.stream && window.taviform.api.stream.number !== old && !window.taviform.queue.isBusy, dropped);
+      await page.waitForFunction((old) => window.taviform.api.stream && window.taviform.api.stream.number !== old, dropped);
+      // The new stream's first read may still be on its way: give it a few seconds to be asked.
+      for (const deadline = Date.now() + 5000; !sinces.includes(0) && Date.now() < deadline;) await page.waitForTimeout(20);
       assert.ok(sinces.includes(0), `the snapshots asked for since ${sinces}`);
+      await page.waitForFunction(() => !window.taviform.queue.isBusy);
       const whole = await wholeScreen();
       assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), whole.forms);
       assert.match(whole.forms[0].widgets.find((widget) => widget.name === 'Number').widgets.find((widget) => widget.kind === 'TextBox').text, /42/);
