@@ -376,7 +376,7 @@ class App {
       if (choice === 'Save' && !(await this.saveAs(this.currentFile || path))) return;
     }
     if (cmd === 'save' && path !== this.currentFile && this.session.files.includes(path)) {
-      const choice = await ask('Replace the file?', `${path} already exists. Replace it with this form?`, ['Replace', 'Cancel']);
+      const choice = await ask('Replace the file?', `${path} already exists. Replace it with this form?`, ['Replace', 'Cancel'], 'Cancel');
       if (choice !== 'Replace') return;
     }
     if (cmd === 'save') {

@@ -1,8 +1,10 @@
 // The page's own questions (save changes, replace a file): a modal box that keeps the focus,
-// Enter takes the first answer, Escape the last.
+// Enter takes the answer that has the focus at first, Escape the last.
 
-// Resolves with the caption of the button chosen, the last one for Escape.
-export function ask(title, text, answers) {
+// Resolves with the caption of the button chosen, the last one for Escape. The focus starts on
+// `focused` (by default the first answer): a question whose first answer loses work starts on a
+// safe one, so that Enter alone never does the damage.
+export function ask(title, text, answers, focused = answers[0]) {
   return new Promise((resolve) => {
     const returnFocus = document.activeElement;
     const dialog = document.createElement('dialog');
@@ -42,7 +44,7 @@ export function ask(title, text, answers) {
     dialog.append(heading, message, row);
     document.body.append(dialog);
     dialog.showModal();
-    row.querySelector('button').focus();
+    row.children[answers.indexOf(focused)].focus();
   });
 }
 

@@ -310,13 +310,17 @@ test('the toolbox adds a Text box, a calendar and a caption label in free places
   await page.click('dialog button:has-text("Don\'t save")');
   await waitForCommand(page, host, { cmd: 'open', path: 'old.form' });
   assert.deepEqual(await page.$$eval('#form-files option', (list) => list.map((option) => option.value)), ['old.form', 'orders.form']);
-  // Saving over another file than the one opened asks first; Escape keeps the file.
+  // Saving over another file than the one opened asks first; Enter, which starts on Cancel, and
+  // Escape both keep the file.
   await page.fill('#form-file', 'orders.form');
-  await page.click('#save');
-  await page.waitForSelector('dialog[role=alertdialog]');
-  assert.equal(await page.textContent('#ask-title'), 'Replace the file?');
-  await page.keyboard.press('Escape');
-  assert.equal(host.input().filter((command) => command.cmd === 'save').length, 1);
+  for (const key of ['Enter', 'Escape']) {
+    await page.click('#save');
+    await page.waitForSelector('dialog[role=alertdialog]');
+    assert.equal(await page.textContent('#ask-title'), 'Replace the file?');
+    await page.keyboard.press(key);
+    await page.waitForSelector('dialog[role=alertdialog]', { state: 'detached' });
+    assert.equal(host.input().filter((command) => command.cmd === 'save').length, 1, key);
+  }
   await page.close();
 });
 
