@@ -67,14 +67,4 @@ std::string json_text(const nlohmann::ordered_json& value)
     return text;
 }
 
-nlohmann::ordered_json json_line(std::initializer_list<std::pair<std::string_view, nlohmann::ordered_json>> members)
-{
-    nlohmann::ordered_json line(nlohmann::ordered_json::value_t::object);
-    auto& object = line.get_ref<nlohmann::ordered_json::object_t&>();
-    object.reserve(members.size());
-    for (const auto& [key, value] : members)
-        object.emplace_back(std::string(key), value);
-    return line;
-}
-
 }  // namespace taviform

@@ -1,13 +1,11 @@
 // The two ends of the host protocol: a reader of command lines and a writer of JSON lines.
 #pragma once
 
-#include <initializer_list>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -46,10 +44,5 @@ private:
 // from a control's text is replaced, so it cannot end the host.
 void write_json(JsonWriter& json, const nlohmann::ordered_json& value);
 std::string json_text(const nlohmann::ordered_json& value);
-
-// A line's object from its members, in order. Built member by member, as the lines the controls
-// report on every key are: the initializer-list form of the JSON library tells objects from arrays
-// by inspecting and copying every member once more.
-nlohmann::ordered_json json_line(std::initializer_list<std::pair<std::string_view, nlohmann::ordered_json>> members);
 
 }  // namespace taviform
