@@ -50,8 +50,10 @@ Text format_as_number(const Decimal& value, const std::vector<FormatSection>& se
     case SectionKind::String: return format_string(general_number(value, locale), *section);
     case SectionKind::LiteralOnly: break;
     }
-    const bool is_signed = value.is_negative && minus == MinusSign::Show;
-    return (is_signed ? u"-" : u"") + literal_text(*section);
+    // Built in place: GCC's optimiser warns of an overlap in the concatenation it would inline.
+    Text out = value.is_negative && minus == MinusSign::Show ? u"-" : u"";
+    out += literal_text(*section);
+    return out;
 }
 
 Text format_as_date(Date date, const std::vector<FormatSection>& sections, const Locale& locale)
