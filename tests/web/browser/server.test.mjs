@@ -85,12 +85,14 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
         return answer;
       };
     });
-    const posted = page.waitForResponse((response) => response.url().endsWith('/api/command') && response.request().postDataJSON().commands[0]?.cmd === 'type');
+    // The panes' reads after the click may still be waiting, and then go first in the key's request.
+    const isKey = (list) => list.some((command) => command.cmd === 'type');
+    const posted = page.waitForResponse((response) => response.url().endsWith('/api/command') && isKey(response.request().postDataJSON().commands));
     await page.keyboard.press('7');
     const response = await posted;
     assert.equal(response.status(), 202);
     assert.equal((await response.allHeaders())['content-length'], '0');
-    const typed = await (await page.waitForFunction(() => window.answers.find(({ list }) => list[0]?.cmd === 'type')?.answer)).jsonValue();
+    const typed = await (await page.waitForFunction(() => window.answers.find(({ list }) => list.some((command) => command.cmd === 'type'))?.answer)).jsonValue();
     const changes = typed.results.at(-1).at(-1).ok;
     assert.equal(changes.tree, undefined);
     assert.deepEqual(changes.changed.map((widget) => widget.path), ['Form1.Number.TaviText']);
