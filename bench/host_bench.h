@@ -36,6 +36,8 @@ public:
     {
         m_session.reset();
         std::filesystem::remove(m_registry);
+        // The registry's writers take their lock on a file beside it.
+        std::filesystem::remove(m_registry.string() + ".lock");
     }
     HostBench(const HostBench&) = delete;
     HostBench& operator=(const HostBench&) = delete;

@@ -35,7 +35,7 @@ const bool registered = [] {
     bench::add_pair({"a key and Backspace at 32,767 vs 1,000 characters, Text box", "BM_TypeAtLength/0/32767",
                      "BM_TypeAtLength/0/1000", "about 1"});
     bench::add_pair({"a key and Backspace at 32,767 vs 1,000 characters, Number box", "BM_TypeAtLength/1/32767",
-                     "BM_TypeAtLength/1/1000", "about 1"});
+                     "BM_TypeAtLength/1/1000", "linear: below 33, the lengths' ratio"});
     return true;
 }();
 
