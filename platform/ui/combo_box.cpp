@@ -12,7 +12,7 @@ inline constexpr int32_t text_read_only_error = 383;
 }
 
 ComboBox::ComboBox(Widget* parent, std::string name, ComboStyle style, int16_t index)
-    : Widget(parent, WidgetKind::ComboBox, std::move(name), index), m_style(style)
+    : ItemListWidget(parent, WidgetKind::ComboBox, std::move(name), index), m_style(style)
 {
     set_border_style(border_style::FixedSingle);
 }
@@ -44,38 +44,10 @@ void ComboBox::show_current_item()
     note_change();
 }
 
-void ComboBox::add_item(TextView text, std::optional<int16_t> index)
+void ComboBox::items_removed()
 {
-    m_list.add(text, index);
-    note_change();
-}
-
-void ComboBox::remove_item(int16_t index)
-{
-    m_list.remove(index);
-    note_change();
     if (m_style == ComboStyle::DropDownList)
         show_current_item();
-}
-
-void ComboBox::clear()
-{
-    m_list.clear();
-    note_change();
-    if (m_style == ComboStyle::DropDownList)
-        show_current_item();
-}
-
-void ComboBox::set_list(int16_t index, TextView text)
-{
-    m_list.set_text(index, text);
-    note_change();
-}
-
-void ComboBox::set_item_data(int16_t index, int32_t data)
-{
-    m_list.set_data(index, data);
-    note_change();
 }
 
 void ComboBox::set_list_index(int16_t index)
@@ -140,8 +112,7 @@ void ComboBox::describe(nlohmann::json& out) const
     out["sel_start"] = m_buffer.sel_start();
     out["sel_length"] = m_buffer.sel_length();
     out["locked"] = m_is_locked;
-    out["items"] = detail::describe_items(m_list);
-    out["list_index"] = m_list.current();
+    describe_list(out);
     out["dropped_down"] = m_is_dropped_down;
 }
 

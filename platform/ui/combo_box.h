@@ -12,7 +12,7 @@ enum class ComboStyle : int16_t { DropDownCombo = 0, DropDownList = 2 };
 // KeyPress first for typed keys); choosing an item writes its text and raises Click, not Change.
 // Drop-down list style: the text is always the current item's; setting a text no item equals
 // fails with error 383; the arrow keys move the current item.
-class ComboBox : public Widget {
+class ComboBox : public ItemListWidget {
 public:
     ComboBox(Widget* parent, std::string name, ComboStyle style = ComboStyle::DropDownCombo,
              int16_t index = -1);
@@ -36,19 +36,8 @@ public:
     bool is_locked() const { return m_is_locked; }
     void set_locked(bool locked) { set_described(m_is_locked, locked); }
 
-    void add_item(TextView text, std::optional<int16_t> index = std::nullopt);
-    void remove_item(int16_t index);
-    void clear();
-    int16_t list_count() const { return m_list.count(); }
-    Text list(int16_t index) const { return m_list.text(index); }
-    void set_list(int16_t index, TextView text);
-    int32_t item_data(int16_t index) const { return m_list.data(index); }
-    void set_item_data(int16_t index, int32_t data);
-    int16_t list_index() const { return m_list.current(); }
     // Selects the item (its text becomes the text) and raises Click when the index changed.
     void set_list_index(int16_t index);
-    int16_t new_index() const { return m_list.new_index(); }
-    const ItemList& list() const { return m_list; }
 
     // The drop-down list: open while the user picks; the snapshot shows it.
     bool is_dropped_down() const { return m_is_dropped_down; }
@@ -64,6 +53,10 @@ public:
     void deliver_key_press(int16_t key_ascii) override;
     void describe(nlohmann::json& out) const override;
 
+protected:
+    // A drop-down list shows what is left current, none when its item went.
+    void items_removed() override;
+
 private:
     // After an edit of the buffer (the text, the selection or both): Change when the text changed.
     void changed_if(bool is_changed);
@@ -71,7 +64,6 @@ private:
 
     ComboStyle m_style;
     detail::EditBuffer m_buffer;
-    ItemList m_list;
     bool m_is_locked = false;
     bool m_is_dropped_down = false;
 };

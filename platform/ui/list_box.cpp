@@ -85,40 +85,51 @@ bool ItemList::set_current(int16_t index)
     return changed;
 }
 
-ListBox::ListBox(Widget* parent, std::string name, int16_t index)
-    : Widget(parent, WidgetKind::ListBox, std::move(name), index)
-{
-    set_border_style(border_style::FixedSingle);
-}
-
-void ListBox::add_item(TextView text, std::optional<int16_t> index)
+void ItemListWidget::add_item(TextView text, std::optional<int16_t> index)
 {
     m_list.add(text, index);
     note_change();
 }
 
-void ListBox::remove_item(int16_t index)
+void ItemListWidget::remove_item(int16_t index)
 {
     m_list.remove(index);
     note_change();
+    items_removed();
 }
 
-void ListBox::clear()
+void ItemListWidget::clear()
 {
     m_list.clear();
     note_change();
+    items_removed();
 }
 
-void ListBox::set_list(int16_t index, TextView text)
+void ItemListWidget::set_list(int16_t index, TextView text)
 {
     m_list.set_text(index, text);
     note_change();
 }
 
-void ListBox::set_item_data(int16_t index, int32_t data)
+void ItemListWidget::set_item_data(int16_t index, int32_t data)
 {
     m_list.set_data(index, data);
     note_change();
+}
+
+void ItemListWidget::describe_list(nlohmann::json& out) const
+{
+    nlohmann::json items = nlohmann::json::array();
+    for (const ListItem& item : m_list.items())
+        items.push_back({{"text", to_utf8(item.text)}, {"data", item.data}});
+    out["items"] = std::move(items);
+    out["list_index"] = m_list.current();
+}
+
+ListBox::ListBox(Widget* parent, std::string name, int16_t index)
+    : ItemListWidget(parent, WidgetKind::ListBox, std::move(name), index)
+{
+    set_border_style(border_style::FixedSingle);
 }
 
 void ListBox::set_list_index(int16_t index) { select(index); }
@@ -175,19 +186,10 @@ void ListBox::deliver_key_down(int16_t key_code, int16_t shift)
         select(*target);
 }
 
-nlohmann::json detail::describe_items(const ItemList& list)
-{
-    nlohmann::json items = nlohmann::json::array();
-    for (const ListItem& item : list.items())
-        items.push_back({{"text", to_utf8(item.text)}, {"data", item.data}});
-    return items;
-}
-
 void ListBox::describe(nlohmann::json& out) const
 {
     Widget::describe(out);
-    out["items"] = detail::describe_items(m_list);
-    out["list_index"] = m_list.current();
+    describe_list(out);
     out["integral_height"] = m_is_integral_height;
 }
 

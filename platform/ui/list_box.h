@@ -62,17 +62,11 @@ inline constexpr Twips list_row_height = 195;
 // the last). nullopt for any other key and for an empty list.
 std::optional<int16_t> list_key_target(int16_t key_code, int16_t current, int16_t count, int16_t page);
 
-namespace detail {
-// The items of a list for a snapshot: [{"text", "data"}...].
-nlohmann::json describe_items(const ItemList& list);
-}  // namespace detail
-
-// Click is raised whenever the current index changes: by the user (a click on an item, the arrow
-// keys), by setting the list index or the text. A click on an item raises Click also when the
-// item was already current, as the user chose it.
-class ListBox : public Widget {
+// A widget that shows an ItemList, the list box and the combo box: the items are changed here, and
+// each change is noted for the screen's description.
+class ItemListWidget : public Widget {
 public:
-    ListBox(Widget* parent, std::string name, int16_t index = -1);
+    using Widget::Widget;
 
     void add_item(TextView text, std::optional<int16_t> index = std::nullopt);
     void remove_item(int16_t index);
@@ -83,8 +77,26 @@ public:
     int32_t item_data(int16_t index) const { return m_list.data(index); }
     void set_item_data(int16_t index, int32_t data);
     int16_t list_index() const { return m_list.current(); }
-    void set_list_index(int16_t index);
     int16_t new_index() const { return m_list.new_index(); }
+    const ItemList& list() const { return m_list; }
+
+protected:
+    // After items were removed: what the widget shows of the current item follows.
+    virtual void items_removed() {}
+    // The widget's description of its list: "items" [{"text", "data"}...] and "list_index".
+    void describe_list(nlohmann::json& out) const;
+
+    ItemList m_list;
+};
+
+// Click is raised whenever the current index changes: by the user (a click on an item, the arrow
+// keys), by setting the list index or the text. A click on an item raises Click also when the
+// item was already current, as the user chose it.
+class ListBox : public ItemListWidget {
+public:
+    ListBox(Widget* parent, std::string name, int16_t index = -1);
+
+    void set_list_index(int16_t index);
     // The current item's text, "" when none.
     Text text() const { return m_list.text(m_list.current()); }
     // Selects the item equal to the text (without regard to case), none when no item equals it.
@@ -96,7 +108,6 @@ public:
     // The LB_FINDSTRING and LB_FINDSTRINGEXACT searches.
     int16_t find_string(int16_t start, TextView prefix) const { return m_list.find_prefix(start, prefix); }
     int16_t find_string_exact(int16_t start, TextView text) const { return m_list.find_exact(start, text); }
-    const ItemList& list() const { return m_list; }
 
     // The user clicks an item (focus, then selection, then Click).
     void click_item(int16_t index);
@@ -110,7 +121,6 @@ public:
 private:
     void select(int16_t index);
 
-    ItemList m_list;
     bool m_is_integral_height = true;
 };
 
