@@ -42,8 +42,8 @@ public:
     void number(int64_t value);
     void number(int32_t value) { number(static_cast<int64_t>(value)); }
     void number(uint64_t value);
-    // The shortest digits that read back exactly, with ".0" on a whole number (1.0, 0.1, 1e+20);
-    // NaN and the infinities, which JSON numbers cannot carry, as null.
+    // The JSON library's digits, which read back exactly, with ".0" on a whole number (1.0, 0.1,
+    // 1e+20); NaN and the infinities, which JSON numbers cannot carry, as null.
     void number(double value);
     void boolean(bool value);
     void null();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -214,8 +215,10 @@ void append_array(std::string& out, const std::vector<std::string>& lines)
 }
 
 // Runs the page's commands; commands the checks turn away get their error and are not run.
-// Answers {"pending": [lines], "results": [[lines], ...]}.
-std::string run_commands(const nlohmann::json& commands, WebSettings& settings, SessionBridge& bridge)
+// Answers {"pending": [lines], "results": [[lines], ...]}, led by "id" for a batch answered on a
+// stream.
+std::string run_commands(const nlohmann::json& commands, WebSettings& settings, SessionBridge& bridge,
+                         std::optional<uint64_t> id = std::nullopt)
 {
     std::vector<nlohmann::json> checked;
     std::vector<std::string> lines;
@@ -225,7 +228,7 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
             lines.push_back(checked.back().dump());
     }
     BatchAnswer answer = bridge.run(lines, AnswerTimeout);
-    std::string out = R"({"pending":)";
+    std::string out = id ? R"({"id":)" + std::to_string(*id) + R"(,"pending":)" : std::string(R"({"pending":)");
     append_array(out, answer.pending);
     out += R"(,"results":[)";
     size_t next = 0;
@@ -274,7 +277,7 @@ void handle_command(WebSettings& settings, SessionBridge& bridge, PageStreams& s
     if (!streams.is_open(stream.get<uint64_t>()))
         return refuse(response, 409, "no such stream is open");
     streams.post(stream.get<uint64_t>(), [&settings, &bridge, commands = std::move(body.at("commands")), id = id.get<uint64_t>()] {
-        return R"({"id":)" + std::to_string(id) + "," + run_commands(commands, settings, bridge).substr(1);
+        return run_commands(commands, settings, bridge, id);
     });
     response.status = 202;
 }

@@ -27,7 +27,7 @@ std::string service_command(Session&, const Request& request)
     nlohmann::ordered_json service{{"fn", request.string("fn")}, {"args", request.array("args")}};
     if (const auto locale = request.optional_string("locale"))
         service["locale"] = *locale;
-    return json_text(nlohmann::ordered_json::parse(answer_services_request(service.dump())));
+    return answer_services_request(service.dump());
 }
 
 std::string advance_command(Session& session, const Request& request)

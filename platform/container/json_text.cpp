@@ -81,7 +81,7 @@ private:
     template<typename ReadOne>
     bool items(char open, char close, ReadOne&& read_one)
     {
-        // Deeper texts are refused before this reader sees them; the bound keeps it safe alone.
+        // A deeper text is refused here, and then by the depth check with its place.
         if (++m_depth > max_json_depth)
             return false;
         const DepthExit exit{m_depth};
@@ -118,12 +118,14 @@ template<typename Json>
 Json read_json_text(std::string_view text)
 {
     using Problem = JsonTextError::Problem;
+    // The one pass takes only texts within the nesting bound; the depth is looked at only for the
+    // texts it refuses, before the library's parser recurses into them.
+    if (auto value = read_json_directly<Json>(text))
+        return std::move(*value);
     if (const size_t at = too_deep_at(text); at != 0)
         throw JsonTextError(Problem::TooDeep, at,
                             "arrays and objects nested more than " + std::to_string(max_json_depth) +
                                 " deep (at byte " + std::to_string(at) + ")");
-    if (auto value = read_json_directly<Json>(text))
-        return std::move(*value);
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
