@@ -40,10 +40,10 @@ async function keyLatency(page, path) {
     let marks = {};
     const app = window.taviform;
     const box = app.renderer.element(wanted);
-    const fetchOf = window.fetch;
-    window.fetch = (url, init) => {
-      if (marks.key !== undefined && marks.sent === undefined && url === '/api/command') marks.sent = performance.now();
-      return fetchOf(url, init);
+    const sendOf = WebSocket.prototype.send;
+    WebSocket.prototype.send = function send(data) {
+      if (marks.key !== undefined && marks.sent === undefined) marks.sent = performance.now();
+      return sendOf.call(this, data);
     };
     const deliver = app.queue.deliver.bind(app.queue);
     app.queue.deliver = (...args) => {
@@ -111,7 +111,7 @@ async function popUpLatency(page, buttonPath) {
 
 const folder = mkdtempSync(path.join(tmpdir(), 'taviform-bench-'));
 const server = await start(folder);
-const browser = await launch();
+const browser = await launch(process.env.BROWSER_ARGS ? process.env.BROWSER_ARGS.split(' ') : []);
 try {
   const page = await browser.context.newPage();
   await page.goto(server.url);

@@ -93,7 +93,7 @@ struct Harness {
     Application app;
     SessionBridge bridge{app};
     WebSettings settings;
-    PageStreams streams{ConnectionLimits{}.page_streams};
+    PageStreams streams{ConnectionLimits{}.page_sockets};
     RequestServer server;
     std::thread session;
 };

@@ -96,9 +96,9 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     Session session(app, writer, HostOptions{options.module});
     settings.typeinfo = describe_type_library(session.options().module_path);
     const ConnectionLimits limits;
-    PageStreams streams(limits.page_streams);
+    PageStreams streams(limits.page_sockets);
     WebServer server([&settings](const httplib::Request& request) { return is_page_request(settings, request); },
-                     is_stream_request, limits);
+                     page_socket(settings, bridge, streams), limits);
     install_routes(server, settings, bridge, streams);
     settings.port = bind(server, options.port);
     if (settings.port < 0) {
@@ -109,7 +109,7 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     std::thread stopper([&] {
         int received = 0;
         sigwait(&signals, &received);
-        // The streams end first, so that the page reads a whole last answer and their end.
+        // The sockets end first, so that the page reads a whole last answer and their end.
         streams.close();
         server.stop();
         bridge.close();

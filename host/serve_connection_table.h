@@ -14,7 +14,7 @@ struct ConnectionLimits {
     size_t threads = 64;      // connections served at once, one thread each; more than page_slots
     size_t per_address = 16;  // open connections of one client address not known as the page's
     size_t page_slots = 8;    // threads that only connections known as the page's may hold
-    size_t page_streams = 4;  // the page's open event streams, each on a thread beyond `threads`
+    size_t page_sockets = 4;  // the page's open sockets, each on a thread beyond `threads`
     std::chrono::milliseconds request_deadline{5000};  // a request whole, from its first byte
     std::chrono::milliseconds read_timeout{2000};      // the longest wait for the next bytes
     std::chrono::milliseconds keep_alive{2000};        // an idle connection closes after this

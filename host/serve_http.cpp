@@ -1,4 +1,5 @@
-// The web server of `taviform serve`: static page files, the JSON API and its checks.
+// The web server of `taviform serve`: static page files, the JSON API, the page's socket and
+// their checks.
 #include "host/serve_http.h"
 
 #include <httplib.h>
@@ -15,20 +16,20 @@
 #include "host/protocol/request.h"
 #include "host/serve_bridge.h"
 #include "host/serve_streams.h"
+#include "host/web_socket.h"
 #include "platform/container/json_text.h"
 
 namespace taviform {
 namespace {
 
 constexpr size_t MaxCommandsPerRequest = 200;
-constexpr const char* StreamPath = "/api/stream";
+constexpr size_t MostRequestBytes = 256 * 1024;
+constexpr const char* SocketPath = "/api/socket";
+constexpr const char* SocketProtocol = "taviform";
 // With a charset the server sends JSON as it is: its compression of a snapshot (brotli, when the
 // browser offers it) would cost more than a hundred milliseconds a request on the loopback.
 constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr std::chrono::milliseconds AnswerTimeout{15000};
-// How long a stream waits for its next events before the server looks whether it stops or the
-// page has gone.
-constexpr std::chrono::milliseconds StreamWait{250};
 
 nlohmann::json error_line(int number, const std::string& description)
 {
@@ -124,11 +125,6 @@ bool has_token(const WebSettings& settings, const httplib::Request& request)
 bool is_page_request(const WebSettings& settings, const httplib::Request& request)
 {
     return is_own_request(settings, request) && has_token(settings, request);
-}
-
-bool is_stream_request(const httplib::Request& request)
-{
-    return request.path == StreamPath;
 }
 
 // Links, FIFOs and devices are left out: the page opens only regular files.
@@ -252,57 +248,93 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
     return out + "]}";
 }
 
-// A batch that names one of the page's streams is answered there, and the request only says it
-// is taken (202); any other batch is answered in the response.
-void handle_command(WebSettings& settings, SessionBridge& bridge, PageStreams& streams, const httplib::Request& request,
-                    httplib::Response& response)
+struct Refusal {
+    int status;
+    std::string why;
+};
+
+// A batch's text read: {"commands": [...]} with no more commands than a request may carry.
+std::optional<Refusal> read_batch(const std::string& text, nlohmann::json& batch)
 {
-    nlohmann::json body;
     try {
-        body = read_json_text<nlohmann::json>(request.body);
+        batch = read_json_text<nlohmann::json>(text);
     } catch (const JsonTextError& e) {
-        return refuse(response, 400, std::string("the body is no JSON text: ") + e.what());
+        return Refusal{400, std::string("the body is no JSON text: ") + e.what()};
     }
-    if (!body.is_object() || !body.contains("commands") || !body.at("commands").is_array())
-        return refuse(response, 400, "the body is {\"commands\": [...]}");
-    if (body.at("commands").size() > MaxCommandsPerRequest)
-        return refuse(response, 413, "too many commands in one request");
-    response.set_header("Cache-Control", "no-store");
-    if (!body.contains("stream"))
-        return response.set_content(run_commands(body.at("commands"), settings, bridge), JsonType);
-    const nlohmann::json& stream = body.at("stream");
-    const nlohmann::json& id = body.contains("id") ? body.at("id") : nlohmann::json();
-    if (!stream.is_number_unsigned() || !id.is_number_unsigned())
-        return refuse(response, 400, "a batch answered on a stream names it and itself: {\"stream\": N, \"id\": N, ...}");
-    if (!streams.is_open(stream.get<uint64_t>()))
-        return refuse(response, 409, "no such stream is open");
-    streams.post(stream.get<uint64_t>(), [&settings, &bridge, commands = std::move(body.at("commands")), id = id.get<uint64_t>()] {
-        return run_commands(commands, settings, bridge, id);
-    });
-    response.status = 202;
+    if (!batch.is_object() || !batch.contains("commands") || !batch.at("commands").is_array())
+        return Refusal{400, "the body is {\"commands\": [...]}"};
+    if (batch.at("commands").size() > MaxCommandsPerRequest)
+        return Refusal{413, "too many commands in one request"};
+    return std::nullopt;
 }
 
-// The page's stream of answers and unasked lines, in the event-stream format, until the page goes
-// or the server stops. Chunked, it holds its connection and one thread throughout.
-void open_stream(PageStreams& streams, httplib::Response& response)
+// A batch posted without a socket is answered in the response.
+void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib::Request& request,
+                    httplib::Response& response)
 {
+    nlohmann::json batch;
+    if (const auto refusal = read_batch(request.body, batch))
+        return refuse(response, refusal->status, refusal->why);
     response.set_header("Cache-Control", "no-store");
-    const std::shared_ptr<PageStreams::Stream> stream = streams.open();
-    response.set_chunked_content_provider(
-        "text/event-stream",
-        [&streams, stream](size_t, httplib::DataSink& sink) {
-            // A page that went is seen here: a quiet stream writes nothing that could fail.
-            if (!sink.is_writable())
-                return false;
-            std::string events;
-            if (!streams.take_events(*stream, events, StreamWait)) {
-                sink.done();
-                return true;
-            }
-            // A write of nothing would end the response: a quiet stream writes nothing.
-            return events.empty() || sink.write(events.data(), events.size());
-        },
-        [&streams, stream](bool) { streams.forget(*stream); });
+    response.set_content(run_commands(batch.at("commands"), settings, bridge), JsonType);
+}
+
+// One message of the page's socket: a batch that names itself, {"id": N, "commands": [...]},
+// run at once and answered with its id. A message the server refuses is answered
+// {"id": N, "refused": why}, without the id when it has none.
+std::string answer_socket_batch(const std::string& message, WebSettings& settings, SessionBridge& bridge)
+{
+    nlohmann::json batch;
+    std::optional<Refusal> refusal = read_batch(message, batch);
+    const auto id = batch.is_object() ? batch.find("id") : batch.end();
+    const bool has_id = batch.is_object() && id != batch.end() && id->is_number_unsigned();
+    if (!refusal && !has_id)
+        refusal = Refusal{400, "a batch on the socket names itself: {\"id\": N, \"commands\": [...]}"};
+    if (!refusal)
+        return run_commands(batch.at("commands"), settings, bridge, id->get<uint64_t>());
+    nlohmann::json answer{{"refused", refusal->why}};
+    if (has_id)
+        answer["id"] = *id;
+    return answer.dump();
+}
+
+// The page's socket: its batches run in the order they come, each answered on it as soon as it
+// ran, and the lines the host writes unasked go out between the answers as soon as they are
+// written. A batch runs on the socket's own thread, so its answer takes no other thread's turn.
+void serve_page_socket(WebSocket& socket, WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
+{
+    const Wakeup wakeup;
+    const std::shared_ptr<PageStreams::Stream> stream = streams.open([&wakeup] { wakeup.signal(); });
+    std::string message;
+    std::vector<std::string> unasked;
+    for (bool is_open = true; is_open;) {
+        switch (socket.next(message, wakeup)) {
+        case WebSocket::Next::Message:
+            is_open = socket.send(answer_socket_batch(message, settings, bridge));
+            break;
+        case WebSocket::Next::Woken:
+            is_open = streams.take(*stream, unasked);
+            for (const std::string& line : unasked)
+                is_open = is_open && socket.send(line);
+            if (!is_open)
+                socket.close(CloseCode::GoingAway, "the server ends this socket");
+            break;
+        case WebSocket::Next::Ended:
+            is_open = false;
+            break;
+        }
+    }
+    streams.forget(*stream);
+}
+
+// The socket's upgrade comes from this server's page: its own address, its Origin (a browser
+// always sends one here), and the token among the protocols it offers, as the page's script
+// cannot give this request a header of its own.
+bool is_page_socket_request(const WebSettings& settings, const httplib::Request& request)
+{
+    return is_own_request(settings, request) && request.has_header("Origin") &&
+           std::ranges::any_of(offered_protocols(request),
+                               [&](std::string_view offered) { return constant_time_equal(std::string(offered), settings.token); });
 }
 
 // The API answers only the page of this run: its own address and the token.
@@ -318,10 +350,17 @@ httplib::Server::Handler api(WebSettings& settings, Handler handler)
 
 }  // namespace
 
+WebServer::SocketRoute page_socket(WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
+{
+    return {SocketPath, SocketProtocol,
+            [&settings](const httplib::Request& request) { return is_page_socket_request(settings, request); },
+            [&settings, &bridge, &streams](WebSocket& socket) { serve_page_socket(socket, settings, bridge, streams); }};
+}
+
 void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
 {
     bridge.send_unasked_to([&streams](const std::string& line) { return streams.send_to_all(R"({"lines":[)" + line + "]}"); });
-    server.set_payload_max_length(256 * 1024);
+    server.set_payload_max_length(MostRequestBytes);
     // Answers go out at once: waiting to fill packets costs a person's key press tens of ms.
     server.set_tcp_nodelay(true);
     server.Get("/api/session", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
@@ -332,11 +371,8 @@ void install_routes(httplib::Server& server, WebSettings& settings, SessionBridg
     server.Get("/api/typeinfo", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
         response.set_content(settings.typeinfo.dump(), JsonType);
     }));
-    server.Get(StreamPath, api(settings, [&streams](const httplib::Request&, httplib::Response& response) {
-        open_stream(streams, response);
-    }));
-    server.Post("/api/command", api(settings, [&settings, &bridge, &streams](const httplib::Request& request, httplib::Response& response) {
-        handle_command(settings, bridge, streams, request, response);
+    server.Post("/api/command", api(settings, [&settings, &bridge](const httplib::Request& request, httplib::Response& response) {
+        handle_command(settings, bridge, request, response);
     }));
     server.Get(R"(/.*)", [&settings](const httplib::Request& request, httplib::Response& response) {
         if (!is_own_request(settings, request))

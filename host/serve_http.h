@@ -8,10 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace httplib {
-class Server;
-struct Request;
-}
+#include "host/serve_server.h"
 
 namespace taviform {
 
@@ -47,12 +44,14 @@ bool is_own_origin(const std::string& origin, int port);
 
 // Whether a request comes from this run's page: its own address and the token.
 bool is_page_request(const WebSettings& settings, const httplib::Request& request);
-// Whether a request asks for the page's stream of answers.
-bool is_stream_request(const httplib::Request& request);
 
 // Checks one command of the page: open and save get their file inside the form folder; the
 // answer is the command to run, or an error line for the page.
 nlohmann::json checked_command(const nlohmann::json& command, const WebSettings& settings);
+
+// The page's socket, which carries its batches and their answers, and the lines the session writes
+// unasked; each socket is one of the page's streams.
+WebServer::SocketRoute page_socket(WebSettings& settings, SessionBridge& bridge, PageStreams& streams);
 
 // Routes the page and the API onto the server; the lines the session writes unasked go on the
 // page's streams.

@@ -1,5 +1,5 @@
 // The web server's own connection handling: admission on the accept thread, the keep-alive loop
-// on a worker, and a stream whose reads keep to the request's deadline.
+// on a worker, a stream whose reads keep to the request's deadline, and the socket upgrade.
 #include "host/serve_server.h"
 
 #include <arpa/inet.h>
@@ -11,7 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cctype>
 #include <cstring>
+#include <iterator>
+
+#include "host/web_socket.h"
 
 namespace taviform {
 
@@ -22,6 +26,10 @@ using std::chrono::milliseconds;
 
 // How often an idle connection looks whether the server stops.
 constexpr milliseconds StopLook{100};
+
+// Whether the request just served on this thread's connection upgraded it to a socket: the
+// socket route answers the upgrade, and the connection, served on the same thread, takes it up.
+thread_local bool t_is_upgraded = false;
 
 // poll(2) on one socket for at most `wait`, again after a signal; > 0 when ready.
 int poll_socket(int socket, short events, milliseconds wait)
@@ -122,6 +130,14 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override { socket_address(m_socket, false, ip, port); }
     socket_t socket() const override { return m_socket; }
 
+    // The bytes read but not yet taken: after an upgrade, the socket's first.
+    std::string take_buffered()
+    {
+        std::string rest(m_buffer.data() + m_begin, m_end - m_begin);
+        m_begin = m_end;
+        return rest;
+    }
+
 private:
     bool has_buffered() const { return m_begin < m_end; }
 
@@ -174,6 +190,36 @@ private:
     httplib::ThreadPool m_workers;
 };
 
+// The items of a header's comma-separated list, without their blanks.
+std::vector<std::string_view> list_items(std::string_view value)
+{
+    std::vector<std::string_view> items;
+    while (!value.empty()) {
+        const size_t comma = value.find(',');
+        std::string_view item = value.substr(0, comma);
+        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+        item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
+        item = item.substr(0, item.find_last_not_of(' ') + 1);
+        if (!item.empty())
+            items.push_back(item);
+    }
+    return items;
+}
+
+// Whether a header's list holds the token, in any case ("keep-alive, Upgrade").
+bool lists_token(const std::string& value, std::string_view token)
+{
+    return std::ranges::any_of(list_items(value), [token](std::string_view item) {
+        return std::ranges::equal(item, token, [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    });
+}
+
+void refuse_request(httplib::Response& response, int status, const std::string& why)
+{
+    response.status = status;
+    response.set_content(why + "\n", "text/plain");
+}
+
 void refuse(int socket)
 {
     static constexpr char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -184,18 +230,65 @@ void refuse(int socket)
 
 }  // namespace
 
-WebServer::WebServer(RequestTest is_page_request, RequestTest is_stream_request, ConnectionLimits limits)
+std::vector<std::string_view> offered_protocols(const httplib::Request& request)
+{
+    std::vector<std::string_view> protocols;
+    const auto [from, to] = request.headers.equal_range("Sec-WebSocket-Protocol");
+    for (auto header = from; header != to; ++header)
+        std::ranges::copy(list_items(header->second), std::back_inserter(protocols));
+    return protocols;
+}
+
+WebServer::WebServer(RequestTest is_page_request, SocketRoute socket_route, ConnectionLimits limits)
     : m_is_page_request(std::move(is_page_request)),
-      m_is_stream_request(std::move(is_stream_request)),
+      m_socket_route(std::move(socket_route)),
       m_limits(limits),
       m_table(m_limits)
 {
     new_task_queue = [this] {
-        // A stream holds its thread while it is open: those threads come on top of the others.
-        auto* queue = new AdmissionQueue(m_limits.threads + m_limits.page_streams);
+        // A socket holds its thread while it is open: those threads come on top of the others.
+        auto* queue = new AdmissionQueue(m_limits.threads + m_limits.page_sockets);
         m_workers = &queue->workers();
         return queue;
     };
+    Get(m_socket_route.path, [this](const httplib::Request& request, httplib::Response& response) {
+        upgrade(request, response);
+    });
+    // The library gives every response a length and keep-alive terms; an upgrade's has neither.
+    set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.status == 101) {
+            response.headers.erase("Content-Length");
+            response.headers.erase("Keep-Alive");
+        }
+    });
+}
+
+// The WebSocket handshake: an upgrade of version 13 with a key, offering the route's protocol,
+// from a request the route accepts.
+void WebServer::upgrade(const httplib::Request& request, httplib::Response& response)
+{
+    if (!lists_token(request.get_header_value("Upgrade"), "websocket") ||
+        !lists_token(request.get_header_value("Connection"), "upgrade")) {
+        response.set_header("Upgrade", "websocket");
+        return refuse_request(response, 426, "this address is a WebSocket");
+    }
+    if (request.get_header_value("Sec-WebSocket-Version") != "13") {
+        response.set_header("Sec-WebSocket-Version", "13");
+        return refuse_request(response, 426, "the WebSocket version spoken here is 13");
+    }
+    const std::string key = request.get_header_value("Sec-WebSocket-Key");
+    if (!is_handshake_key(key))
+        return refuse_request(response, 400, "a WebSocket upgrade carries a key of 16 bytes in base64");
+    if (std::ranges::count(offered_protocols(request), std::string_view(m_socket_route.protocol)) == 0)
+        return refuse_request(response, 400, "the WebSocket protocol spoken here is " + m_socket_route.protocol);
+    if (!m_socket_route.accepts(request))
+        return refuse_request(response, 403, "refused: not this server's page");
+    response.status = 101;
+    response.set_header("Upgrade", "websocket");
+    response.set_header("Connection", "Upgrade");
+    response.set_header("Sec-WebSocket-Accept", accept_key(key));
+    response.set_header("Sec-WebSocket-Protocol", m_socket_route.protocol);
+    t_is_upgraded = true;
 }
 
 bool WebServer::process_and_close_socket(socket_t socket)
@@ -212,23 +305,28 @@ bool WebServer::process_and_close_socket(socket_t socket)
 }
 
 // Keep-alive as the library does it, with this server's stream: up to the library's count of
-// requests per connection while the server runs; a connection that carried a stream ends with it.
+// requests per connection while the server runs; a connection upgraded to the page's socket
+// then serves the socket until it ends.
 void WebServer::serve_connection(socket_t socket)
 {
     DeadlineStream stream(socket, m_table, m_limits);
-    bool is_stream = false;
-    const auto look_at = [this, socket, &is_stream](httplib::Request& request) {
+    const auto look_at = [this, socket](httplib::Request& request) {
         if (m_is_page_request(request))
             m_table.mark_page(socket);
-        is_stream = m_is_stream_request(request);
     };
     const auto is_stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
-    for (size_t left = keep_alive_max_count_; left > 0 && !is_stopping() && !is_stream; --left) {
+    t_is_upgraded = false;
+    for (size_t left = keep_alive_max_count_; left > 0 && !is_stopping() && !t_is_upgraded; --left) {
         if (!stream.wait_for_request(is_stopping))
             break;
         bool is_closed = false;
         if (!process_request(stream, left == 1, is_closed, look_at) || is_closed)
             break;
+    }
+    if (t_is_upgraded) {
+        m_table.mark_page(socket);
+        WebSocket web_socket(socket, stream.take_buffered(), m_limits, payload_max_length_, is_stopping);
+        m_socket_route.session(web_socket);
     }
     m_table.remove(socket);
     ::shutdown(socket, SHUT_RDWR);

@@ -1,53 +1,46 @@
-// The page's event streams and the thread that runs the batches answered on them.
+// The page's streams of unasked lines.
 #include "host/serve_streams.h"
 
 #include <algorithm>
 
 namespace taviform {
 
-PageStreams::PageStreams(size_t most_open) : m_most_open(most_open), m_runner([this] { run_batches(); }) {}
-
-PageStreams::~PageStreams()
+void PageStreams::add_message(Stream& stream, std::string data)
 {
-    close();
-    m_runner.join();
+    stream.messages.push_back(std::move(data));
+    stream.wake();
 }
 
-void PageStreams::add_event(Stream& stream, const std::string& data)
+void PageStreams::end(Stream& stream)
 {
-    stream.events += "data: ";
-    stream.events += data;
-    stream.events += "\n\n";
+    stream.is_ended = true;
+    stream.wake();
 }
 
-std::shared_ptr<PageStreams::Stream> PageStreams::open()
+std::shared_ptr<PageStreams::Stream> PageStreams::open(std::function<void()> wake)
 {
     auto stream = std::make_shared<Stream>();
-    {
-        std::lock_guard lock(m_mutex);
-        stream->number = ++m_last_number;
-        stream->is_ended = m_is_closed;
-        add_event(*stream, R"({"stream":)" + std::to_string(stream->number) + "}");
-        if (!m_is_closed) {
-            if (m_open.size() >= m_most_open) {
-                m_open.front()->is_ended = true;
-                m_open.erase(m_open.begin());
-            }
-            m_open.push_back(stream);
-        }
+    stream->wake = std::move(wake);
+    std::lock_guard lock(m_mutex);
+    stream->number = ++m_last_number;
+    stream->is_ended = m_is_closed;
+    if (m_is_closed)
+        return stream;
+    if (m_open.size() >= m_most_open) {
+        end(*m_open.front());
+        m_open.erase(m_open.begin());
     }
-    m_cv.notify_all();
+    m_open.push_back(stream);
     return stream;
 }
 
-bool PageStreams::take_events(Stream& stream, std::string& events, std::chrono::milliseconds wait)
+bool PageStreams::take(Stream& stream, std::vector<std::string>& messages)
 {
-    std::unique_lock lock(m_mutex);
-    m_cv.wait_for(lock, wait, [&] { return !stream.events.empty() || stream.is_ended; });
+    std::lock_guard lock(m_mutex);
     // What was sent before the end still goes out.
-    events = std::move(stream.events);
-    stream.events.clear();
-    return !events.empty() || !stream.is_ended;
+    messages.assign(std::make_move_iterator(stream.messages.begin()), std::make_move_iterator(stream.messages.end()));
+    stream.messages.clear();
+    return !stream.is_ended;
 }
 
 void PageStreams::forget(const Stream& stream)
@@ -62,61 +55,21 @@ bool PageStreams::is_open(uint64_t number)
     return std::ranges::any_of(m_open, [&](const auto& open) { return open->number == number; });
 }
 
-void PageStreams::post(uint64_t number, std::function<std::string()> answer)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_is_closed)
-            return;
-        m_batches.push_back({number, std::move(answer)});
-    }
-    m_cv.notify_all();
-}
-
 bool PageStreams::send_to_all(const std::string& data)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_open.empty())
-            return false;
-        for (const auto& stream : m_open)
-            add_event(*stream, data);
-    }
-    m_cv.notify_all();
-    return true;
+    std::lock_guard lock(m_mutex);
+    for (const auto& stream : m_open)
+        add_message(*stream, data);
+    return !m_open.empty();
 }
 
 void PageStreams::close()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_is_closed = true;
-        m_batches.clear();
-        for (const auto& stream : m_open)
-            stream->is_ended = true;
-        m_open.clear();
-    }
-    m_cv.notify_all();
-}
-
-void PageStreams::run_batches()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_cv.wait(lock, [&] { return !m_batches.empty() || m_is_closed; });
-        if (m_is_closed)
-            return;
-        Batch batch = std::move(m_batches.front());
-        m_batches.pop_front();
-        lock.unlock();
-        const std::string answer = batch.answer();
-        lock.lock();
-        const auto to = std::ranges::find_if(m_open, [&](const auto& open) { return open->number == batch.stream; });
-        if (to != m_open.end()) {
-            add_event(**to, answer);
-            m_cv.notify_all();
-        }
-    }
+    std::lock_guard lock(m_mutex);
+    m_is_closed = true;
+    for (const auto& stream : m_open)
+        end(*stream);
+    m_open.clear();
 }
 
 }  // namespace taviform

@@ -96,7 +96,7 @@ protected:
     {
         settings.token = make_token();
         settings.form_folder = std::filesystem::temp_directory_path();
-        streams = std::make_unique<PageStreams>(limits.page_streams);
+        streams = std::make_unique<PageStreams>(limits.page_sockets);
         server = std::make_unique<WebServer>(
             [this](const httplib::Request& request) { return is_page_request(settings, request); }, is_stream_request,
             limits);
@@ -337,7 +337,7 @@ TEST_F(ServeClientsTest, StreamsHoldNoThreadTheOtherRequestsNeed)
     ConnectionLimits limits;
     limits.threads = 3;
     limits.page_slots = 0;
-    limits.page_streams = 2;
+    limits.page_sockets = 2;
     start(limits);
     const int first = open_stream();
     open_stream();

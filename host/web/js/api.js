@@ -1,38 +1,22 @@
-// The JSON API of the server: host commands go up in small requests, and their answers come back
-// on one open stream of events, with the lines the host writes unasked (a pop-up's timer).
+// The JSON API of the server: host commands go up as batches on the page's socket, and their
+// answers come back on it, with the lines the host writes unasked (a pop-up's timer).
 import { ScreenModel } from './screen_model.js';
 
 // The most commands the server takes in one request, less the snapshot that ends an action's.
 const BATCH_LIMIT = 199;
+// After a socket could not be opened, batches go as requests for this long before the next try.
+const SOCKET_RETRY = 1000;
 
-// The events of an event stream, each the JSON text of its data. The bytes are decoded here, not
-// through a decoding stream, which would cost each answer another task before the page sees it.
-async function* streamEvents(body) {
-  const reader = body.getReader();
-  const decoder = new TextDecoder();
-  let text = '';
-  for (;;) {
-    const { value, done } = await reader.read();
-    if (done) return;
-    text += decoder.decode(value, { stream: true });
-    for (let end = text.indexOf('\n\n'); end >= 0; end = text.indexOf('\n\n')) {
-      const data = text.slice(0, end).split('\n').filter((line) => line.startsWith('data: ')).map((line) => line.slice(6)).join('\n');
-      text = text.slice(end + 2);
-      if (data) yield JSON.parse(data);
-    }
-  }
-}
-
-// Talks to /api with the run's token; every request carries it in a header, so a page of another
-// site (which cannot read the token) cannot drive the controls. The stream is read with fetch,
-// not EventSource, so that the token goes in a header there too and never in an address.
+// Talks to /api with the run's token, so that a page of another site (which cannot read the
+// token) cannot drive the controls. Every request carries it in a header; the socket, whose
+// request a script cannot give a header, offers it as a protocol beside the server's own, so that
+// it never travels in an address.
 export class Api {
   constructor(token) {
     this.token = token;
-    this.stream = null;
+    this.socket = null;
     this.opening = null;
-    // False once the server said it has no streams: answers then come in the responses.
-    this.hasStreams = true;
+    this.retryAt = -Infinity;
     this.lastId = 0;
     this.onUnasked = () => {};
     this.onDrop = () => {};
@@ -42,67 +26,67 @@ export class Api {
     return { 'Content-Type': 'application/json', 'X-Taviform-Token': this.token };
   }
 
-  // The open stream, opened first when there is none; null when none can be had now.
-  openStream() {
-    if (this.stream || !this.hasStreams) return Promise.resolve(this.stream);
+  // The open socket, opened first when there is none; null when none can be had now.
+  openSocket() {
+    if (this.socket || performance.now() < this.retryAt) return Promise.resolve(this.socket);
     this.opening ??= this.connect().finally(() => { this.opening = null; });
     return this.opening;
   }
 
-  async connect() {
-    const response = await fetch('/api/stream', { headers: this.headers() }).catch(() => null);
-    if (response?.status === 404) this.hasStreams = false;
-    if (!response?.ok) return null;
-    const events = streamEvents(response.body);
-    const hello = await events.next().catch(() => ({ done: true }));
-    if (hello.done || !hello.value.stream) return null;
-    const stream = { number: hello.value.stream, answers: new Map(), events };
-    this.stream = stream;
-    this.follow(stream);
-    return stream;
+  connect() {
+    return new Promise((resolve) => {
+      const socket = { socket: new WebSocket(`ws://${location.host}/api/socket`, ['taviform', this.token]), answers: new Map() };
+      socket.socket.onopen = () => {
+        this.socket = socket;
+        resolve(socket);
+      };
+      socket.socket.onmessage = (event) => this.take(socket, JSON.parse(event.data));
+      socket.socket.onclose = () => {
+        if (this.socket === socket) this.drop(socket);
+        else {
+          this.retryAt = performance.now() + SOCKET_RETRY;
+          resolve(null);
+        }
+      };
+    });
   }
 
-  // Hands each answer to the command waiting for it, until the stream ends; the commands still
-  // waiting then get no answer, and the page is told, so that it reads the whole screen again.
-  async follow(stream) {
-    try {
-      for await (const event of stream.events) {
-        if ('id' in event) {
-          stream.answers.get(event.id)?.resolve(event);
-          stream.answers.delete(event.id);
-        } else if (event.lines) {
-          this.onUnasked(event.lines);
-        }
-      }
-    } catch {
-      // A broken stream ends like a closed one.
+  // Hands an answer to the batch waiting for it; lines written unasked go to the page.
+  take(socket, message) {
+    if ('id' in message) {
+      const waiting = socket.answers.get(message.id);
+      socket.answers.delete(message.id);
+      if (message.refused) waiting?.reject(new Error(`the server refused the request: ${message.refused}`));
+      else waiting?.resolve(message);
+    } else if (message.lines) {
+      this.onUnasked(message.lines);
+    } else if (message.refused) {
+      console.error(`the server refused a message: ${message.refused}`);
     }
-    if (this.stream === stream) this.stream = null;
-    for (const waiting of stream.answers.values()) waiting.reject(new TypeError('the connection to the server was lost before the answer came'));
+  }
+
+  // The socket ended: the batches still waiting get no answer, and the page is told, so that it
+  // reads the whole screen again.
+  drop(socket) {
+    this.socket = null;
+    for (const waiting of socket.answers.values()) waiting.reject(new TypeError('the connection to the server was lost before the answer came'));
+    socket.answers.clear();
     this.onDrop();
   }
 
-  // Sends the commands; answers {pending: [lines], results: [[lines, ..., answer], ...]}. A batch
-  // whose stream ended before the server took it ran nothing: it goes again on a new stream.
+  // Sends the commands; answers {pending: [lines], results: [[lines, ..., answer], ...]}. Without
+  // a socket the batch goes as a request, answered in its response.
   async commands(commands) {
-    for (let attempt = 0; ; ++attempt) {
-      const stream = await this.openStream();
-      const id = ++this.lastId;
-      const answered = stream && new Promise((resolve, reject) => stream.answers.set(id, { resolve, reject }));
-      answered?.catch(() => {});
-      const response = await fetch('/api/command', {
-        method: 'POST',
-        headers: this.headers(),
-        body: JSON.stringify(stream ? { stream: stream.number, id, commands } : { commands }),
-      }).catch((error) => {
-        stream?.answers.delete(id);
-        throw error;
-      });
-      if (response.ok) return stream ? answered : response.json();
-      stream?.answers.delete(id);
-      if (response.status !== 409 || attempt > 0) throw new Error(`the server refused the request (${response.status})`);
-      if (this.stream === stream) this.stream = null;
+    const socket = await this.openSocket();
+    if (!socket) {
+      const response = await fetch('/api/command', { method: 'POST', headers: this.headers(), body: JSON.stringify({ commands }) });
+      if (!response.ok) throw new Error(`the server refused the request (${response.status})`);
+      return response.json();
     }
+    const id = ++this.lastId;
+    const answered = new Promise((resolve, reject) => socket.answers.set(id, { resolve, reject }));
+    socket.socket.send(JSON.stringify({ id, commands }));
+    return answered;
   }
 
   async get(name) {

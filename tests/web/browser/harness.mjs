@@ -26,14 +26,14 @@ function chromiumPath() {
 }
 
 // One Chromium per test file, with a fresh profile that is removed at the end.
-export async function launch() {
+export async function launch(extraArgs = []) {
   const profile = mkdtempSync(path.join(tmpdir(), 'taviform-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     viewport: { width: 1500, height: 900 },
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', ...extraArgs],
   });
   return {
     context,
