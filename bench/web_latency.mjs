@@ -37,6 +37,7 @@ async function keyLatency(page, path) {
   await page.evaluate((wanted) => {
     window.samples = [];
     window.phases = [];
+    window.holds = [];
     let marks = {};
     const app = window.taviform;
     const box = app.renderer.element(wanted);
@@ -68,13 +69,17 @@ async function keyLatency(page, path) {
       requestAnimationFrame(() => setTimeout(() => { window.phases.at(-1)['to the next frame'] = performance.now() - changed; }));
       marks = {};
     }).observe(box, { childList: true, subtree: true, characterData: true });
-    document.getElementById('screen').addEventListener('keydown', () => { marks = { key: performance.now() }; }, true);
+    document.getElementById('screen').addEventListener('keydown', () => {
+      const key = performance.now();
+      marks = { key };
+      setTimeout(() => window.holds.push(performance.now() - key));
+    }, true);
   }, path);
   for (let i = 0; i < count; ++i) {
     await page.keyboard.press(i % 2 === 0 ? '7' : 'Backspace');
     await page.waitForFunction((n) => window.samples.length > n, i, { polling: 1 });
   }
-  return page.evaluate(() => ({ samples: window.samples, phases: window.phases }));
+  return page.evaluate(() => ({ samples: window.samples, phases: window.phases, holds: window.holds }));
 }
 
 // The median of each phase of a key's way, in ms.
@@ -121,6 +126,7 @@ try {
   const keys = await keyLatency(page, 'Form1.Number.TaviText');
   console.log(summary('key press to redrawn box', keys.samples));
   console.log(`  medians (ms): ${phaseMedians(keys.phases)}`);
+  console.log(`  ${summary('the browser\'s hold: a task queued at the key event ran after', keys.holds)}`);
   const popUps = await popUpLatency(page, 'Form1.OrderDate.Special');
   console.log(popUps.length ? summary('special button to shown pop-up', popUps) : 'special button: no pop-up showed');
 } finally {

@@ -1,7 +1,8 @@
 // The web server beside slow and greedy clients, over real sockets: a request must arrive whole
 // within its deadline, one address holds only so many connections, and the page's connections
-// and requests are answered beside them; the page's streams carry its answers, hold no thread
-// the others need and end when the page goes or the server stops.
+// and requests are answered beside them; the page's sockets are opened only by its own upgrade,
+// carry its answers, hold no thread the others need and end when the page goes or the server
+// stops.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -12,6 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
+#include <map>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +23,7 @@
 #include "host/serve_http.h"
 #include "host/serve_server.h"
 #include "host/serve_streams.h"
+#include "host/web_socket_frames.h"
 #include "platform/ui/application.h"
 
 namespace taviform {
@@ -79,6 +83,33 @@ bool is_closed_by_server(int fd, std::chrono::milliseconds wait = std::chrono::m
     return ::recv(fd, &next, 1, MSG_DONTWAIT) <= 0;
 }
 
+// The frames a server sent, as (opcode, payload), read from the front of the bytes; a frame
+// broken off stays in them.
+std::vector<std::pair<Opcode, std::string>> server_frames(std::string& bytes)
+{
+    std::vector<std::pair<Opcode, std::string>> frames;
+    for (;;) {
+        if (bytes.size() < 2)
+            return frames;
+        size_t length = static_cast<uint8_t>(bytes[1]) & 0x7F;
+        size_t header = 2;
+        if (length >= 126) {
+            header = length == 126 ? 4 : 10;
+            if (bytes.size() < header)
+                return frames;
+            length = 0;
+            for (size_t i = 2; i < header; ++i)
+                length = (length << 8) | static_cast<uint8_t>(bytes[i]);
+        }
+        if (bytes.size() < header + length)
+            return frames;
+        frames.emplace_back(static_cast<Opcode>(bytes[0] & 0x0F), bytes.substr(header, length));
+        bytes.erase(0, header + length);
+    }
+}
+
+constexpr std::array<uint8_t, 4> Mask{0x37, 0xFA, 0x21, 0x3D};
+
 class ServeClientsTest : public ::testing::Test {
 protected:
     // A stand-in session: each command is answered {"ok": its "cmd"}.
@@ -98,8 +129,8 @@ protected:
         settings.form_folder = std::filesystem::temp_directory_path();
         streams = std::make_unique<PageStreams>(limits.page_sockets);
         server = std::make_unique<WebServer>(
-            [this](const httplib::Request& request) { return is_page_request(settings, request); }, is_stream_request,
-            limits);
+            [this](const httplib::Request& request) { return is_page_request(settings, request); },
+            page_socket(settings, bridge, *streams), limits);
         install_routes(*server, settings, bridge, *streams);
         settings.port = server->bind_to_any_port("127.0.0.1");
         ASSERT_GT(settings.port, 0);
@@ -138,18 +169,45 @@ protected:
                "\r\nX-Taviform-Token: " + settings.token + "\r\n\r\n";
     }
 
-    // The page's stream, opened; its headers and first event are read.
-    int open_stream()
+    // A WebSocket upgrade as the page's browser sends it, with the headers given replacing its own
+    // (an empty value leaves the header out).
+    std::string upgrade_request(const std::map<std::string, std::string>& changed = {}) const
+    {
+        std::map<std::string, std::string> headers{
+            {"Host", "127.0.0.1:" + std::to_string(settings.port)},
+            {"Origin", "http://127.0.0.1:" + std::to_string(settings.port)},
+            {"Upgrade", "websocket"},
+            {"Connection", "keep-alive, Upgrade"},
+            {"Sec-WebSocket-Version", "13"},
+            {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="},
+            {"Sec-WebSocket-Protocol", "taviform, " + settings.token},
+        };
+        for (const auto& [name, value] : changed)
+            headers[name] = value;
+        std::string request = "GET /api/socket HTTP/1.1\r\n";
+        for (const auto& [name, value] : headers)
+            if (!value.empty())
+                request += name + ": " + value + "\r\n";
+        return request + "\r\n";
+    }
+
+    // The page's socket, opened; the upgrade's answer is read.
+    int open_socket()
     {
         const int fd = connect_from("127.0.0.1", settings.port);
         EXPECT_GE(fd, 0);
         sockets.push_back(fd);
-        EXPECT_TRUE(send_text(fd, page_request("/api/stream")));
+        EXPECT_TRUE(send_text(fd, upgrade_request()));
         const std::string opened = receive(fd);
-        EXPECT_TRUE(opened.starts_with("HTTP/1.1 200")) << opened;
-        EXPECT_NE(opened.find("Content-Type: text/event-stream"), std::string::npos) << opened;
-        EXPECT_NE(opened.find(R"(data: {"stream":)"), std::string::npos) << opened;
+        EXPECT_TRUE(opened.starts_with("HTTP/1.1 101")) << opened;
         return fd;
+    }
+
+    // The frames the server sends until it has been quiet a while.
+    static std::vector<std::pair<Opcode, std::string>> receive_frames(int fd, std::chrono::milliseconds quiet = 300ms)
+    {
+        std::string bytes = receive(fd, quiet);
+        return server_frames(bytes);
     }
 
     httplib::Result post(const std::string& body) const
@@ -255,67 +313,157 @@ TEST_F(ServeClientsTest, ThePageKeepsItsConnectionWhileOthersFillTheServer)
     EXPECT_TRUE(receive(page).starts_with("HTTP/1.1 200"));
 }
 
-// A batch that names the stream is taken at once (202, no body) and answered on the stream, after
-// the lines the host wrote unasked; a batch naming no open stream runs nothing.
-TEST_F(ServeClientsTest, AStreamCarriesTheAnswersOfItsBatchesAndTheLinesWrittenUnasked)
+// The upgrade is answered only for the page: its own Host and Origin, the token among the
+// protocols offered, and a handshake of the protocol's version with a key.
+TEST_F(ServeClientsTest, ASocketIsOpenedOnlyByThePagesOwnUpgrade)
 {
     start({});
-    const int stream = open_stream();
-    bridge.output() << R"({"event":"Timer","source":"PopUp"})" << '\n' << std::flush;
-    EXPECT_NE(receive(stream).find(R"(data: {"lines":[{"event":"Timer","source":"PopUp"}]})" "\n\n"), std::string::npos);
-
-    const auto taken = post(R"({"stream":1,"id":7,"commands":[{"cmd":"first"},{"cmd":"second"}]})");
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->status, 202);
-    EXPECT_EQ(taken->body, "");
-    EXPECT_NE(receive(stream).find(R"(data: {"id":7,"pending":[],"results":[[{"ok":"first"}],[{"ok":"second"}]]})"),
-              std::string::npos);
-
+    const int opened = open_socket();
+    static_cast<void>(opened);
     const struct {
-        const char* body;
-        int status;
+        std::map<std::string, std::string> changed;
+        const char* status;
+    } cases[] = {
+        {{{"Origin", ""}}, "HTTP/1.1 403"},
+        {{{"Origin", "http://elsewhere.example"}}, "HTTP/1.1 403"},
+        {{{"Host", "elsewhere.example"}}, "HTTP/1.1 403"},
+        {{{"Sec-WebSocket-Protocol", "taviform, 00000000000000000000000000000000"}}, "HTTP/1.1 403"},
+        {{{"Sec-WebSocket-Protocol", "taviform"}}, "HTTP/1.1 403"},
+        {{{"Sec-WebSocket-Protocol", settings.token}}, "HTTP/1.1 400"},
+        {{{"Sec-WebSocket-Key", "short"}}, "HTTP/1.1 400"},
+        {{{"Sec-WebSocket-Version", "8"}}, "HTTP/1.1 426"},
+        {{{"Upgrade", ""}}, "HTTP/1.1 426"},
+        {{{"Connection", "keep-alive"}}, "HTTP/1.1 426"},
+    };
+    for (const auto& item : cases) {
+        const int fd = connect_from("127.0.0.1", settings.port);
+        sockets.push_back(fd);
+        const std::string request = upgrade_request(item.changed);
+        ASSERT_TRUE(send_text(fd, request));
+        const std::string answer = receive(fd);
+        EXPECT_TRUE(answer.starts_with(item.status)) << request << answer;
+        EXPECT_EQ(answer.find("Sec-WebSocket-Accept"), std::string::npos) << request << answer;
+    }
+
+    const int fd = connect_from("127.0.0.1", settings.port);
+    sockets.push_back(fd);
+    ASSERT_TRUE(send_text(fd, upgrade_request()));
+    const std::string answer = receive(fd);
+    EXPECT_NE(answer.find("Sec-WebSocket-Accept: " + accept_key("dGhlIHNhbXBsZSBub25jZQ==") + "\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("Sec-WebSocket-Protocol: taviform\r\n"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("Content-Length"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find(settings.token), std::string::npos) << "the token is never sent back";
+}
+
+// Each batch is answered on the socket with its id, and the lines written unasked come as they
+// are written; a message the server refuses is answered with why, and runs nothing.
+TEST_F(ServeClientsTest, ASocketCarriesTheAnswersOfItsBatchesAndTheLinesWrittenUnasked)
+{
+    start({});
+    const int socket = open_socket();
+    bridge.output() << R"({"event":"Timer","source":"PopUp"})" << '\n' << std::flush;
+    const auto unasked = receive_frames(socket);
+    ASSERT_EQ(unasked.size(), 1u);
+    EXPECT_EQ(unasked[0].second, R"({"lines":[{"event":"Timer","source":"PopUp"}]})");
+
+    ASSERT_TRUE(send_text(socket, frame(Opcode::TextFrame, R"({"id":7,"commands":[{"cmd":"first"},{"cmd":"second"}]})", Mask)));
+    const auto answered = receive_frames(socket);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].first, Opcode::TextFrame);
+    EXPECT_EQ(answered[0].second, R"({"id":7,"pending":[],"results":[[{"ok":"first"}],[{"ok":"second"}]]})");
+
+    nlohmann::json too_many{{"id", 9}, {"commands", nlohmann::json::array()}};
+    for (int i = 0; i < 201; ++i)
+        too_many["commands"].push_back({{"cmd", "never"}});
+    const struct {
+        std::string message;
+        nlohmann::json id;
     } refused[] = {
-        {R"({"stream":2,"id":8,"commands":[{"cmd":"never"}]})", 409},
-        {R"({"stream":1,"commands":[{"cmd":"never"}]})", 400},
-        {R"({"stream":"1","id":8,"commands":[{"cmd":"never"}]})", 400},
+        {R"({"commands":[{"cmd":"never"}]})", nullptr},
+        {R"({"id":"8","commands":[{"cmd":"never"}]})", nullptr},
+        {R"({"id":8,"commands":{"cmd":"never"}})", 8},
+        {"not json", nullptr},
+        {too_many.dump(), 9},
     };
     for (const auto& item : refused) {
-        const auto answer = post(item.body);
-        ASSERT_TRUE(answer) << item.body;
-        EXPECT_EQ(answer->status, item.status) << item.body;
+        ASSERT_TRUE(send_text(socket, frame(Opcode::TextFrame, item.message, Mask)));
+        const auto answer = receive_frames(socket);
+        ASSERT_EQ(answer.size(), 1u) << item.message;
+        const auto parsed = nlohmann::json::parse(answer[0].second);
+        EXPECT_TRUE(parsed.contains("refused")) << answer[0].second;
+        EXPECT_EQ(parsed.value("id", nlohmann::json()), item.id) << answer[0].second;
     }
-    const auto unstreamed = post(R"({"commands":[{"cmd":"after"}]})");
-    ASSERT_TRUE(unstreamed);
-    EXPECT_EQ(unstreamed->body, R"({"pending":[],"results":[[{"ok":"after"}]]})") << "the refused batches ran nothing";
+    ASSERT_TRUE(send_text(socket, frame(Opcode::TextFrame, R"({"id":10,"commands":[{"cmd":"after"}]})", Mask)));
+    const auto after = receive_frames(socket);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].second, R"({"id":10,"pending":[],"results":[[{"ok":"after"}]]})") << "the refused batches ran nothing";
+
+    const auto posted = post(R"({"commands":[{"cmd":"posted"}]})");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->body, R"({"pending":[],"results":[[{"ok":"posted"}]]})") << "a page without a socket is answered in the response";
 }
 
-// Whether the stream's connection ended with the stream's last chunk within a second.
-bool ends_whole(int fd)
+// A peer that breaks the protocol is told why, in a close frame, and its connection ends; so does
+// one whose frame comes too slowly, at the request's deadline.
+TEST_F(ServeClientsTest, ASocketThatBreaksTheProtocolOrTricklesIsClosedWithItsReason)
 {
+    ConnectionLimits limits;
+    limits.request_deadline = 1s;
+    start(limits);
+    const int unmasked = open_socket();
+    ASSERT_TRUE(send_text(unmasked, frame(Opcode::TextFrame, R"({"id":1,"commands":[]})")));
+    const auto told = receive_frames(unmasked);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, Opcode::CloseFrame);
+    EXPECT_EQ(told[0].second.substr(0, 2), std::string("\x03\xEA", 2)) << "1002: a protocol error";
+    EXPECT_TRUE(is_closed_by_server(unmasked, 2s));
+
+    const int slow = open_socket();
+    const std::string bytes = frame(Opcode::TextFrame, R"({"id":1,"commands":[]})", Mask);
+    const auto started = Clock::now();
     std::string got;
-    const auto until = Clock::now() + 1s;
-    while (!got.ends_with("0\r\n\r\n") && Clock::now() < until)
-        got += receive(fd, 100ms);
-    std::this_thread::sleep_for(50ms);
-    return got.ends_with("0\r\n\r\n") && is_closed_by_server(fd);
+    for (size_t sent = 0; sent < bytes.size() && got.empty() && Clock::now() - started < 5s; ++sent) {
+        send_text(slow, bytes.substr(sent, 1));
+        got = receive(slow, 200ms);
+    }
+    const auto frames = server_frames(got);
+    ASSERT_EQ(frames.size(), 1u) << "the frame was taken whole, or no close came";
+    EXPECT_EQ(frames[0].first, Opcode::CloseFrame);
+    EXPECT_GE(Clock::now() - started, 900ms);
+    EXPECT_LT(Clock::now() - started, 3s);
 }
 
-TEST_F(ServeClientsTest, AStreamEndsWhenThePageGoes)
+TEST_F(ServeClientsTest, ASocketEndsWhenThePageGoes)
 {
     start({});
-    const int stream = open_stream();
+    const int socket = open_socket();
     ASSERT_TRUE(streams->is_open(1));
-    ::shutdown(stream, SHUT_RDWR);
+    ::shutdown(socket, SHUT_RDWR);
     const auto until = Clock::now() + 2s;
     while (streams->is_open(1) && Clock::now() < until)
         std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(streams->is_open(1));
 }
 
-TEST_F(ServeClientsTest, AStreamEndsWholeWhenTheServerStops)
+// Whether the socket was closed with "going away" (1001) and its connection then ended, within a
+// second.
+bool is_closed_going_away(int fd)
+{
+    std::string got;
+    const auto until = Clock::now() + 1s;
+    std::vector<std::pair<Opcode, std::string>> frames;
+    while (frames.empty() && Clock::now() < until) {
+        got += receive(fd, 100ms);
+        frames = server_frames(got);
+    }
+    return frames.size() == 1 && frames[0].first == Opcode::CloseFrame && frames[0].second.starts_with("\x03\xE9") &&
+           is_closed_by_server(fd, 1s);
+}
+
+TEST_F(ServeClientsTest, ASocketIsClosedWithItsReasonWhenTheServerStops)
 {
     start({});
-    const int stream = open_stream();
+    const int socket = open_socket();
     // An idle connection of the page beside it stops as promptly.
     const int idle = connect_from("127.0.0.1", settings.port);
     sockets.push_back(idle);
@@ -326,23 +474,23 @@ TEST_F(ServeClientsTest, AStreamEndsWholeWhenTheServerStops)
     server->stop();
     serving.join();
     EXPECT_LT(Clock::now() - started, 1s);
-    EXPECT_TRUE(ends_whole(stream));
+    EXPECT_TRUE(is_closed_going_away(socket));
 }
 
-// Each stream holds its thread for as long as it is open: the server has those threads beside the
+// Each socket holds its thread for as long as it is open: the server has those threads beside the
 // others, so with every other thread but one taken by slow clients the page is still answered. A
-// stream beyond the cap ends the oldest one.
-TEST_F(ServeClientsTest, StreamsHoldNoThreadTheOtherRequestsNeed)
+// socket beyond the cap closes the oldest one.
+TEST_F(ServeClientsTest, SocketsHoldNoThreadTheOtherRequestsNeed)
 {
     ConnectionLimits limits;
     limits.threads = 3;
     limits.page_slots = 0;
     limits.page_sockets = 2;
     start(limits);
-    const int first = open_stream();
-    open_stream();
-    open_stream();
-    EXPECT_TRUE(ends_whole(first));
+    const int first = open_socket();
+    open_socket();
+    open_socket();
+    EXPECT_TRUE(is_closed_going_away(first));
     slow_client("127.0.0.2");
     slow_client("127.0.0.3");
     std::this_thread::sleep_for(100ms);

@@ -90,7 +90,8 @@ export class MockHost {
     }
     if (url.pathname === '/api/session') return route.fulfill({ json: this.session });
     if (url.pathname === '/api/typeinfo') return route.fulfill({ json: this.typeinfo });
-    // No stream of answers: the page takes each answer from its response.
+    // No socket can open here: the page sends each batch as a request and takes its answer from the
+    // response.
     if (url.pathname !== '/api/command') return route.fulfill({ status: 404 });
     const { commands } = JSON.parse(request.postData());
     // The server's limit of commands in one request.

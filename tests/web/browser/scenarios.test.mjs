@@ -283,7 +283,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     server.child.kill('SIGTERM');
     await ended;
     await page.keyboard.press('7');
-    // The stream's end may say the server is gone before the key's own request fails and names it.
+    // The socket's end may say the server is gone before the key's own batch fails and names it.
     await page.waitForFunction(() => document.body.classList.contains('server-gone')
       && document.querySelector('#status').textContent.includes('Not sent'));
     assert.match(await page.textContent('#status'), /server is not answering.*Not sent: “7”/);

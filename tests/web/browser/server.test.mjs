@@ -1,7 +1,8 @@
-// The page on the real `taviform serve`: it loads and draws the host's screen, takes its answers
-// from its stream, saves and opens form files in the folder, and the server turns away requests
+// The page on the real `taviform serve`: it loads and draws the host's screen, sends its commands
+// and takes their answers on its socket, saves and opens form files in the folder, and the server turns away requests
 // that are not its own page's.
 import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
@@ -33,20 +34,35 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     rmSync(folder, { recursive: true, force: true });
   });
 
-  // A stream of the page's, opened from here: resolves once its first event came.
-  const openStream = () => new Promise((resolve, reject) => {
-    const sent = http.get({ host: '127.0.0.1', port: server.port, path: '/api/stream', headers: own() }, (response) => {
-      response.once('data', () => resolve({ close: () => sent.destroy() }));
+  // A socket of the page's, opened from here as its browser would: resolves once it is open.
+  const openSocket = () => new Promise((resolve, reject) => {
+    const sent = http.get({
+      host: '127.0.0.1',
+      port: server.port,
+      path: '/api/socket',
+      headers: {
+        Host: `127.0.0.1:${server.port}`,
+        Origin: `http://127.0.0.1:${server.port}`,
+        Connection: 'Upgrade',
+        Upgrade: 'websocket',
+        'Sec-WebSocket-Version': '13',
+        'Sec-WebSocket-Key': randomBytes(16).toString('base64'),
+        'Sec-WebSocket-Protocol': `taviform, ${token}`,
+      },
     });
+    sent.on('upgrade', (response, socket) => resolve({ close: () => socket.destroy() }));
+    sent.on('response', (response) => reject(new Error(`the upgrade was answered ${response.statusCode}`)));
     sent.on('error', reject);
   });
-  // A page of the server on its stream, the focus in the Number box and every answer drawn.
-  const pageInNumberBox = async () => {
+  // A page of the server on its socket, the focus in the Number box and every answer drawn; the
+  // batches it sends on its socket are handed to `onBatch` from the start.
+  const pageInNumberBox = async (onBatch = () => {}) => {
     const page = await browser.context.newPage();
+    page.on('websocket', (socket) => socket.on('framesent', (sent) => onBatch(JSON.parse(sent.payload))));
     await page.goto(server.url);
     await page.waitForSelector('#w-Form1_Number_TaviText');
     await page.click('#w-Form1_Number_TaviText');
-    await page.waitForFunction(() => !window.taviform.queue.isBusy && window.taviform.api.stream);
+    await page.waitForFunction(() => !window.taviform.queue.isBusy && window.taviform.api.socket);
     return page;
   };
   const wholeScreen = async () => JSON.parse((await commands([{ cmd: 'snapshot' }])).text).results[0].at(-1).ok;
@@ -73,8 +89,11 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     await page.close();
   });
 
-  test('a key is answered over the stream with only the widgets it changed, and the page keeps the host\'s screen', async () => {
-    const page = await pageInNumberBox();
+  test('a key is answered over the socket with only the widgets it changed, and the page keeps the host\'s screen', async () => {
+    const batches = [];
+    const page = await pageInNumberBox((batch) => batches.push(batch));
+    const requests = [];
+    page.on('request', (request) => { if (request.url().includes('/api/')) requests.push(request.url()); });
     await page.evaluate(() => {
       const api = window.taviform.api;
       const commands = api.commands.bind(api);
@@ -85,18 +104,15 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
         return answer;
       };
     });
-    // The panes' reads after the click may still be waiting, and then go first in the key's request.
-    const isKey = (list) => list.some((command) => command.cmd === 'type');
-    const posted = page.waitForResponse((response) => response.url().endsWith('/api/command') && isKey(response.request().postDataJSON().commands));
     await page.keyboard.press('7');
-    const response = await posted;
-    assert.equal(response.status(), 202);
-    assert.equal((await response.allHeaders())['content-length'], '0');
     const typed = await (await page.waitForFunction(() => window.answers.find(({ list }) => list.some((command) => command.cmd === 'type'))?.answer)).jsonValue();
     const changes = typed.results.at(-1).at(-1).ok;
     assert.equal(changes.tree, undefined);
     assert.deepEqual(changes.changed.map((widget) => widget.path), ['Form1.Number.TaviText']);
     assert.equal(changes.changed[0].text, '7');
+    // The panes' reads after the click may still be waiting, and then go first in the key's batch.
+    assert.ok(batches.some((batch) => batch.commands.some((command) => command.cmd === 'type' && command.text === '7')));
+    assert.deepEqual(requests, [], 'the key went on the socket, not in a request');
 
     // A pop-up shown and closed comes and goes through the tree of paths; what the page put
     // together from the changes is then the host's whole screen.
@@ -109,20 +125,17 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     await page.close();
   });
 
-  test('a page whose stream drops opens another and draws the whole screen again', async () => {
-    const page = await pageInNumberBox();
-    const dropped = await page.evaluate(() => window.taviform.api.stream.number);
+  test('a page whose socket drops opens another and draws the whole screen again', async () => {
     const sinces = [];
-    page.on('request', (request) => {
-      if (request.url().endsWith('/api/command')) sinces.push(request.postDataJSON().commands.at(-1)?.since);
-    });
+    const page = await pageInNumberBox((batch) => sinces.push(batch.commands.at(-1)?.since));
+    await page.evaluate(() => { window.dropped = window.taviform.api.socket; });
     await commands([{ cmd: 'type', text: '42' }]);
-    // The server keeps four streams open: the page's, the oldest, ends for four newer ones.
+    // The server keeps four sockets open: the page's, the oldest, is closed for four newer ones.
     const others = [];
-    for (let i = 0; i < 4; ++i) others.push(await openStream());
+    for (let i = 0; i < 4; ++i) others.push(await openSocket());
     try {
-      await page.waitForFunction((old) => window.taviform.api.stream && window.taviform.api.stream.number !== old, dropped);
-      // The new stream's first read may still be on its way: give it a few seconds to be asked.
+      await page.waitForFunction(() => window.taviform.api.socket && window.taviform.api.socket !== window.dropped);
+      // The new socket's first read may still be on its way: give it a few seconds to be asked.
       for (const deadline = Date.now() + 5000; !sinces.includes(0) && Date.now() < deadline;) await page.waitForTimeout(20);
       assert.ok(sinces.includes(0), `the snapshots asked for since ${sinces}`);
       await page.waitForFunction(() => !window.taviform.queue.isBusy);
@@ -130,7 +143,7 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
       assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), whole.forms);
       assert.match(whole.forms[0].widgets.find((widget) => widget.name === 'Number').widgets.find((widget) => widget.kind === 'TextBox').text, /42/);
     } finally {
-      others.forEach((stream) => stream.close());
+      others.forEach((socket) => socket.close());
     }
     await page.close();
   });
