@@ -41,10 +41,10 @@ async function keyLatency(page, path) {
     let marks = {};
     const app = window.taviform;
     const box = app.renderer.element(wanted);
-    const sendOf = WebSocket.prototype.send;
-    WebSocket.prototype.send = function send(data) {
+    const sendOf = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function postMessage(...args) {
       if (marks.key !== undefined && marks.sent === undefined) marks.sent = performance.now();
-      return sendOf.call(this, data);
+      return sendOf.apply(this, args);
     };
     const deliver = app.queue.deliver.bind(app.queue);
     app.queue.deliver = (...args) => {

@@ -86,6 +86,9 @@ void serve_page_file(const WebSettings& settings, const httplib::Request& reques
     response.set_header("Cache-Control", "no-store");
     response.set_header("X-Content-Type-Options", "nosniff");
     response.set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
+    // Isolated from other sites, the page may share memory with the worker of its socket.
+    response.set_header("Cross-Origin-Opener-Policy", "same-origin");
+    response.set_header("Cross-Origin-Embedder-Policy", "require-corp");
     response.set_content(content, content_type(file));
 }
 

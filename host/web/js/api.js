@@ -1,16 +1,22 @@
 // The JSON API of the server: host commands go up as batches on the page's socket, and their
 // answers come back on it, with the lines the host writes unasked (a pop-up's timer).
+import { AnswerRing } from './answer_ring.js';
 import { ScreenModel } from './screen_model.js';
 
 // The most commands the server takes in one request, less the snapshot that ends an action's.
 const BATCH_LIMIT = 199;
 // After a socket could not be opened, batches go as requests for this long before the next try.
 const SOCKET_RETRY = 1000;
+// The shared ring of the socket's messages: a whole screen of the sample form is about 100 KB.
+const RING_BYTES = 4 * 1024 * 1024;
 
 // Talks to /api with the run's token, so that a page of another site (which cannot read the
 // token) cannot drive the controls. Every request carries it in a header; the socket, whose
 // request a script cannot give a header, offers it as a protocol beside the server's own, so that
-// it never travels in an address.
+// it never travels in an address. The socket lives in a worker (socket_worker.js); where the page
+// may share memory with it, its messages come through a shared ring as well, which the page reads
+// in each frame while an answer is awaited, so a key's answer is drawn in the frame that follows
+// the key instead of the one after.
 export class Api {
   constructor(token) {
     this.token = token;
@@ -35,20 +41,47 @@ export class Api {
 
   connect() {
     return new Promise((resolve) => {
-      const socket = { socket: new WebSocket(`ws://${location.host}/api/socket`, ['taviform', this.token]), answers: new Map() };
-      socket.socket.onopen = () => {
-        this.socket = socket;
-        resolve(socket);
+      const shared = globalThis.crossOriginIsolated ? AnswerRing.create(RING_BYTES) : null;
+      const socket = {
+        worker: new Worker(new URL('./socket_worker.js', import.meta.url), { type: 'module' }),
+        ring: shared && new AnswerRing(shared),
+        answers: new Map(),
+        next: 1,
+        early: new Map(),
+        isWatching: false,
       };
-      socket.socket.onmessage = (event) => this.take(socket, JSON.parse(event.data));
-      socket.socket.onclose = () => {
-        if (this.socket === socket) this.drop(socket);
-        else {
-          this.retryAt = performance.now() + SOCKET_RETRY;
-          resolve(null);
+      socket.worker.onmessage = ({ data }) => {
+        if (data.open) {
+          this.socket = socket;
+          resolve(socket);
+        } else if (data.closed) {
+          socket.worker.terminate();
+          if (this.socket === socket) this.drop(socket);
+          else {
+            this.retryAt = performance.now() + SOCKET_RETRY;
+            resolve(null);
+          }
+        } else {
+          if ('text' in data) this.accept(socket, data.number, data.text);
+          this.drain(socket);
         }
       };
+      socket.worker.postMessage({ url: `ws://${location.host}/api/socket`, protocols: ['taviform', this.token], shared });
     });
+  }
+
+  // The socket's messages in the ring, taken in their order with those that came on their own.
+  drain(socket) {
+    if (!socket.ring) return;
+    for (const [number, text] of socket.ring.takeAll()) this.accept(socket, number, text);
+  }
+
+  accept(socket, number, text) {
+    socket.early.set(number, text);
+    for (let next; (next = socket.early.get(socket.next)) !== undefined; socket.next += 1) {
+      socket.early.delete(socket.next);
+      this.take(socket, JSON.parse(next));
+    }
   }
 
   // Hands an answer to the batch waiting for it; lines written unasked go to the page.
@@ -63,6 +96,19 @@ export class Api {
     } else if (message.refused) {
       console.error(`the server refused a message: ${message.refused}`);
     }
+  }
+
+  // While answers are awaited, the page looks in the ring at the start of every frame: the
+  // browser runs a frame's callbacks while it holds the page's other tasks.
+  watchFrames(socket) {
+    if (!socket.ring || socket.isWatching) return;
+    socket.isWatching = true;
+    const look = () => {
+      this.drain(socket);
+      socket.isWatching = socket.answers.size > 0 && this.socket === socket;
+      if (socket.isWatching) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
   }
 
   // The socket ended: the batches still waiting get no answer, and the page is told, so that it
@@ -85,7 +131,8 @@ export class Api {
     }
     const id = ++this.lastId;
     const answered = new Promise((resolve, reject) => socket.answers.set(id, { resolve, reject }));
-    socket.socket.send(JSON.stringify({ id, commands }));
+    socket.worker.postMessage(JSON.stringify({ id, commands }));
+    this.watchFrames(socket);
     return answered;
   }
 

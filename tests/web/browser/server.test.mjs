@@ -113,6 +113,9 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     // The panes' reads after the click may still be waiting, and then go first in the key's batch.
     assert.ok(batches.some((batch) => batch.commands.some((command) => command.cmd === 'type' && command.text === '7')));
     assert.deepEqual(requests, [], 'the key went on the socket, not in a request');
+    // The page is isolated from other sites, so its socket's worker shares the ring of answers
+    // that the page reads in each frame.
+    assert.equal(await page.evaluate(() => crossOriginIsolated && window.taviform.api.socket.ring !== null), true);
 
     // A pop-up shown and closed comes and goes through the tree of paths; what the page put
     // together from the changes is then the host's whole screen.
