@@ -50,17 +50,22 @@ export class Api {
         early: new Map(),
         isWatching: false,
       };
+      // A worker that could not start, or failed, ends like a socket that closed.
+      const ended = () => {
+        socket.worker.terminate();
+        if (this.socket === socket) this.drop(socket);
+        else {
+          this.retryAt = performance.now() + SOCKET_RETRY;
+          resolve(null);
+        }
+      };
+      socket.worker.onerror = ended;
       socket.worker.onmessage = ({ data }) => {
         if (data.open) {
           this.socket = socket;
           resolve(socket);
         } else if (data.closed) {
-          socket.worker.terminate();
-          if (this.socket === socket) this.drop(socket);
-          else {
-            this.retryAt = performance.now() + SOCKET_RETRY;
-            resolve(null);
-          }
+          ended();
         } else {
           if ('text' in data) this.accept(socket, data.number, data.text);
           this.drain(socket);

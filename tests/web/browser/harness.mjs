@@ -56,6 +56,8 @@ export class MockHost {
     this.session = { form: 'Form1', run: true, files: ['old.form'] };
     this.typeinfo = { classes: [] };
     this.refused = 0;
+    // Page files answered 404, as a server missing them would.
+    this.missing = new Set();
   }
 
   // When a command matches, its lines come before its answer and the scene may change.
@@ -103,6 +105,7 @@ export class MockHost {
   }
 
   serveFile(route, pathname) {
+    if (this.missing.has(pathname)) return route.fulfill({ status: 404, body: 'not found' });
     const file = path.join(PAGE_FOLDER, pathname === '/' ? 'index.html' : pathname);
     let body = readFileSync(file, 'utf8');
     if (file.endsWith('index.html')) body = body.replace('{{TOKEN}}', TOKEN);

@@ -43,6 +43,17 @@ test('typing and named keys go to the focused widget, typed runs merged', async 
   await page.close();
 });
 
+test('a page whose socket\'s worker cannot start sends its commands as requests', async () => {
+  const host = new MockHost('form');
+  host.missing.add('/js/socket_worker.js');
+  const page = await openPage(browser, host);
+  await page.keyboard.type('42');
+  await waitForCommand(page, host, { cmd: 'type', text: '2' });
+  assert.equal(host.input().filter((command) => command.cmd === 'type').map((command) => command.text).join(''), '42');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('clicks name their targets the way the host does', async () => {
   const cases = [
     { path: 'Form1.Calendar1.CdateC(18)', want: [{ cmd: 'click', target: 'Calendar1.CdateC(18)' }] },
