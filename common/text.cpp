@@ -141,6 +141,17 @@ Utf8Read read_utf8(std::string_view utf8)
     return {replacement_character, used, false};
 }
 
+bool is_well_formed_utf8(std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        const Utf8Read read = read_utf8(utf8);
+        if (!read.is_well_formed)
+            return false;
+        utf8.remove_prefix(read.length);
+    }
+    return true;
+}
+
 Text to_text(std::string_view utf8)
 {
     Text out;

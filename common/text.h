@@ -26,6 +26,8 @@ struct Utf8Read {
     bool is_well_formed;
 };
 Utf8Read read_utf8(std::string_view utf8);
+// Whether every part of the text reads as a well-formed code point.
+bool is_well_formed_utf8(std::string_view utf8);
 
 // True when the texts are equal under full Unicode case folding ("Straße" equals "STRASSE").
 bool TextEquals(TextView a, TextView b);

@@ -25,22 +25,6 @@ void check(bool holds)
         std::abort();
 }
 
-bool is_well_formed_utf8(std::string_view text)
-{
-    while (!text.empty()) {
-        const Utf8Read read = read_utf8(text);
-        if (!read.is_well_formed)
-            return false;
-        text.remove_prefix(read.length);
-    }
-    return true;
-}
-
-bool is_sendable_close_code(uint16_t code)
-{
-    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
-}
-
 // A result as text, so that two readings compare.
 std::string describe(const Incoming& incoming)
 {

@@ -36,30 +36,17 @@ void append_big_endian(std::string& out, uint64_t value, int bytes)
         out += static_cast<char>((value >> shift) & 0xFF);
 }
 
-bool is_well_formed_utf8(std::string_view text)
-{
-    while (!text.empty()) {
-        const Utf8Read read = read_utf8(text);
-        if (!read.is_well_formed)
-            return false;
-        text.remove_prefix(read.length);
-    }
-    return true;
-}
-
-// The codes a peer may send in a close frame: those the protocol defines for the wire, and
-// those it leaves to libraries and applications.
-bool is_sendable_close_code(uint16_t code)
-{
-    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
-}
-
 bool is_known_opcode(uint8_t opcode)
 {
     return opcode <= 0x2 || (opcode >= 0x8 && opcode <= 0xA);
 }
 
 }  // namespace
+
+bool is_sendable_close_code(uint16_t code)
+{
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
+}
 
 bool is_handshake_key(std::string_view key)
 {

@@ -32,6 +32,10 @@ enum class CloseCode : uint16_t {
     TooBig = 1009,
 };
 
+// The codes a peer may send in a close frame: those the protocol defines for the wire, and those
+// it leaves to libraries and applications.
+bool is_sendable_close_code(uint16_t code);
+
 // Whether a Sec-WebSocket-Key is what a client sends: 16 random bytes in base64.
 bool is_handshake_key(std::string_view key);
 // The Sec-WebSocket-Accept that answers the key.
