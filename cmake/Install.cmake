@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix: the module, libtaviplatform, the taviform command
-# and the web display's module it loads to serve, the runtime's public headers and the module's
-# generated header, a CMake package and a pkg-config file, and the manual pages.
+# and the web display's module it loads to serve with its page, the runtime's public headers and
+# the module's generated header, a CMake package and a pkg-config file, and the manual pages.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -37,6 +37,8 @@ install(FILES ${PROJECT_BINARY_DIR}/TaviformConfig.cmake ${PROJECT_BINARY_DIR}/T
         DESTINATION ${taviform_cmake_dir})
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 FILES_MATCHING PATTERN "*.1")
+# The web display's page, which `taviform serve` finds from the library folder of its module.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/host/web/ DESTINATION ${CMAKE_INSTALL_DATADIR}/taviform/web)
 
 # The pkg-config file names its prefix relative to itself, so the installed tree may move.
 file(RELATIVE_PATH taviform_pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)

@@ -1,6 +1,7 @@
 // `taviform serve`: the command line, the threads (UI, web, signals) and the start-up form.
 #include "host/serve_command.h"
 
+#include <dlfcn.h>
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -57,12 +58,25 @@ int bind(WebServer& server, int port)
     return server.bind_to_port("127.0.0.1", port) ? port : -1;
 }
 
+// The page's own files: installed, beside this module's library folder; in the build, those of the
+// source tree.
+std::filesystem::path built_in_page_folder()
+{
+    Dl_info module{};
+    if (::dladdr(reinterpret_cast<void*>(&built_in_page_folder), &module) != 0 && module.dli_fname != nullptr) {
+        const auto installed = std::filesystem::path(module.dli_fname).parent_path() / TAVIFORM_LIB_TO_WEB;
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error))
+            return installed.lexically_normal();
+    }
+    return TAVIFORM_WEB_DIR;
+}
+
 // The page's settings from the command line; false (after saying why) when they cannot be had.
 bool make_settings(const ServeOptions& options, WebSettings& settings)
 {
     std::error_code error;
-    settings.page_folder = options.page.empty() ? std::filesystem::path(TAVIFORM_WEB_DIR)
-                                                : std::filesystem::path(options.page);
+    settings.page_folder = options.page.empty() ? built_in_page_folder() : std::filesystem::path(options.page);
     settings.form_folder = std::filesystem::canonical(options.folder, error);
     if (error) {
         std::cerr << "taviform serve: no folder " << options.folder << '\n';

@@ -1,6 +1,7 @@
 # Installs the build into WORK_DIR/prefix, registers the installed module, and builds and runs the
 # C and C++ examples against the prefix, once through find_package and once through pkg-config, each
-# printing examples/controls.expected.
+# printing examples/controls.expected; then checks that the installed `taviform serve` serves the
+# page installed beside it.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -30,3 +31,5 @@ run_example("run examples/c (pkg-config)" ${EXAMPLES_DIR}/controls.expected ${WO
 run_step("build examples/cpp (pkg-config)" ${CXX_COMPILER} -std=c++17 -Wall -Wextra -Werror ${extra_flags}
          ${EXAMPLES_DIR}/cpp/controls.cpp ${pkg_flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/controls-cpp)
 run_example("run examples/cpp (pkg-config)" ${EXAMPLES_DIR}/controls.expected ${WORK_DIR}/controls-cpp)
+
+run_step("taviform serve (the installed page)" ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/serve_check.py ${prefix})
