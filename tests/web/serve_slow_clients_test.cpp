@@ -56,12 +56,13 @@ bool send_text(int fd, const std::string& text)
     return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
 }
 
-// What the server sends until it has been quiet for `quiet` or closes; "" when it closed at once.
-std::string receive(int fd, std::chrono::milliseconds quiet = 300ms)
+// What the server sends: its first bytes within `first` (a loaded machine may take a while), then
+// until it has been quiet for `quiet` or closes; "" when nothing came or it closed at once.
+std::string receive(int fd, std::chrono::milliseconds quiet = 300ms, std::chrono::milliseconds first = 2s)
 {
     std::string got;
     pollfd polled{fd, POLLIN, 0};
-    while (::poll(&polled, 1, static_cast<int>(quiet.count())) > 0) {
+    while (::poll(&polled, 1, static_cast<int>((got.empty() ? first : quiet).count())) > 0) {
         char buffer[4096];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0)
@@ -424,7 +425,7 @@ TEST_F(ServeClientsTest, ASocketThatBreaksTheProtocolOrTricklesIsClosedWithItsRe
     std::string got;
     for (size_t sent = 0; sent < bytes.size() && got.empty() && Clock::now() - started < 5s; ++sent) {
         send_text(slow, bytes.substr(sent, 1));
-        got = receive(slow, 200ms);
+        got = receive(slow, 200ms, 200ms);
     }
     const auto frames = server_frames(got);
     ASSERT_EQ(frames.size(), 1u) << "the frame was taken whole, or no close came";
