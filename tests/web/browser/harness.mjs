@@ -173,10 +173,12 @@ export function startServer(folder) {
   });
 }
 
-// A raw request, so that the tests choose every header (Host included) and the path as sent.
+// A raw request, so that the tests choose every header (Host included) and the path as sent. Each
+// has a connection of its own: one kept from an earlier request may be closing on the server's
+// idle timeout just as it is used again.
 export function request(port, { method = 'GET', target = '/', headers = {}, body = null }) {
   return new Promise((resolve, reject) => {
-    const sent = http.request({ host: '127.0.0.1', port, method, path: target, headers }, (response) => {
+    const sent = http.request({ host: '127.0.0.1', port, method, path: target, headers, agent: false }, (response) => {
       let text = '';
       response.on('data', (chunk) => { text += chunk; });
       response.on('end', () => resolve({ status: response.statusCode, text }));
