@@ -40,8 +40,18 @@ struct Environment {
     // Now() at the start; nullopt keeps the system's local time.
     std::optional<Date> now;
 
-    // Time only moves when told to and an unanswered box fails: for tests and scripted hosts.
-    static Environment deterministic() { return {}; }
+    // Where a deterministic environment's clock starts: Saturday 1 January 2000, 12:00 noon, so
+    // that nothing it runs depends on the day it runs on.
+    static constexpr Date deterministic_start{36526.5};
+
+    // Time only moves when told to, starting at deterministic_start, and an unanswered box fails:
+    // for tests and scripted hosts.
+    static Environment deterministic()
+    {
+        Environment environment;
+        environment.now = deterministic_start;
+        return environment;
+    }
     // The system's clocks, and modal loops that wait for the person: for a live host.
     static Environment live() { return {ClockMode::Monotonic, StallPolicy::Wait, {}, {}, {}}; }
 };
