@@ -24,7 +24,6 @@ PopUpValue::PopUpValue() : Form("PopUpValue"), m_List1(this, "List1"), m_Timer1(
     on_lost_focus = [this] { List1_LostFocus(); };
     m_List1.on_click = [this] { List1_Click(); };
     m_List1.on_key_down = [this](int16_t& KeyCode, int16_t& Shift) { List1_KeyDown(KeyCode, Shift); };
-    m_List1.on_key_press = [this](int16_t& KeyAscii) { List1_KeyPress(KeyAscii); };
     m_List1.on_lost_focus = [this] { List1_LostFocus(); };
     m_Timer1.on_timer = [this] { Timer1_Timer(); };
 }
@@ -77,9 +76,11 @@ void PopUpValue::Form_Unload()
     m_List1.clear();
 }
 
+// A change of the selection by the user is a choice: a click on an item, a list key or a typed
+// letter that selects another item.
 void PopUpValue::List1_Click()
 {
-    if (m_Loading || m_is_moving)
+    if (m_Loading)
         return;
     choose_selected();
 }
@@ -93,44 +94,18 @@ void PopUpValue::choose_selected()
     unload();
 }
 
-// Enter chooses as a click does; with no item selected there is nothing to choose, and the window
-// closes as Escape closes it, without a result.
+// Enter chooses the selected item as a click does; with no item selected there is nothing to
+// choose, and the window closes as Escape closes it, without a result.
 void PopUpValue::List1_KeyDown(int16_t& KeyCode, int16_t& /*Shift*/)
 {
-    if (KeyCode == key::Enter || KeyCode == key::Escape) {
-        const bool is_choice = KeyCode == key::Enter && m_List1.list_index() >= 0;
-        KeyCode = 0;
-        if (is_choice)
-            choose_selected();
-        else
-            unload();
+    if (KeyCode != key::Enter && KeyCode != key::Escape)
         return;
-    }
-    const std::optional<int16_t> target =
-        list_key_target(KeyCode, m_List1.list_index(), m_List1.list_count(), m_List1.rows_per_page());
-    if (!target)
-        return;
+    const bool is_choice = KeyCode == key::Enter && m_List1.list_index() >= 0;
     KeyCode = 0;
-    move_selection(*target);
-}
-
-// A typed character moves to the next item that begins with it, as LB_FINDSTRING finds it.
-void PopUpValue::List1_KeyPress(int16_t& KeyAscii)
-{
-    if (KeyAscii < key::Space)
-        return;
-    const auto unit = static_cast<char16_t>(static_cast<uint16_t>(KeyAscii));
-    KeyAscii = 0;
-    const int16_t found = m_List1.find_string(m_List1.list_index(), TextView(&unit, 1));
-    if (found >= 0)
-        move_selection(found);
-}
-
-void PopUpValue::move_selection(int16_t index)
-{
-    m_is_moving = true;
-    run_step([&] { m_List1.set_list_index(index); });
-    m_is_moving = false;
+    if (is_choice)
+        choose_selected();
+    else
+        unload();
 }
 
 // Unloading hides the window first, which moves the focus away from the list: that loss belongs

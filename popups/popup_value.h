@@ -7,10 +7,11 @@
 
 namespace taviform {
 
-// Reads and writes only PopUpContext and its own controls. A choice (a click on an item, or Enter)
-// writes the item's text into PopUpTarget and unloads the window; Escape or a loss of the focus or
-// of the activation unloads it without a result. The arrow and page keys, Home, End and a typed
-// letter only move the selection. The list is rebuilt at every load.
+// Reads and writes only PopUpContext and its own controls. A choice writes the item's text into
+// PopUpTarget and unloads the window: any change of the list's selection by the user (a click on
+// an item, the arrow and page keys, Home, End, a typed letter) and Enter on the selected item.
+// Escape or a loss of the focus or of the activation unloads it without a result. The list is
+// rebuilt at every load.
 class PopUpValue : public Form {
 public:
     static constexpr Twips designed_width = 3210;
@@ -34,20 +35,16 @@ private:
     void Form_Unload();
     void List1_Click();
     void List1_KeyDown(int16_t& KeyCode, int16_t& Shift);
-    void List1_KeyPress(int16_t& KeyAscii);
     void List1_LostFocus();
     void Timer1_Timer();
 
     void copy_value_list();
     void place_window();
     void choose_selected();
-    void move_selection(int16_t index);
 
     ListBox m_List1;
     Timer m_Timer1;
     bool m_Loading = false;
-    // True while a key moves the selection: the Click that follows is no choice.
-    bool m_is_moving = false;
 };
 
 }  // namespace taviform

@@ -98,9 +98,7 @@ void ComboBox::deliver_key_press(int16_t key_ascii)
         return;
     }
     // A drop-down list jumps to the next item that begins with the typed character.
-    auto unit = static_cast<char16_t>(static_cast<uint16_t>(key_ascii));
-    int16_t found = m_list.find_prefix(m_list.current(), TextView(&unit, 1));
-    if (found >= 0)
+    if (const int16_t found = m_list.find_typed(key_ascii); found >= 0)
         set_list_index(found);
 }
 

@@ -85,6 +85,14 @@ bool ItemList::set_current(int16_t index)
     return changed;
 }
 
+int16_t ItemList::find_typed(int16_t key_ascii) const
+{
+    const auto unit = static_cast<char16_t>(static_cast<uint16_t>(key_ascii));
+    if (unit < u' ')
+        return -1;
+    return find_prefix(m_current, TextView(&unit, 1));
+}
+
 void ItemListWidget::add_item(TextView text, std::optional<int16_t> index)
 {
     m_list.add(text, index);
@@ -159,16 +167,17 @@ std::optional<int16_t> list_key_target(int16_t key_code, int16_t current, int16_
         return std::nullopt;
     const int last = count - 1;
     const int page_step = std::max(1, page - 1);
-    const auto held = [last](int index) { return static_cast<int16_t>(std::clamp(index, 0, last)); };
-    if (current < 0)
-        return key_code == key::End ? held(last) : held(0);
+    // With no current item a step starts at the first item.
+    const auto stepped = [current, last](int step) {
+        return current < 0 ? int16_t{0} : static_cast<int16_t>(std::clamp(current + step, 0, last));
+    };
     switch (key_code) {
-    case key::Up: return held(current - 1);
-    case key::Down: return held(current + 1);
-    case key::PageUp: return held(current - page_step);
-    case key::PageDown: return held(current + page_step);
-    case key::Home: return held(0);
-    case key::End: return held(last);
+    case key::Up: return stepped(-1);
+    case key::Down: return stepped(1);
+    case key::PageUp: return stepped(-page_step);
+    case key::PageDown: return stepped(page_step);
+    case key::Home: return int16_t{0};
+    case key::End: return static_cast<int16_t>(last);
     default: return std::nullopt;
     }
 }
@@ -184,6 +193,14 @@ void ListBox::deliver_key_down(int16_t key_code, int16_t shift)
         on_key_down(key_code, shift);
     if (std::optional<int16_t> target = list_key_target(key_code, m_list.current(), m_list.count(), rows_per_page()))
         select(*target);
+}
+
+void ListBox::deliver_key_press(int16_t key_ascii)
+{
+    if (on_key_press)
+        on_key_press(key_ascii);
+    if (const int16_t found = m_list.find_typed(key_ascii); found >= 0)
+        select(found);
 }
 
 void ListBox::describe(nlohmann::json& out) const

@@ -43,6 +43,9 @@ public:
     // it); -1 when none.
     int16_t find_exact(int16_t start, TextView text) const { return m_index.find_exact(start, text); }
     int16_t find_prefix(int16_t start, TextView prefix) const { return m_index.find_prefix(start, prefix); }
+    // The item a typed character goes to: the next after the current one that begins with it
+    // (wrapping round); -1 for a control character and when none begins with it.
+    int16_t find_typed(int16_t key_ascii) const;
 
 private:
     void check_index(int16_t index) const;
@@ -89,9 +92,10 @@ protected:
     ItemList m_list;
 };
 
-// Click is raised whenever the current index changes: by the user (a click on an item, the arrow
-// keys), by setting the list index or the text. A click on an item raises Click also when the
-// item was already current, as the user chose it.
+// Click is raised whenever the current index changes: by the user (a click on an item, a list key
+// of list_key_target, a typed character as find_typed finds its item), by setting the list index
+// or the text. A click on an item raises Click also when the item was already current, as the
+// user chose it.
 class ListBox : public ItemListWidget {
 public:
     ListBox(Widget* parent, std::string name, int16_t index = -1);
@@ -114,6 +118,7 @@ public:
 
     bool can_focus() const override { return true; }
     void deliver_key_down(int16_t key_code, int16_t shift) override;
+    void deliver_key_press(int16_t key_ascii) override;
     // A click on the list outside any item selects nothing and raises nothing.
     void deliver_click() override {}
     void describe(nlohmann::json& out) const override;

@@ -57,7 +57,7 @@ TEST_F(PopUpValueTest, ATextNotInTheListSelectsNothing)
     EXPECT_EQ(popup().list().list_count(), 3);
 }
 
-TEST_F(PopUpValueTest, AClickOrEnterWritesTheChoiceAndCloses)
+TEST_F(PopUpValueTest, AClickOrAKeyThatSelectsAnItemWritesTheChoiceAndCloses)
 {
     struct Case {
         const char* name;
@@ -65,11 +65,8 @@ TEST_F(PopUpValueTest, AClickOrEnterWritesTheChoiceAndCloses)
     };
     const Case cases[] = {
         {"click on Blue", [](PopUpValue& popup) { ASSERT_TRUE(simulate::click_item(popup.list(), 2)); }},
-        {"Down arrow, then Enter",
-         [](PopUpValue&) {
-             ASSERT_TRUE(simulate::press_key(key::Down));
-             ASSERT_TRUE(simulate::press_key(key::Enter));
-         }},
+        {"Down arrow", [](PopUpValue&) { ASSERT_TRUE(simulate::press_key(key::Down)); }},
+        {"a typed letter", [](PopUpValue&) { ASSERT_TRUE(simulate::type_text(u"b")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +87,7 @@ TEST_F(PopUpValueTest, AClickOrEnterWritesTheChoiceAndCloses)
     }
 }
 
-TEST_F(PopUpValueTest, KeysMoveTheSelectionWithoutWritingOrClosing)
+TEST_F(PopUpValueTest, EachListKeyAndTypedLetterChoosesTheItemItSelects)
 {
     // 13 items; the 1815-twip window shows nine rows, so a page key moves by eight.
     for (const char16_t* colour : {u"Black", u"Brown", u"Cyan", u"Gold", u"Grey", u"Indigo", u"Khaki",
@@ -98,37 +95,88 @@ TEST_F(PopUpValueTest, KeysMoveTheSelectionWithoutWritingOrClosing)
         box.AddItem(Variant(colour));
     struct Case {
         const char* name;
-        std::vector<int16_t> keys;
+        const char16_t* text;
+        int16_t key_code;
         const char16_t* typed;
-        int16_t selected;
+        const char16_t* written;
     } const cases[] = {
-        {"Down", {key::Down}, u"", 2},
-        {"Up", {key::Up}, u"", 0},
-        {"Up at the top stays", {key::Up, key::Up}, u"", 0},
-        {"End", {key::End}, u"", 12},
-        {"Home", {key::End, key::Home}, u"", 0},
-        {"PageDown", {key::PageDown}, u"", 9},
-        {"PageDown held at the end", {key::PageDown, key::PageDown}, u"", 12},
-        {"PageUp", {key::PageDown, key::PageUp}, u"", 1},
-        {"a letter: the next item beginning with it", {}, u"g", 6},
-        {"the same letter again", {}, u"gG", 7},
-        {"the letter wraps round to Green", {}, u"ggg", 1},
-        {"a letter no item begins with", {}, u"z", 1},
+        {"Up", u"Green", key::Up, u"", u"Red"},
+        {"Home", u"Blue", key::Home, u"", u"Red"},
+        {"End", u"Green", key::End, u"", u"Olive"},
+        {"PageDown", u"Green", key::PageDown, u"", u"Khaki"},
+        {"PageDown held at the end", u"Navy", key::PageDown, u"", u"Olive"},
+        {"PageUp", u"Olive", key::PageUp, u"", u"Brown"},
+        {"a letter: the next item beginning with it", u"Green", 0, u"g", u"Gold"},
+        {"a capital letter", u"Gold", 0, u"G", u"Grey"},
+        {"the letter wraps round", u"Grey", 0, u"g", u"Green"},
+        {"Down from no selection: the first item", u"Purple", key::Down, u"", u"Red"},
+        {"End from no selection: the last item", u"Purple", key::End, u"", u"Olive"},
+        {"a letter from no selection", u"Purple", 0, u"b", u"Blue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        box.put_Text(c.text);
+        host.entries.clear();
         open();
-        for (int16_t code : c.keys)
-            ASSERT_TRUE(simulate::press_key(code));
+        if (c.key_code != 0) {
+            ASSERT_TRUE(simulate::press_key(c.key_code));
+        }
         ASSERT_TRUE(simulate::type_text(c.typed));
 
-        EXPECT_EQ(popup().list().list_index(), c.selected);
+        EXPECT_FALSE(popup().is_loaded());
+        EXPECT_EQ(box.get_Text(), c.written);
+        EXPECT_TRUE(is_result_flag(false));
+        EXPECT_EQ(host.count_of("Change"), 1u);
+    }
+}
+
+// A key that leaves the selection where it is chooses nothing; the list stays open for the next.
+TEST_F(PopUpValueTest, AKeyThatSelectsNoOtherItemLeavesTheListOpen)
+{
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        int16_t key_code;
+        const char16_t* typed;
+    } const cases[] = {
+        {"Down on the last item", u"Blue", key::Down, u""},
+        {"Up on the first item", u"Red", key::Up, u""},
+        {"Home on the first item", u"Red", key::Home, u""},
+        {"a letter only the selected item begins with", u"Red", 0, u"r"},
+        {"a letter no item begins with", u"Green", 0, u"z"},
+        {"a key that is no list key", u"Green", key::Left, u""},
+        {"a key that is no list key, nothing selected", u"Purple", key::Left, u""},
+        {"a letter no item begins with, nothing selected", u"Purple", 0, u"z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.put_Text(c.text);
+        host.entries.clear();
+        open();
+        const int16_t selected = popup().list().list_index();
+        if (c.key_code != 0) {
+            ASSERT_TRUE(simulate::press_key(c.key_code));
+        }
+        ASSERT_TRUE(simulate::type_text(c.typed));
+
         EXPECT_TRUE(popup().is_loaded());
-        EXPECT_EQ(box.get_Text(), u"Green");
+        EXPECT_EQ(popup().list().list_index(), selected);
+        EXPECT_EQ(box.get_Text(), c.text);
         EXPECT_TRUE(is_result_flag(true));
         EXPECT_EQ(host.count_of("Change"), 0u);
         popup().unload();
     }
+}
+
+TEST_F(PopUpValueTest, EnterWritesTheSelectedItemAndCloses)
+{
+    box.put_Text(u"Blue");
+    open();
+    ASSERT_TRUE(simulate::press_key(key::Down));  // on the last item: still open
+    ASSERT_TRUE(simulate::press_key(key::Enter));
+    EXPECT_FALSE(popup().is_loaded());
+    EXPECT_EQ(box.get_Text(), u"Blue");
+    EXPECT_TRUE(is_result_flag(false)) << "a result is delivered";
 }
 
 TEST_F(PopUpValueTest, EscapeOrEnterWithNothingSelectedClosesWithoutAResult)
@@ -139,18 +187,20 @@ TEST_F(PopUpValueTest, EscapeOrEnterWithNothingSelectedClosesWithoutAResult)
         std::vector<int16_t> keys;
     } const cases[] = {
         {"Escape", u"Green", {key::Escape}},
-        {"Escape after a move", u"Green", {key::Down, key::Escape}},
+        {"Escape after a key that chose nothing", u"Blue", {key::Down, key::Escape}},
         {"Enter with no item selected", u"Purple", {key::Enter}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         box.put_Text(c.text);
+        host.entries.clear();
         open();
         for (int16_t code : c.keys)
             ASSERT_TRUE(simulate::press_key(code));
         EXPECT_FALSE(popup().is_loaded());
         EXPECT_EQ(box.get_Text(), c.text);
         EXPECT_TRUE(is_result_flag(true));
+        EXPECT_EQ(host.count_of("Change"), 0u);
     }
 }
 

@@ -133,17 +133,36 @@ TEST_F(ListBoxTest, ClearEmptiesTheListAndTheIndexes)
     EXPECT_EQ(list.new_index(), -1);
 }
 
-TEST_F(ListBoxTest, TheUserSelectsByClickAndByArrowKeys)
+TEST_F(ListBoxTest, TheUserSelectsByClickByTheListKeysAndByATypedCharacter)
 {
-    for (const char16_t* text : {u"Red", u"Green", u"Blue"})
+    for (const char16_t* text : {u"Red", u"Green", u"Blue", u"Grey"})
         list.add_item(text);
     simulate::click_item(list, 1);
     simulate::click_item(list, 1);  // choosing the current item again is still a choice
     simulate::press_key(key::Down);
+    simulate::press_key(key::End);
     simulate::press_key(key::Down);  // already at the last item: no change
     simulate::press_key(key::Up);
-    EXPECT_EQ(clicks, (std::vector<int16_t>{1, 1, 2, 1}));
+    simulate::type_text(u"g");       // the next item that begins with it, wrapping round
+    simulate::type_text(u"G");
+    simulate::type_text(u"x");       // no item begins with it: no change
+    simulate::press_key(key::Left);  // no list key: no change
+    EXPECT_EQ(clicks, (std::vector<int16_t>{1, 1, 2, 3, 2, 3, 1}));
     EXPECT_TRUE(list.has_focus());
+}
+
+// With no current item only a list key or a character some item begins with selects one.
+TEST_F(ListBoxTest, FromNoCurrentItemOtherKeysSelectNothing)
+{
+    for (const char16_t* text : {u"Red", u"Green", u"Blue"})
+        list.add_item(text);
+    simulate::focus(list);
+    simulate::press_key(key::Left);
+    simulate::press_key(key::F4);
+    simulate::type_text(u"x(");
+    EXPECT_EQ(list.list_index(), -1);
+    simulate::type_text(u"b");
+    EXPECT_EQ(clicks, (std::vector<int16_t>{2}));
 }
 
 TEST(ListKeyTarget, KeysMoveWithinTheList)
@@ -169,7 +188,10 @@ TEST(ListKeyTarget, KeysMoveWithinTheList)
         {"PageDown from none", key::PageDown, -1, 20, 0},
         {"End from none", key::End, -1, 20, 19},
         {"another key", key::Left, 3, 20, std::nullopt},
+        {"another key from none", key::Left, -1, 20, std::nullopt},
+        {"a letter's key from none", 'B', -1, 20, std::nullopt},
         {"a key a handler took", 0, 3, 20, std::nullopt},
+        {"a key a handler took from none", 0, -1, 20, std::nullopt},
         {"an empty list", key::Down, -1, 0, std::nullopt},
     };
     for (const Case& c : cases) {
