@@ -184,6 +184,34 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     assert.match(await drawnText(page, 'Form1.OrderDate.TaviText'), /^7\/20\/1998 9:00/);
   }));
 
+  test('by keyboard alone the value list opens on Alt+Down and a key that selects an item writes it and closes', () => withSampleForm(async (page) => {
+    await clickOn(page, 'Form1.Colour.TaviText');
+    const open = async () => {
+      await page.keyboard.press('Alt+ArrowDown');
+      await page.waitForSelector('[data-path="PopUpValue.List1"] [role=option]');
+      await settle(page);
+      return page.$$eval('[data-path="PopUpValue.List1"] [aria-selected=true]', (options) => options.map((option) => option.textContent));
+    };
+    const press = async (key) => {
+      await page.keyboard.press(key);
+      await settle(page);
+      await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1 && !document.querySelector('[data-path="PopUpValue"]'));
+      return drawnText(page, 'Form1.Colour.TaviText');
+    };
+    assert.deepEqual(await open(), []);
+    assert.equal(await press('ArrowDown'), 'Red', 'from no selection Down chooses the first item');
+    for (const [key, written] of [['ArrowDown', 'Green'], ['End', 'Blue'], ['ArrowUp', 'Green'], ['r', 'Red']]) {
+      await open();
+      assert.equal(await press(key), written, key);
+    }
+    await page.waitForFunction(() => document.querySelector('#values [data-member=DataOK]')?.textContent === 'True');
+    assert.equal(await page.textContent('#values [data-member=Value]'), '"Red"');
+    assert.deepEqual(await open(), ['Red']);
+    assert.equal(await press('Escape'), 'Red', 'Escape writes nothing');
+    const log = await page.$$eval('#log li', (items) => items.map((item) => item.textContent));
+    assert.equal(log.filter((line) => line === 'PopUpValue closed').length, 6, log.join('\n'));
+  }));
+
   test('by keyboard alone F4 opens the calculator and 5 * 2 Enter shows 10', () => withSampleForm(async (page) => {
     await clickOn(page, 'Form1.Price.TaviText');
     await page.keyboard.press('F4');
