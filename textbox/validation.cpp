@@ -37,6 +37,20 @@ private:
     bool& m_is_exhausted;
 };
 
+// Whether the item matches the pattern of the text followed by "*", wildcards of the text acting
+// as wildcards. A pattern that cannot be read ("zz[") matches nothing rather than failing the
+// step, which would leave the verdict True.
+bool item_completes(TextView item, const Text& text)
+{
+    try {
+        return Like(item, text + u"*");
+    } catch (const AutomationError& failure) {
+        if (failure.number() != error::InvalidPatternString)
+            throw;
+        return false;
+    }
+}
+
 }  // namespace
 
 // Every step runs even when an earlier one fails; a failing step leaves the verdict as it was.
@@ -121,7 +135,8 @@ bool TaviText::list_accepts(const Text& text)
         return true;
     if (!m_AutoComplete)
         return true;
-    if (Like(item, text + u"*")) {
+    // Only a found item completes: the empty text of no item would match "*" and empty the box.
+    if (m_List1.list_index() >= 0 && item_completes(item, text)) {
         if (m_CompleteFromList)
             change_inner_text(item);
         return true;

@@ -86,6 +86,10 @@ TEST_F(JohannesburgTest, VerdictAndListIndexWhileEditing)
         {u"x", false, false, true, -1},
         // A wildcard finds no item by prefix, and the pattern meets no current item.
         {u"j?z", true, true, false, -1},
+        // An unreadable pattern matches nothing; "*" alone would match the empty text of no item.
+        {u"zz[", true, true, false, -1},
+        {u"*", true, true, false, -1},
+        {u"*", true, false, true, -1},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE("typed '" + to_utf8(c.typed) + "' AutoComplete " + std::to_string(c.is_auto_complete) +
@@ -118,10 +122,32 @@ TEST_F(JohannesburgTest, CompletionNestsARunOfTheCompletedText)
 
 TEST_F(JohannesburgTest, NoItemBeginsTheTextSoNothingCompletes)
 {
-    box.put_Text(u"jx");
-    box.Format_Display();
-    EXPECT_EQ(box.get_Text(), u"jx");
+    for (const char16_t* typed : {u"jx", u"*", u"**", u"zz["}) {
+        SCOPED_TRACE(to_utf8(typed));
+        box.put_Text(typed);
+        box.Format_Display();
+        EXPECT_EQ(box.get_Text(), Text(typed)) << "completion never empties the box";
+        EXPECT_FALSE(box.get_DataOK());
+    }
+}
+
+// "zz[" begins the item, but as a pattern it cannot be read: it matches nothing, in a validation
+// run and for the host alike, and never fails.
+TEST_F(TaviTextTest, AnUnreadablePatternMatchesNothing)
+{
+    make_type(data_type::TextType);
+    box.AddItem(Variant(u"Red"));
+    box.AddItem(Variant(u"zz[top"));
+    box.put_Text(u"zz[");
     EXPECT_FALSE(box.get_DataOK());
+    EXPECT_EQ(box.get_ListIndex(), 1);
+    EXPECT_EQ(box.Check_List(Variant(u"zz[")), Variant(false));
+    box.Format_Display();
+    EXPECT_EQ(box.get_Text(), u"zz[");
+
+    box.put_LimitToList(false);
+    box.put_Text(u"zz[t");
+    EXPECT_TRUE(box.get_DataOK());
 }
 
 TEST_F(TaviTextTest, TheListNeverMakesANumberInvalid)
