@@ -59,7 +59,11 @@ void TaviText::UserControl_ExitFocus()
 {
     m_ValueToText = false;
     m_CompleteFromList = true;
+    // The exit on the way into a pop-up shows no message over it: the verdict, its colours and
+    // DataError still follow, and the next exit after the pop-up has closed shows the message.
+    m_is_error_message_held = popup_context().PopUpOpen;
     TaviText_Change();
+    m_is_error_message_held = false;
     m_CompleteFromList = false;
     // Format_Display validates once more, so an exit validates twice and an invalid entry shows
     // its MsgError box twice: meant, not a slip.

@@ -242,6 +242,8 @@ private:
 
     int m_validation_depth = 0;
     bool m_is_nesting_exhausted = false;
+    // Set during a focus exit while a pop-up is open: the DataOK setter shows no MsgError then.
+    bool m_is_error_message_held = false;
     EventSource<TaviTextEvents> m_events;
 };
 

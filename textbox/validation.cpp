@@ -167,7 +167,7 @@ void TaviText::put_DataOK(bool is_ok)
         m_TaviText.set_fore_colour(m_ErrForeColor);
         m_TaviText.set_font_bold(true);
     }
-    if (!m_MsgError.empty())
+    if (!m_MsgError.empty() && !m_is_error_message_held)
         Application::current().message_box(m_MsgError, u"Data Entry Invalid");
     m_events.raise(&TaviTextEvents::DataError);
 }

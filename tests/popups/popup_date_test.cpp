@@ -182,6 +182,51 @@ TEST_F(PopUpDateTest, CancelAndActivationLossCloseWithoutAResult)
     EXPECT_EQ(host.count_of("Change"), 0u);
 }
 
+// The focus exit on the way to the pop-up finds the text invalid but shows no message over the
+// picker; the verdict still shows and the host still hears DataError. The message waits for the
+// next focus exit once the pop-up has closed.
+TEST_F(PopUpDateTest, OpenedOnInvalidTextShowsNoMessageWhileOpen)
+{
+    make_box(8, 2, u"xyz");
+    box.put_MsgError(u"Not a date");
+    box.put_ShowErrors(true);
+    host.entries.clear();
+    ASSERT_TRUE(simulate::click(box.special_button()));
+    ASSERT_TRUE(popup().is_loaded());
+    EXPECT_EQ(app.top_dialog(), nullptr);
+    EXPECT_FALSE(box.get_DataOK());
+    EXPECT_TRUE(box.inner_box().font().bold) << "the error display still shows";
+    EXPECT_GE(host.count_of("DataError"), 1u);
+
+    ASSERT_TRUE(simulate::click(popup().cancel_button()));
+    EXPECT_FALSE(popup_context().PopUpOpen) << "the focus came back to the control";
+    std::vector<std::string> titles;
+    for (int i = 0; i < 3; ++i) {
+        simulate::when_modal([&] {
+            titles.push_back(to_utf8(app.top_dialog()->title));
+            app.answer_message_box();
+        });
+    }
+    simulate::focus(other);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Data Entry Invalid", "Data Entry Invalid", "Invalid Entry"}));
+    EXPECT_EQ(box.get_Text(), u"xyz");
+
+    // A result the pop-up writes is a new text: outside the range it is told at once.
+    box.put_Min(Variant(day(1998, 6, 1)));
+    box.put_Max(Variant(day(1998, 6, 15)));
+    titles.clear();
+    box.put_Text(u"6/12/1998");
+    open();
+    simulate::when_modal([&] {
+        titles.push_back(to_utf8(app.top_dialog()->title));
+        app.answer_message_box();
+    });
+    ASSERT_TRUE(simulate::click(cell_of(20)));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Data Entry Invalid"}));
+    EXPECT_FALSE(popup().is_loaded());
+    EXPECT_FALSE(box.get_DataOK());
+}
+
 TEST_F(PopUpDateTest, EachOpeningStartsFromTheDesign)
 {
     open(true);

@@ -193,11 +193,11 @@ TEST_F(FocusTaviTextTest, ExitWhilePopUpOpenStaysQuietButComposesSql)
     box.put_Text(u"12x");
     enter();
     popup_context().PopUpOpen = true;
-    answer_message_boxes(1);  // the exit's validation; Format_Display shows nothing
     recorder.log.clear();
     leave();
     EXPECT_EQ(recorder.log.front(), "notify DataOK");
-    EXPECT_EQ(recorder.count("box Data Entry Invalid: Bad"), 1u);
+    EXPECT_EQ(recorder.count("DataError"), 1u) << "the exit's validation still tells the host";
+    EXPECT_EQ(recorder.count("box Data Entry Invalid: Bad"), 0u) << "no box over the pop-up";
     EXPECT_EQ(box.get_SQL_Value(), u"NULL");
 }
 
