@@ -8,6 +8,7 @@
 #include "common/automation_error.h"
 #include "common/date_parse.h"
 #include "common/format.h"
+#include "common/locale.h"
 #include "common/number_parse.h"
 #include "common/variant_convert.h"
 #include "textbox/entry_rules.h"
@@ -53,7 +54,7 @@ Text bracketed_field(TextView field) { return enclosed(field, u'[', u']'); }
 // A Currency box's amount keeps its exact four decimals; any other number goes through a double.
 std::optional<Text> number_literal(int16_t code, TextView text)
 {
-    if (!IsNumericText(text))
+    if (!IsNumericText(text) || !groups_are_whole(text, user_locale()))
         return std::nullopt;
     const Variant entry{Text(text)};
     if (code == data_type::CurrencyType) {

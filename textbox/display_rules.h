@@ -21,8 +21,9 @@ Text c2asd_text(const Variant& dte);
 // SQL. Whatever the text holds, each stays one literal and a data field name one identifier:
 // - Text: the text between double quotes, each double quote in it doubled;
 // - Date: "#" + c2asd + "#" when the text is a date, else the keyword NULL;
-// - every other code: the number the text denotes (IsNumericText) written as SQL writes numbers
-//   (sql_number_text), else NULL. "$1,234.50" gives 1234.5, "1 OR 1=1" gives NULL.
+// - every other code: the number the text denotes (IsNumericText, with whole digit groups) written
+//   as SQL writes numbers (sql_number_text), else NULL. "$1,234.50" gives 1234.5, "1 OR 1=1" and
+//   "12.5" under de-DE (a misplaced grouping point) give NULL.
 // The phrase is "[field] = value", "[field] IS NULL" for NULL, or the value alone without a field.
 struct SqlTexts {
     Text value;

@@ -3,6 +3,7 @@
 
 #include "common/automation_error.h"
 #include "common/format.h"
+#include "common/locale.h"
 #include "popups/popup_context.h"
 #include "textbox/display_rules.h"
 #include "textbox/entry_rules.h"
@@ -107,7 +108,7 @@ void TaviText::TaviText_KeyDown(int16_t& KeyCode, int16_t& Shift)
 
 void TaviText::TaviText_KeyPress(int16_t& KeyAscii)
 {
-    KeyAscii = filtered_key(m_Data_Type, KeyAscii);
+    KeyAscii = filtered_key(m_Data_Type, KeyAscii, user_locale().decimal_separator);
 }
 
 void TaviText::TaviText_Click()
