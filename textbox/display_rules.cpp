@@ -26,6 +26,20 @@ std::optional<Text> display_format_of(int16_t code, TextView display_format)
     return std::nullopt;
 }
 
+bool display_changes_value(int16_t code, TextView display, TextView entry)
+{
+    if (code == data_type::TextType)
+        return false;
+    if (code == data_type::DateType) {
+        if (!IsDateText(display) || !IsDateText(entry))
+            return false;
+        return CDate(Variant(Text(display))) != CDate(Variant(Text(entry)));
+    }
+    const std::optional<double> shown = entry_number(display);
+    const std::optional<double> typed = entry_number(entry);
+    return shown && typed && *shown != *typed;
+}
+
 Text c2asd_text(const Variant& dte)
 {
     // A backslash, not a slash: the SQL texts of this control have always used it.

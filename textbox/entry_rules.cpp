@@ -71,13 +71,21 @@ bool apply_range(int16_t code, double x, const Variant& min, const Variant& max,
 
 }  // namespace
 
+std::optional<double> entry_number(TextView entry)
+{
+    const Locale& locale = user_locale();
+    const std::optional<double> number = parse_double(entry, locale);
+    if (!number || !std::isfinite(*number) || !groups_are_whole(entry, locale))
+        return std::nullopt;
+    return number;
+}
+
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max)
 {
     // One reading gives the number test and the number, so a key reads the entry once; a number
     // beyond a double fails, as the type test and the range cannot run on it.
-    const Locale& locale = user_locale();
-    const std::optional<double> number = parse_double(entry, locale);
-    if (!number || !std::isfinite(*number) || !groups_are_whole(entry, locale))
+    const std::optional<double> number = entry_number(entry);
+    if (!number)
         return false;
     const double x = *number;
     const Variant text{Text(entry)};

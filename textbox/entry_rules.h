@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/locale.h"
 #include "common/text.h"
@@ -28,6 +29,10 @@ inline constexpr int16_t DateType = 8;
 // fails. Single and Currency are tested at their own precision: 0.1 passes in a Single box and 1.23456
 // in a Currency box; only an entry beyond the type's range fails there.
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max);
+
+// The number a number box reads in its entry: the conversion's number, when it is finite and its
+// digit groups are whole; nullopt otherwise.
+std::optional<double> entry_number(TextView entry);
 
 // Whether every grouping separator of the entry's whole part stands before a full group of digits
 // (grouping_size, three in most locales). The conversions drop a grouping separator wherever it

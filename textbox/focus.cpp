@@ -70,14 +70,15 @@ void TaviText::UserControl_ExitFocus()
     m_ValueToText = true;
 }
 
-// Through the setters, so that in design mode both keep their texts. A host that offers no data
+// Through the setters, so that in design mode both keep their texts. They are made of the value the
+// box shows, the entry behind a display that reads as another value. A host that offers no data
 // field setting at all gets the phrase of an empty one: the value alone.
 void TaviText::compose_sql_texts()
 {
     std::optional<SqlTexts> sql;
     run_step([this, &sql] {
         const Text field = extender_data_field().value_or(Text());
-        sql = sql_texts(m_Data_Type, m_TaviText.text(), field);
+        sql = sql_texts(m_Data_Type, value_text(), field);
     });
     if (!sql)
         return;
