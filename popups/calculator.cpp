@@ -131,11 +131,11 @@ void Calculator::set_tab_order()
         place(m_Act(i));
 }
 
-// The decimal key writes the user locale's separator, so that a fraction keyed reads as one: a
-// point under de-DE groups digits and would be taken out of the display at once.
 void Calculator::Form_Load()
 {
     PopUpContext& context = popup_context();
+    // The decimal key writes the user locale's separator, so that a fraction keyed reads as one:
+    // a point under de-DE groups digits, and the display rule would take it out at once.
     run_step([&] { m_ButVal(decimal_key).set_caption(user_locale().decimal_separator); });
     run_step([&] { set_display(CStr(context.PopUpData)); });
     run_step([&] { context.PopUpData = Variant(true); });
