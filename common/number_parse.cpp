@@ -41,16 +41,6 @@ std::optional<int64_t> radix_literal(uint64_t bits)
     return std::nullopt;
 }
 
-bool is_group_char(char16_t c, TextView group)
-{
-    if (group.size() != 1)
-        return false;
-    // Locales that group with a space variant are read with any of the spaces, as users type them.
-    if (is_blank(group[0]))
-        return c == u' ' || c == u'\u00A0' || c == u'\u202F';
-    return c == group[0];
-}
-
 class NumberScanner {
 public:
     NumberScanner(TextView text, const Locale& locale) : m_text(text), m_locale(locale) {}
@@ -160,10 +150,9 @@ private:
 
     bool scan_mantissa()
     {
-        const TextView group = m_locale.grouping_separator;
         for (;;) {
             take_digits();
-            if (m_number.digits.empty() || !is_group_char(peek(), group) || !is_digit(peek(1)))
+            if (m_number.digits.empty() || !is_grouping_separator(peek(), m_locale) || !is_digit(peek(1)))
                 break;
             ++m_pos;
         }
@@ -375,6 +364,17 @@ std::optional<Currency> parse_currency(TextView text, const Locale& locale)
         return Currency::from_units(static_cast<int64_t>(*units));
     return Currency::from_units(*units > max_units ? std::numeric_limits<int64_t>::min()
                                                    : -static_cast<int64_t>(*units));
+}
+
+bool is_grouping_separator(char16_t c, const Locale& locale)
+{
+    const TextView group = locale.grouping_separator;
+    if (group.size() != 1)
+        return false;
+    // Locales that group with a space variant are read with any of the spaces, as users type them.
+    if (is_blank(group[0]))
+        return c == u' ' || c == u'\u00A0' || c == u'\u202F';
+    return c == group[0];
 }
 
 bool IsNumericText(TextView text) { return parse_double(text, user_locale()).has_value(); }

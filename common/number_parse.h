@@ -19,6 +19,10 @@ std::optional<double> parse_double(TextView text, const Locale& locale);
 // nullopt when the text is no number; error 6 when it is out of Currency's range.
 std::optional<Currency> parse_currency(TextView text, const Locale& locale);
 
+// Whether c is the locale's grouping separator as the readers take it: a locale that groups with a
+// space variant takes any of the space, U+00A0 and U+202F.
+bool is_grouping_separator(char16_t c, const Locale& locale);
+
 // True when the text converts to a double under the user locale.
 bool IsNumericText(TextView text);
 

@@ -1,6 +1,8 @@
 // Field placing and the load and apply conversions shared by the property pages.
 #include "pages/page_fields.h"
 
+#include "common/date_parse.h"
+#include "common/number_parse.h"
 #include "common/variant_convert.h"
 
 namespace taviform::page_fields {
@@ -8,6 +10,10 @@ namespace taviform::page_fields {
 namespace {
 
 constexpr int16_t caption_left_of_box = 1;
+
+// The Data_Type codes that do not hold numbers (page_lists::data_types).
+constexpr int16_t text_type = 0;
+constexpr int16_t date_type = 8;
 
 }  // namespace
 
@@ -66,6 +72,18 @@ Variant check_value(const CheckBox& box)
 Variant text_value(const TextBox& field)
 {
     return Variant(field.text());
+}
+
+Variant bound_value(TextView text, const Variant& loaded, int16_t data_type)
+{
+    if (text == CStr(loaded))
+        return loaded;
+    const Variant typed{Text(text)};
+    if (data_type == text_type)
+        return typed;
+    if (data_type == date_type)
+        return IsDateText(text) ? Variant(CDate(typed)) : typed;
+    return IsNumericText(text) ? Variant(CDbl(typed)) : typed;
 }
 
 }  // namespace taviform::page_fields

@@ -32,4 +32,14 @@ Variant list_value(const ComboBox& list);
 Variant check_value(const CheckBox& box);
 Variant text_value(const TextBox& field);
 
+// A bound (Min, Max) applied from its field's text: the value loaded when the field still shows
+// it, so that an unedited bound keeps its type; else the text as a box of the data type reads it,
+// a date for Date (8) and a double for the number types (every code but Text, 0, and Date) when it
+// reads as one, and the text itself otherwise (an empty field gives the empty text). Written as
+// texts, a number or date bound would compare above every entry ("a number is less than a text").
+//   bound_value(u"1/1/1998", Variant(u""), 8) -> the date 1 January 1998 (under en-US)
+//   bound_value(u"10", Variant(u""), 4) -> 10.0        bound_value(u"M", Variant(u""), 0) -> "M"
+//   bound_value(u"5", Variant(int16_t{5}), 0) -> the 16-bit 5, as loaded
+Variant bound_value(TextView text, const Variant& loaded, int16_t data_type);
+
 }  // namespace taviform::page_fields

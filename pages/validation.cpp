@@ -35,8 +35,10 @@ void Validation::PropertyPage_SelectionChanged()
     com::IDispatch& control = first_control();
     load_check(chkRequired, get_property(control, u"Required"));
     load_check(chkLimitToList, get_property(control, u"LimitToList"));
-    load_text(txtMin, get_property(control, u"Min"));
-    load_text(txtMax, get_property(control, u"Max"));
+    m_loaded_min = get_property(control, u"Min");
+    load_text(txtMin, m_loaded_min);
+    m_loaded_max = get_property(control, u"Max");
+    load_text(txtMax, m_loaded_max);
     load_list(txtData_Type, get_property(control, u"Data_Type"));
     load_text(txtMaxLength, get_property(control, u"MaxLength"));
     load_check(chkLocked, get_property(control, u"Locked"));
@@ -47,8 +49,9 @@ void Validation::PropertyPage_ApplyChanges()
     com::IDispatch& control = first_control();
     put_property(control, u"Required", check_value(chkRequired));
     put_property(control, u"LimitToList", check_value(chkLimitToList));
-    put_property(control, u"Min", text_value(txtMin));
-    put_property(control, u"Max", text_value(txtMax));
+    const int16_t data_type = txtData_Type.list_index();
+    put_property(control, u"Min", bound_value(txtMin.text(), m_loaded_min, data_type));
+    put_property(control, u"Max", bound_value(txtMax.text(), m_loaded_max, data_type));
     put_property(control, u"Data_Type", list_value(txtData_Type));
     put_property(control, u"MaxLength", text_value(txtMaxLength));
     put_property(control, u"Locked", check_value(chkLocked));

@@ -1,6 +1,7 @@
 // Validation: the property page for the data type, required flag, length, range, list and lock.
 #pragma once
 
+#include "common/variant.h"
 #include "platform/container/page_frame/property_page.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combo_box.h"
@@ -9,8 +10,9 @@
 namespace taviform {
 
 // Edits Data_Type, Required, MaxLength, Max, Min, LimitToList and Locked of the first selected
-// control, by property name through its IDispatch. Min, Max and MaxLength are written as the texts
-// of their fields; the control's setters decide what they accept.
+// control, by property name through its IDispatch. MaxLength is written as the text of its field,
+// for the control's setter to convert; Min and Max as the chosen data type reads their texts
+// (page_fields::bound_value), or as they were loaded while their fields are unedited.
 class Validation final : public PropertyPage {
 public:
     Validation();
@@ -31,6 +33,10 @@ private:
     TextBox txtMin{this, "txtMin"};
     CheckBox chkLimitToList{this, "chkLimitToList"};
     CheckBox chkLocked{this, "chkLocked"};
+
+    // Min and Max as the selection gave them, which an unedited field writes back.
+    Variant m_loaded_min;
+    Variant m_loaded_max;
 };
 
 }  // namespace taviform

@@ -16,7 +16,8 @@ namespace taviform {
 
 namespace {
 
-// ButVal(0) to ButVal(9) and ButVal(10), the point.
+// ButVal(0) to ButVal(9) and ButVal(10), the decimal key.
+constexpr int16_t decimal_key = 10;
 constexpr Rect digit_key(Twips left, Twips top) { return {left, top, 420, 390}; }
 constexpr std::array<Rect, 11> digit_places{{
     digit_key(75, 1650), digit_key(75, 1260), digit_key(495, 1260), digit_key(915, 1260),
@@ -90,7 +91,7 @@ void Calculator::build_display_and_keys()
     m_Combo1.move(60, 75, 2370, 315);
     for (int16_t i = 0; i < 11; ++i) {
         CommandButton& key = m_ButVal(i);
-        key.set_caption(i == 10 ? Text(u".") : Text(1, static_cast<char16_t>(u'0' + i)));
+        key.set_caption(i == decimal_key ? Text(u".") : Text(1, static_cast<char16_t>(u'0' + i)));
         key.move(digit_places[static_cast<size_t>(i)]);
     }
     m_Command6.set_caption(u"+/-");
@@ -133,6 +134,9 @@ void Calculator::set_tab_order()
 void Calculator::Form_Load()
 {
     PopUpContext& context = popup_context();
+    // The decimal key writes the user locale's separator, so that a fraction keyed reads as one:
+    // a point under de-DE groups digits, and the display rule would take it out at once.
+    run_step([&] { m_ButVal(decimal_key).set_caption(user_locale().decimal_separator); });
     run_step([&] { set_display(CStr(context.PopUpData)); });
     run_step([&] { context.PopUpData = Variant(true); });
     run_step([&] { m_PendingOp = calculator::no_pending_op; });
@@ -250,7 +254,7 @@ void Calculator::Combo1_KeyPress(int16_t& /*KeyAscii*/)
 }
 
 // After an operator key the display restarts from "0", so the new number reads 05, not 5. A zero
-// that already has its point is the start of a fraction: it stays, so 0 . 5 keys 0.5.
+// that already has its decimal separator is the start of a fraction: it stays, so 0 . 5 keys 0.5.
 void Calculator::ButVal_Click(int16_t index)
 {
     CalculatorMemory& memory = calculator_memory();
@@ -258,7 +262,7 @@ void Calculator::ButVal_Click(int16_t index)
         set_display(u"");
         memory.NewEntry = false;
     }
-    const bool is_fraction_started = m_Combo1.text().find(u'.') != Text::npos;
+    const bool is_fraction_started = m_Combo1.text().find(m_ButVal(decimal_key).caption()) != Text::npos;
     if (LeadingNumber(m_Combo1.text()) == 0 && !is_fraction_started)
         set_display(u"");
     set_display(m_Combo1.text() + m_ButVal(index).caption());

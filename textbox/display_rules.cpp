@@ -8,6 +8,7 @@
 #include "common/automation_error.h"
 #include "common/date_parse.h"
 #include "common/format.h"
+#include "common/locale.h"
 #include "common/number_parse.h"
 #include "common/variant_convert.h"
 #include "textbox/entry_rules.h"
@@ -23,6 +24,20 @@ std::optional<Text> display_format_of(int16_t code, TextView display_format)
     if (code == data_type::DateType)
         return Text(u"General Date");
     return std::nullopt;
+}
+
+bool display_changes_value(int16_t code, TextView display, TextView entry)
+{
+    if (code == data_type::TextType)
+        return false;
+    if (code == data_type::DateType) {
+        if (!IsDateText(display) || !IsDateText(entry))
+            return false;
+        return CDate(Variant(Text(display))) != CDate(Variant(Text(entry)));
+    }
+    const std::optional<double> shown = entry_number(display);
+    const std::optional<double> typed = entry_number(entry);
+    return shown && typed && *shown != *typed;
 }
 
 Text c2asd_text(const Variant& dte)
@@ -53,7 +68,7 @@ Text bracketed_field(TextView field) { return enclosed(field, u'[', u']'); }
 // A Currency box's amount keeps its exact four decimals; any other number goes through a double.
 std::optional<Text> number_literal(int16_t code, TextView text)
 {
-    if (!IsNumericText(text))
+    if (!IsNumericText(text) || !groups_are_whole(text, user_locale()))
         return std::nullopt;
     const Variant entry{Text(text)};
     if (code == data_type::CurrencyType) {

@@ -1,6 +1,7 @@
 // The type test of a number entry, the range tests of the validation run and the key filter.
 #include "textbox/entry_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -70,12 +71,21 @@ bool apply_range(int16_t code, double x, const Variant& min, const Variant& max,
 
 }  // namespace
 
+std::optional<double> entry_number(TextView entry)
+{
+    const Locale& locale = user_locale();
+    const std::optional<double> number = parse_double(entry, locale);
+    if (!number || !std::isfinite(*number) || !groups_are_whole(entry, locale))
+        return std::nullopt;
+    return number;
+}
+
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max)
 {
     // One reading gives the number test and the number, so a key reads the entry once; a number
     // beyond a double fails, as the type test and the range cannot run on it.
-    const std::optional<double> number = parse_double(entry, user_locale());
-    if (!number || !std::isfinite(*number))
+    const std::optional<double> number = entry_number(entry);
+    if (!number)
         return false;
     const double x = *number;
     const Variant text{Text(entry)};
@@ -86,12 +96,37 @@ bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const
     return apply_range(code, x, min, max, verdict);
 }
 
-int16_t filtered_key(int16_t code, int16_t key_ascii)
+bool groups_are_whole(TextView entry, const Locale& locale)
+{
+    const auto is_digit = [&entry](size_t at) {
+        return at < entry.size() && entry[at] >= u'0' && entry[at] <= u'9';
+    };
+    const TextView decimal = locale.decimal_separator;
+    const size_t whole_end = decimal.empty() ? entry.size() : std::min(entry.find(decimal), entry.size());
+    const auto group_size = static_cast<size_t>(std::max(locale.grouping_size, 1));
+    for (size_t at = 1; at < whole_end; ++at) {
+        // A grouping character after no digit, or before none, is no separator (the blank before
+        // "€" in "1 234 €" under fr-FR).
+        if (!is_grouping_separator(entry[at], locale) || !is_digit(at - 1) || !is_digit(at + 1))
+            continue;
+        size_t digits = 0;
+        while (is_digit(at + 1 + digits))
+            ++digits;
+        if (digits != group_size)
+            return false;
+    }
+    return true;
+}
+
+int16_t filtered_key(int16_t code, int16_t key_ascii, TextView decimal_separator)
 {
     if (code == data_type::TextType || code == data_type::DateType || code == 9)
         return key_ascii;
     const bool is_digit = key_ascii >= '0' && key_ascii <= '9';
-    if (is_digit || key_ascii == '.' || key_ascii == '-' || key_ascii == key_ascii_backspace)
+    const bool is_decimal_separator =
+        decimal_separator.size() == 1 && key_ascii == static_cast<int16_t>(decimal_separator[0]);
+    if (is_digit || key_ascii == '.' || is_decimal_separator || key_ascii == '-' ||
+        key_ascii == key_ascii_backspace)
         return key_ascii;
     return 0;
 }

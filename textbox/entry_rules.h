@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "common/locale.h"
 #include "common/text.h"
 #include "common/variant.h"
 
@@ -22,11 +24,22 @@ inline constexpr int16_t DateType = 8;
 }  // namespace data_type
 
 // The verdict of a number type (every code but Text and Date) on an entry, before the value list
-// is consulted: the entry must be a number, pass its type's test, and lie in min..max when max is
-// greater than min. For Integer such a range replaces the 16-bit range. An empty entry always
+// is consulted: the entry must be a number with whole digit groups, pass its type's test, and lie
+// in min..max when max is greater than min. For Integer such a range replaces the 16-bit range. An empty entry always
 // fails. Single and Currency are tested at their own precision: 0.1 passes in a Single box and 1.23456
 // in a Currency box; only an entry beyond the type's range fails there.
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max);
+
+// The number a number box reads in its entry: the conversion's number, when it is finite and its
+// digit groups are whole; nullopt otherwise.
+std::optional<double> entry_number(TextView entry);
+
+// Whether every grouping separator of the entry's whole part stands before a full group of digits
+// (grouping_size, three in most locales). The conversions drop a grouping separator wherever it
+// stands between digits, so without this "12.5" under de-DE, where the point groups, would
+// silently be the number 125 and "1,5" under en-US the number 15.
+//   de-DE: "1.234,5" and "1234" have whole groups; "12.5", "1.2345" and "1.23,4" do not.
+bool groups_are_whole(TextView entry, const Locale& locale);
 
 // Whether min and max make a range at all: they differ, by VariantCompare.
 bool bounds_differ(const Variant& min, const Variant& max);
@@ -36,9 +49,11 @@ bool bounds_differ(const Variant& min, const Variant& max);
 bool within_bounds(const Variant& value, const Variant& min, const Variant& max);
 
 // The key filter of the inner box: every character passes in a Text or Date box (and code 9);
-// any other code lets through only the digits, the point, the minus sign and Backspace, and turns
-// every other character, Enter included, into 0 so that the box ignores it. Single characters
-// only, whatever the locale: where the points and signs go is the validation's business.
-int16_t filtered_key(int16_t code, int16_t key_ascii);
+// any other code lets through only the digits, the point, the user locale's decimal separator, the
+// minus sign and Backspace, and turns every other character, Enter included, into 0 so that the
+// box ignores it. So a fraction can be typed where the decimal separator is a comma, while under
+// en-US the comma stays out. Single characters only: where the separators and signs go is the
+// validation's business.
+int16_t filtered_key(int16_t code, int16_t key_ascii, TextView decimal_separator);
 
 }  // namespace taviform

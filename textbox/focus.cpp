@@ -3,6 +3,7 @@
 
 #include "common/automation_error.h"
 #include "common/format.h"
+#include "common/locale.h"
 #include "popups/popup_context.h"
 #include "textbox/display_rules.h"
 #include "textbox/entry_rules.h"
@@ -73,14 +74,15 @@ void TaviText::UserControl_ExitFocus()
     m_ValueToText = true;
 }
 
-// Through the setters, so that in design mode both keep their texts. A host that offers no data
+// Through the setters, so that in design mode both keep their texts. They are made of the value the
+// box shows, the entry behind a display that reads as another value. A host that offers no data
 // field setting at all gets the phrase of an empty one: the value alone.
 void TaviText::compose_sql_texts()
 {
     std::optional<SqlTexts> sql;
     run_step([this, &sql] {
         const Text field = extender_data_field().value_or(Text());
-        sql = sql_texts(m_Data_Type, m_TaviText.text(), field);
+        sql = sql_texts(m_Data_Type, value_text(), field);
     });
     if (!sql)
         return;
@@ -111,7 +113,7 @@ void TaviText::TaviText_KeyDown(int16_t& KeyCode, int16_t& Shift)
 
 void TaviText::TaviText_KeyPress(int16_t& KeyAscii)
 {
-    KeyAscii = filtered_key(m_Data_Type, KeyAscii);
+    KeyAscii = filtered_key(m_Data_Type, KeyAscii, user_locale().decimal_separator);
 }
 
 void TaviText::TaviText_Click()

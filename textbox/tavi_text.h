@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/colour.h"
@@ -165,6 +166,11 @@ private:
     bool list_accepts(const Text& text);
     void store_valid_text();
     void show_error_display();
+    // The text whose value the box holds: the entry behind the display it shows when that display
+    // reads as another value, else the box's text.
+    bool shows_display_over_entry() const;
+    const Text& value_text() const;
+    void show_display(const Text& display, const Text& entry);
 
     // Every change of the inner box's text made by the control goes through here, so that a
     // validation that sets the text again cannot nest without end.
@@ -239,6 +245,17 @@ private:
     bool m_DataOK = false;
     Text m_DisplayFormat;
     bool m_AutoComplete = false;
+
+    // The display that Format_Display wrote over an entry when the display reads as another value
+    // (a date in the other day/month order, a rounded amount), kept with that entry and the data
+    // type it was formed for. While the box shows it, the entry is what the validation judges and
+    // stores in Value and what the SQL texts are made of; the box's first other text drops it.
+    struct EntryBehindDisplay {
+        Text display;
+        Text entry;
+        int16_t code = 0;
+    };
+    std::optional<EntryBehindDisplay> m_entry_behind_display;
 
     int m_validation_depth = 0;
     bool m_is_nesting_exhausted = false;

@@ -59,12 +59,15 @@ bool item_completes(TextView item, const Text& text)
 void TaviText::TaviText_Change()
 {
     DepthGuard depth(m_validation_depth, m_is_nesting_exhausted);
+    if (m_entry_behind_display && m_TaviText.text() != m_entry_behind_display->display)
+        m_entry_behind_display.reset();
     // Only a completion in Check_List changes the box's text during the verdict, so only a box
-    // with a list keeps a copy of the entry; without one a key costs no copy of the text.
-    std::optional<Text> entry_before_completion;
-    if (m_List1.list_count() > 0)
-        entry_before_completion = m_TaviText.text();
-    const Text& entry = entry_before_completion ? *entry_before_completion : m_TaviText.text();
+    // with a list keeps a copy of the entry; without one a key costs no copy of the text. The
+    // entry behind a display is copied too, as a completion drops it.
+    std::optional<Text> entry_copy;
+    if (m_List1.list_count() > 0 || shows_display_over_entry())
+        entry_copy = value_text();
+    const Text& entry = entry_copy ? *entry_copy : m_TaviText.text();
     bool verdict = true;
     if (m_Data_Type == data_type::TextType)
         verdict = text_entry_verdict(entry);
@@ -110,11 +113,12 @@ bool TaviText::number_entry_verdict(const Text& entry)
     return verdict;
 }
 
-// Value takes the text as it stands now, after any completion, without writing it back.
+// Value takes the text as it stands now, after any completion, without writing it back; behind a
+// display that reads as another value, the entry it was formed from.
 void TaviText::store_valid_text()
 {
     m_ValueToText = false;
-    run_step([this] { put_Value(Variant(m_TaviText.text())); });
+    run_step([this] { put_Value(Variant(value_text())); });
     m_ValueToText = true;
 }
 

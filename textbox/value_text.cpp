@@ -37,8 +37,33 @@ void TaviText::Format_Display()
             Application::current().message_box(m_MsgError, u"Invalid Entry");
         return;
     }
-    if (const std::optional<Text> format = display_format_of(m_Data_Type, m_DisplayFormat))
-        change_inner_text(FormatText(Variant(m_TaviText.text()), *format));
+    if (const std::optional<Text> format = display_format_of(m_Data_Type, m_DisplayFormat)) {
+        const Text entry = value_text();
+        show_display(FormatText(Variant(entry), *format), entry);
+    }
+}
+
+// The display form may round or reorder, the value may not: a display that reads as another value
+// than its entry keeps that entry behind it, so that the text shown is never read back as the
+// value (Value, the SQL texts and the plain form of the next focus entry all keep the entry).
+void TaviText::show_display(const Text& display, const Text& entry)
+{
+    if (display_changes_value(m_Data_Type, display, entry))
+        m_entry_behind_display = EntryBehindDisplay{display, entry, m_Data_Type};
+    else
+        m_entry_behind_display.reset();
+    change_inner_text(display);
+}
+
+bool TaviText::shows_display_over_entry() const
+{
+    return m_entry_behind_display && m_entry_behind_display->code == m_Data_Type &&
+           m_TaviText.text() == m_entry_behind_display->display;
+}
+
+const Text& TaviText::value_text() const
+{
+    return shows_display_over_entry() ? m_entry_behind_display->entry : m_TaviText.text();
 }
 
 Variant TaviText::c2asd(const Variant& dte) const

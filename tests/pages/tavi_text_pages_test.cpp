@@ -2,6 +2,8 @@
 // written settings then do to the validation.
 #include "tests/pages/pages_fixture.h"
 
+#include "common/date.h"
+#include "common/locale.h"
 #include "platform/container/control_site.h"
 #include "platform/ui/form.h"
 #include "textbox/tavi_text.h"
@@ -117,29 +119,71 @@ public:
     ComPtr<TaviTextDispatch> dispatch;
 };
 
-TEST_F(TaviTextPagesTest, RangeTextsDecideTheRangeAsTexts)
+// The bounds are stored as the data type reads them, so a number box compares numbers (10 is
+// above 5) and a Date box dates; before, the texts made 10 sort below 5 and every date lie below
+// a text bound.
+TEST_F(TaviTextPagesTest, RangesAreStoredAsTheDataTypeReadsThem)
 {
+    const Date jan1 = DateFromParts(1998, 1, 1);
+    const Date dec31 = DateFromParts(1998, 12, 31);
     struct Case {
+        const char* locale;
         int16_t data_type;
         const char16_t* min;
         const char16_t* max;
+        Variant stored_min;
+        Variant stored_max;
         const char16_t* entry;
         bool is_valid;
     };
     const Case cases[] = {
-        {1, u"5", u"10", u"50", true},     {1, u"5", u"10", u"1", true},  // "10" sorts before "5": no range
-        {1, u"100", u"200", u"150", true}, {1, u"100", u"200", u"50", false}, {1, u"100", u"200", u"250", false},
-        {0, u"A", u"M", u"apple", true},   {0, u"A", u"M", u"M", true},
-        {0, u"A", u"M", u"Mango", false},  {0, u"A", u"M", u"Zulu", false},
+        {"en-US", 1, u"5", u"10", 5.0, 10.0, u"7", true},
+        {"en-US", 1, u"5", u"10", 5.0, 10.0, u"50", false},
+        {"en-US", 1, u"5", u"10", 5.0, 10.0, u"1", false},
+        {"en-US", 4, u"100", u"200", 100.0, 200.0, u"150", true},
+        {"en-US", 4, u"100", u"200", 100.0, 200.0, u"250", false},
+        {"de-DE", 7, u"0,5", u"2,5", 0.5, 2.5, u"1,5", true},
+        {"de-DE", 7, u"0,5", u"2,5", 0.5, 2.5, u"3", false},
+        {"en-US", 8, u"1/1/1998", u"12/31/1998", jan1, dec31, u"6/15/1998", true},
+        {"en-US", 8, u"1/1/1998", u"12/31/1998", jan1, dec31, u"1/2/1999", false},
+        {"de-DE", 8, u"1.1.1998", u"31.12.1998", jan1, dec31, u"15.06.1998", true},
+        {"de-DE", 8, u"1.1.1998", u"31.12.1998", jan1, dec31, u"2.1.1999", false},
+        {"en-US", 0, u"A", u"M", Variant(u"A"), Variant(u"M"), u"apple", true},
+        {"en-US", 0, u"A", u"M", Variant(u"A"), Variant(u"M"), u"M", true},
+        {"en-US", 0, u"A", u"M", Variant(u"A"), Variant(u"M"), u"Mango", false},
+        {"en-US", 0, u"A", u"M", Variant(u"A"), Variant(u"M"), u"Zulu", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Data_Type " << c.data_type << ", " << to_utf8(c.min) << " to "
-                                          << to_utf8(c.max) << ", entry " << to_utf8(c.entry));
+        SCOPED_TRACE(::testing::Message() << c.locale << " Data_Type " << c.data_type << ", " << to_utf8(c.min)
+                                          << " to " << to_utf8(c.max) << ", entry " << to_utf8(c.entry));
+        LocaleGuard locale(c.locale);
+        box.put_Min(Variant(u"x"));  // so that every apply edits the field
+        box.put_Max(Variant(u"x"));
         apply_range(c.data_type, c.min, c.max);
-        EXPECT_EQ(box.get_Min(), Variant(Text(c.min))) << "Min is stored as the text";
-        EXPECT_EQ(box.get_Max(), Variant(Text(c.max)));
+        EXPECT_EQ(box.get_Min(), c.stored_min);
+        EXPECT_EQ(box.get_Max(), c.stored_max);
         EXPECT_EQ(accepts(c.entry), c.is_valid);
     }
+}
+
+// An apply that edits something else leaves the bounds as they were: a Date box given date bounds
+// by the host goes on accepting the dates between them.
+TEST_F(TaviTextPagesTest, AnApplyKeepsBoundsThatWereNotEdited)
+{
+    LocaleGuard locale("en-US");
+    const Date jan1 = DateFromParts(1998, 1, 1);
+    const Date dec31 = DateFromParts(1998, 12, 31);
+    box.put_Data_Type(8);
+    box.put_Min(Variant(jan1));
+    box.put_Max(Variant(dec31));
+    open_on_box();
+    click(u"Validation", "chkRequired");
+    frame->ok();
+    ASSERT_FALSE(frame->is_open());
+    EXPECT_EQ(box.get_Min(), Variant(jan1));
+    EXPECT_EQ(box.get_Max(), Variant(dec31));
+    EXPECT_TRUE(accepts(u"6/15/1998"));
+    EXPECT_FALSE(accepts(u"1/2/1999"));
 }
 
 TEST_F(TaviTextPagesTest, SpecialButtonAndDateTypeReachTheControl)

@@ -1,6 +1,11 @@
-// The Validation page: loading the first selected control, writing all seven settings with the
-// texts of Min, Max and MaxLength, the changed flag, and a failing write shown by the frame.
+// The Validation page: loading the first selected control, writing all seven settings (Min and Max
+// as the data type reads them, MaxLength as its text), the changed flag, and a failing write shown
+// by the frame.
 #include "tests/pages/pages_fixture.h"
+
+#include "common/date.h"
+#include "common/locale.h"
+#include "pages/page_fields.h"
 
 namespace taviform::testing {
 namespace {
@@ -51,11 +56,11 @@ TEST_F(ValidationTest, LoadsTheFirstOfTwoControlsAndWritesAllSevenToIt)
     ASSERT_TRUE(frame->apply());
     const std::vector<std::pair<Text, Variant>> expected = {
         {u"Required", Variant(true)},        {u"LimitToList", Variant(true)},
-        {u"Min", Variant(u"5")},             {u"Max", Variant(u"10")},
+        {u"Min", Variant(int16_t{5})},       {u"Max", Variant(int32_t{10})},
         {u"Data_Type", Variant(int16_t{1})}, {u"MaxLength", Variant(int32_t{12})},
         {u"Locked", Variant(true)},
     };
-    EXPECT_EQ(first.puts, expected) << "Min and Max become the texts, unedited or not";
+    EXPECT_EQ(first.puts, expected) << "unedited, Min and Max are written back as they were";
     EXPECT_TRUE(second.puts.empty());
 }
 
@@ -85,6 +90,44 @@ TEST_F(ValidationTest, FieldTextsAreWrittenAsTheyStand)
         ASSERT_TRUE(frame->apply());
         EXPECT_EQ(control.value(c.property), c.expected);
         frame->cancel();
+    }
+}
+
+// An edited bound is stored as the chosen data type reads its text; an unedited one as loaded.
+TEST(BoundValueTest, TheDataTypeReadsAnEditedBound)
+{
+    const Date june15 = DateFromParts(1998, 6, 15);
+    const struct {
+        const char* locale;
+        const char16_t* text;
+        Variant loaded;
+        int16_t data_type;
+        Variant expected;
+    } cases[] = {
+        {"en-US", u"6/15/1998", Variant(u""), 8, Variant(june15)},
+        {"en-US", u"June 15, 1998", int16_t{0}, 8, Variant(june15)},
+        {"de-DE", u"15.06.1998", Variant(u""), 8, Variant(june15)},
+        {"en-GB", u"15/06/1998", Variant(u""), 8, Variant(june15)},
+        {"en-US", u"soon", Variant(u""), 8, Variant(u"soon")},
+        {"en-US", u"10", int16_t{0}, 4, Variant(10.0)},
+        {"en-US", u"-2.5", int16_t{0}, 1, Variant(-2.5)},
+        {"de-DE", u"2,5", int16_t{0}, 7, Variant(2.5)},
+        {"en-US", u"100000", int16_t{0}, 3, Variant(100000.0)},  // an Integer range may pass 16 bits
+        {"en-US", u"abc", int16_t{0}, 6, Variant(u"abc")},
+        {"en-US", u"", int16_t{9}, 4, Variant(Text())},
+        {"en-US", u"", int16_t{9}, 8, Variant(Text())},
+        {"en-US", u"5", int16_t{0}, 0, Variant(u"5")},
+        {"en-US", u"A", int16_t{0}, 0, Variant(u"A")},
+        // Unedited: the field still shows what was loaded.
+        {"en-US", u"5", int16_t{5}, 0, Variant(int16_t{5})},
+        {"en-US", u"6/15/1998", Variant(june15), 0, Variant(june15)},
+        {"en-US", u"M", Variant(u"M"), 8, Variant(u"M")},
+        {"en-US", u"", Variant(), 4, Variant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.locale << " \"" << to_utf8(c.text) << "\" as Data_Type " << c.data_type);
+        LocaleGuard locale(c.locale);
+        EXPECT_EQ(page_fields::bound_value(c.text, c.loaded, c.data_type), c.expected);
     }
 }
 

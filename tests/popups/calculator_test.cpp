@@ -163,6 +163,41 @@ TEST_F(CalculatorTest, KeySequences)
     }
 }
 
+// The decimal key writes the user locale's separator, and the typed separator reaches the display
+// as well: a fraction keyed under a comma locale is not swallowed by the display rule (where the
+// point groups digits, "1." is no number and would leave 1, so 1 . 5 showed 15).
+TEST_F(CalculatorTest, FractionsUnderEachLocalesDecimalSeparator)
+{
+    struct Row {
+        const char* locale;
+        const char* keys;
+        const char16_t* display;  // before the last key
+    };
+    const Row rows[] = {
+        {"de-DE", "1 . 5 =", u"1,5"},
+        {"de-DE", "0 . 5 * 2 =", u"1"},
+        {"de-DE", "typed:1,5 key:Enter", u"1,5"},
+        {"de-DE", "typed:0,5*2 key:Enter", u"1"},
+        {"fr-FR", "1 . 5 =", u"1,5"},
+        {"fr-FR", "0 . 5 * 2 =", u"1"},
+        {"da-DK", "1 . 5 =", u"1,5"},
+        {"da-DK", "0 . 5 * 2 =", u"1"},
+        {"tr-TR", "1 . 5 =", u"1,5"},
+        {"tr-TR", "0 . 5 * 2 =", u"1"},
+        {"en-US", "1 . 5 =", u"1.5"},
+        {"en-US", "0 . 5 * 2 =", u"1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.locale << ": " << row.keys);
+        LocaleGuard under(row.locale);
+        calculator_memory() = CalculatorMemory{};
+        const Seen seen = open_and_press(u"", std::string(row.keys) + " OK");
+        EXPECT_EQ(seen.display, row.display);
+        EXPECT_EQ(box.get_Text(), row.display);
+        EXPECT_EQ(calculator().digit_key(10).caption(), locale_named(row.locale).decimal_separator);
+    }
+}
+
 // The keyboard works the keys from anywhere in the window; the focus starts on OK.
 TEST_F(CalculatorTest, KeyboardSequences)
 {

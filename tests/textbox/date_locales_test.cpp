@@ -89,8 +89,9 @@ TEST(C2asdUnderLocales, ReadsADateBeforeANumber)
     }
 }
 
-// A number box goes on reading numbers first: under de-DE the point groups digits.
-TEST_F(FocusTaviTextTest, ANumberBoxReadsTheSameTextAsANumber)
+// A number box reads the same text as a number, and under de-DE its points group no full three
+// digits: invalid data, not the number 15061998.
+TEST_F(FocusTaviTextTest, ANumberBoxTakesNoDateForAGroupedNumber)
 {
     LocaleGuard german("de-DE");
     make_type(data_type::DoubleType);
@@ -98,10 +99,10 @@ TEST_F(FocusTaviTextTest, ANumberBoxReadsTheSameTextAsANumber)
     enter();
     simulate::type_text(u"15.06.1998");
     leave();
-    EXPECT_TRUE(box.get_DataOK());
-    EXPECT_EQ(box.get_SQL_Value(), u"15061998");
+    EXPECT_FALSE(box.get_DataOK());
+    EXPECT_EQ(box.get_SQL_Value(), u"NULL");
     enter();
-    EXPECT_EQ(box.get_Text(), u"15061998");
+    EXPECT_EQ(box.get_Text(), u"15.06.1998");
 }
 
 }  // namespace

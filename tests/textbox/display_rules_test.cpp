@@ -34,6 +34,36 @@ TEST(DisplayFormatTest, ChosenByFormatThenType)
     }
 }
 
+// A display changes the value only when it reads, as the box reads entries, as another value.
+TEST(DisplayChangesValueTest, OnlyAnotherValueOfTheTypeCounts)
+{
+    const struct {
+        const char* locale;
+        int16_t code;
+        const char16_t* display;
+        const char16_t* entry;
+        bool changes;
+    } cases[] = {
+        {"en-GB", data_type::DateType, u"06/12/1998", u"12/06/1998", true},
+        {"en-GB", data_type::DateType, u"12/06/1998", u"12/6/1998", false},
+        {"en-GB", data_type::DateType, u"12/06/1998", u"12/06/1998 10:30", true},
+        {"en-GB", data_type::DateType, u"Friday", u"12/06/1998", false},  // no date: judged itself
+        {"de-DE", data_type::DateType, u"06.12.1998", u"12.06.1998", true},
+        {"ja-JP", data_type::CurrencyType, u"\uFFE51,235", u"1234.5", true},
+        {"ja-JP", data_type::CurrencyType, u"\uFFE51,235", u"1235", false},
+        {"en-US", data_type::CurrencyType, u"$1,234.50", u"1234.5", false},
+        {"en-US", data_type::LongType, u"1,234,567", u"1234567", false},
+        {"en-US", data_type::NumberType, u"1200.00%", u"12", false},      // no number: judged itself
+        {"de-DE", data_type::DoubleType, u"2,3", u"2,25", true},
+        {"en-US", data_type::TextType, u"BLUE", u"blue", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " '" + to_utf8(c.display) + "' over '" + to_utf8(c.entry) + "'");
+        LocaleGuard locale(c.locale);
+        EXPECT_EQ(display_changes_value(c.code, c.display, c.entry), c.changes);
+    }
+}
+
 TEST(C2asdTest, MonthDayYearWithBackslashes)
 {
     LocaleGuard locale("en-US");

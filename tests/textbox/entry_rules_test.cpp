@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/date.h"
 #include "common/locale.h"
 
@@ -144,25 +146,103 @@ TEST(WithinBoundsTest, ComparesByVariantRules)
     }
 }
 
-TEST(KeyFilterTest, NumberBoxesTakeDigitsPointMinusAndBackspaceOnly)
+TEST(KeyFilterTest, NumberBoxesTakeDigitsPointDecimalSeparatorMinusAndBackspaceOnly)
 {
     struct Case {
         int16_t key_ascii;
         bool passes_in_numbers;
     };
-    const Case cases[] = {
+    const Case everywhere[] = {
         {'0', true}, {'9', true}, {'.', true}, {'-', true}, {8, true},
-        {'a', false}, {',', false}, {'+', false}, {' ', false}, {'/', false}, {':', false},
+        {'a', false}, {'+', false}, {' ', false}, {'/', false}, {':', false},
         {13, false}, {27, false}, {9, false}, {0xE9, false},
     };
+    // The comma is the decimal separator of all but en-US here, and passes only there.
+    const struct {
+        const char* locale;
+        bool takes_comma;
+    } locales[] = {{"en-US", false}, {"de-DE", true}, {"fr-FR", true}, {"da-DK", true}, {"tr-TR", true}};
     const int16_t number_codes[] = {1, 2, 3, 4, 5, 6, 7, 10, -1, 32767};
     const int16_t free_codes[] = {data_type::TextType, data_type::DateType, 9};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("key " + std::to_string(c.key_ascii));
-        for (int16_t code : number_codes)
-            EXPECT_EQ(filtered_key(code, c.key_ascii), c.passes_in_numbers ? c.key_ascii : 0) << "code " << code;
-        for (int16_t code : free_codes)
-            EXPECT_EQ(filtered_key(code, c.key_ascii), c.key_ascii) << "code " << code;
+    for (const auto& l : locales) {
+        const Text decimal = locale_named(l.locale).decimal_separator;
+        std::vector<Case> cases(std::begin(everywhere), std::end(everywhere));
+        cases.push_back({',', l.takes_comma});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(l.locale) + " key " + std::to_string(c.key_ascii));
+            for (int16_t code : number_codes)
+                EXPECT_EQ(filtered_key(code, c.key_ascii, decimal), c.passes_in_numbers ? c.key_ascii : 0)
+                    << "code " << code;
+            for (int16_t code : free_codes)
+                EXPECT_EQ(filtered_key(code, c.key_ascii, decimal), c.key_ascii) << "code " << code;
+        }
+    }
+}
+
+// A grouping separator must stand before a full group: the conversions would drop it anywhere
+// between digits, and "12.5" typed under de-DE would be 125.
+TEST(DigitGroupsTest, AGroupingSeparatorStandsBeforeAFullGroup)
+{
+    const struct {
+        const char* locale;
+        const char16_t* entry;
+        bool whole;
+    } cases[] = {
+        {"de-DE", u"1.234,5", true},
+        {"de-DE", u"1.234.567", true},
+        {"de-DE", u"1234", true},
+        {"de-DE", u"12,5", true},
+        {"de-DE", u"-1.234,50 \u20AC", true},
+        {"de-DE", u"12.5", false},
+        {"de-DE", u"1.2345", false},
+        {"de-DE", u"1.23,4", false},
+        {"de-DE", u"15.06.1998", false},
+        {"da-DK", u"12.5", false},
+        {"da-DK", u"1.234,5", true},
+        {"tr-TR", u"12.5", false},
+        {"tr-TR", u"12.345,6", true},
+        {"fr-FR", u"1 234,5", true},
+        {"fr-FR", u"1\u202F234\u202F567,00 \u20AC", true},
+        {"fr-FR", u"12 5", false},
+        {"fr-FR", u"12 \u20AC", true},
+        {"en-US", u"$1,234.50", true},
+        {"en-US", u"1,5", false},
+        {"en-US", u"1,2.5", false},
+        {"en-US", u"1.5", true},
+        {"en-US", u"1E+20", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " '" + show(c.entry) + "'");
+        EXPECT_EQ(groups_are_whole(c.entry, locale_named(c.locale)), c.whole);
+    }
+}
+
+// The number box's verdict under the comma locales: the comma is the decimal point, and a point
+// that does not group three digits is invalid data rather than a number ten times larger.
+TEST(NumberEntryTest, CommaLocalesReadFractionsAndRefuseMisplacedGroups)
+{
+    const struct {
+        const char* locale;
+        int16_t code;
+        const char16_t* entry;
+        bool passes;
+    } cases[] = {
+        {"de-DE", data_type::CurrencyType, u"12,5", true},
+        {"de-DE", data_type::CurrencyType, u"12.5", false},
+        {"de-DE", data_type::CurrencyType, u"1.234,50 \u20AC", true},
+        {"de-DE", data_type::DoubleType, u"15.06.1998", false},
+        {"de-DE", data_type::LongType, u"1.234", true},
+        {"fr-FR", data_type::DoubleType, u"0,5", true},
+        {"fr-FR", data_type::DoubleType, u"1 234,5", true},
+        {"da-DK", data_type::NumberType, u"12.5", false},
+        {"tr-TR", data_type::SingleType, u"2,25", true},
+        {"tr-TR", data_type::SingleType, u"2.25", false},
+        {"en-US", data_type::DoubleType, u"1,5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " code " + std::to_string(c.code) + " '" + show(c.entry) + "'");
+        LocaleGuard locale(c.locale);
+        EXPECT_EQ(number_entry_passes(c.code, c.entry, int16_t{0}, int16_t{0}), c.passes);
     }
 }
 

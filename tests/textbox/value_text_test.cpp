@@ -60,6 +60,7 @@ struct FormatCase {
     const char16_t* text;
     const char16_t* shown;
     bool is_valid;
+    const char16_t* value = nullptr;  // Value after the display: nullptr when it is the text shown
 };
 
 TEST_F(TaviTextTest, FormatDisplayRewritesValidData)
@@ -69,7 +70,8 @@ TEST_F(TaviTextTest, FormatDisplayRewritesValidData)
         {"date in the general form", data_type::DateType, u"", u"June 15, 1998", u"6/15/1998", true},
         {"date with its time", data_type::DateType, u"", u"6/15/1998 14:30", u"6/15/1998 2:30:00 PM", true},
         {"display format for a long", data_type::LongType, u"#,##0", u"1234567", u"1,234,567", true},
-        {"display format wins over currency", data_type::CurrencyType, u"0.0", u"2.26", u"2.3", true},
+        // The display rounds, the value stays as typed.
+        {"display format wins over currency", data_type::CurrencyType, u"0.0", u"2.26", u"2.3", true, u"2.26"},
         {"a format the type rejects", data_type::LongType, u"0 \"units\"", u"12", u"12 units", false},
         {"number stays as it is", data_type::NumberType, u"", u"1234.5", u"1234.5", true},
         {"invalid data is never reformatted", data_type::CurrencyType, u"", u"12x", u"12x", false},
@@ -83,7 +85,7 @@ TEST_F(TaviTextTest, FormatDisplayRewritesValidData)
         EXPECT_EQ(box.get_Text(), Text(c.shown));
         EXPECT_EQ(box.get_DataOK(), c.is_valid);
         if (c.is_valid) {
-            EXPECT_EQ(box.get_Value(), Variant(Text(c.shown)));
+            EXPECT_EQ(box.get_Value(), Variant(Text(c.value ? c.value : c.shown)));
         }
     }
 }
