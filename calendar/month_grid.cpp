@@ -64,7 +64,12 @@ Text cell_caption(const GridCell& cell)
 bool has_appointment(TextView appointments, Date day, const Locale& locale)
 {
     const Text entry = DateToText(day, locale) + u";";
-    return appointments.find(entry) != TextView::npos;
+    for (size_t at = appointments.find(entry); at != TextView::npos; at = appointments.find(entry, at + 1)) {
+        const bool continues_a_number = at > 0 && appointments[at - 1] >= u'0' && appointments[at - 1] <= u'9';
+        if (!continues_a_number)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace taviform

@@ -44,7 +44,9 @@ MonthGrid month_grid(int year, int month);
 Text cell_caption(const GridCell& cell);
 
 // True when the appointment text holds the day's short date text immediately followed by ";".
-// A plain, case-sensitive substring search: the text is a free text and is not parsed.
+// A plain, case-sensitive substring search: the text is a free text and is not parsed. An
+// occurrence right after a digit is the tail of another day's text ("11/1/1998;" holds
+// "1/1/1998;", "12.06.1998;" holds "2.06.1998;") and marks nothing.
 bool has_appointment(TextView appointments, Date day, const Locale& locale);
 
 }  // namespace taviform

@@ -90,6 +90,9 @@ TEST(MonthGrid, AppointmentIsTheShortDateFollowedBySemicolonAnywhereInTheText)
         {u"6/12/1998", false},
         {u"6/12/98;", false},
         {u"6/13/1998;", false},
+        {u"16/12/1998;", false},           // the tail of another day's text
+        {u"16/12/1998;6/12/1998;", true},  // and the day itself after it
+        {u"x6/12/1998;", true},
         {u"", false},
     };
     for (const MarkCase& c : cases) {
@@ -98,6 +101,9 @@ TEST(MonthGrid, AppointmentIsTheShortDateFollowedBySemicolonAnywhereInTheText)
     }
     EXPECT_TRUE(has_appointment(u"12.06.1998;", day(1998, 6, 12), locale_named("de-DE")));
     EXPECT_FALSE(has_appointment(u"6/12/1998;", day(1998, 6, 12), locale_named("de-DE")));
+    EXPECT_FALSE(has_appointment(u"12.06.1998;", day(1998, 6, 2), locale_named("tr-TR")));
+    EXPECT_TRUE(has_appointment(u"12.06.1998;", day(1998, 6, 12), locale_named("tr-TR")));
+    EXPECT_FALSE(has_appointment(u"11/1/1998;", day(1998, 1, 1), us));
 }
 
 }  // namespace

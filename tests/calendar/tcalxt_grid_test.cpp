@@ -196,6 +196,7 @@ TEST_F(CalendarTest, AppointmentMarkingIncludesNeighbourCells)
         {u"5/31/1998;", {6}},
         {u"7/5/1998;x6/1/1998;6/1/1998;", {7, 41}},
         {u"6/12/1998", {}},
+        {u"16/1/1998;", {}},  // the text of 1 June ends it, after a digit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(to_utf8(c.text));
