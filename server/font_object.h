@@ -6,6 +6,7 @@
 
 #include "platform/com/table_dispatch.h"
 #include "platform/ui/types.h"
+#include "server/module_state.h"
 
 namespace taviform::server {
 
@@ -29,6 +30,7 @@ public:
 private:
     static std::span<const com::MemberBinding<FontObject>> binding_table();
 
+    ModuleReference m_module;
     Font m_font;
 };
 

@@ -97,17 +97,23 @@ TEST(ModulePages, APageObjectKeepsTheModuleInUse)
     Application app;
     for (const CLSID& clsid : {CLSID_Behaviour, CLSID_Validation}) {
         ASSERT_EQ(can_unload(), S_OK);
-        const auto factory = module_factory(clsid);
-        ASSERT_TRUE(factory);
+        ComPtr<IPropertyPage> page;
         {
-            ComPtr<IPropertyPage> page;
+            const auto factory = module_factory(clsid);
+            ASSERT_TRUE(factory);
             ASSERT_EQ(factory->CreateInstance(nullptr, IPropertyPage::iid, page.put_void()), S_OK);
-            EXPECT_EQ(can_unload(), S_FALSE) << "a page lives";
+            factory->LockServer(1);
         }
-        EXPECT_EQ(can_unload(), S_OK);
-        factory->LockServer(1);
+        page = nullptr;
         EXPECT_EQ(can_unload(), S_FALSE) << "the page class's lock counts";
-        factory->LockServer(0);
+        module_factory(clsid)->LockServer(0);
+        EXPECT_EQ(can_unload(), S_OK);
+        {
+            const auto factory = module_factory(clsid);
+            ASSERT_EQ(factory->CreateInstance(nullptr, IPropertyPage::iid, page.put_void()), S_OK);
+        }
+        EXPECT_EQ(can_unload(), S_FALSE) << "a page lives";
+        page = nullptr;
     }
     EXPECT_EQ(can_unload(), S_OK);
     ::dlclose(module);
