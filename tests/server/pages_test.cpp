@@ -237,6 +237,23 @@ TEST_F(ModulePagesOnAControl, AMaxLengthThatIsNoNumberIsReportedWithTheFieldsKep
     EXPECT_FALSE(frame->is_open());
 }
 
+// The font page writes into the box's own font object, so a size it cannot write changes nothing.
+TEST_F(ModulePagesOnAControl, AFontSizeThatIsNoNumberLeavesTheBoxsFontAsItWas)
+{
+    ASSERT_NE(control, nullptr);
+    const Font before = part("TaviText").font();
+    open_frame();
+    ASSERT_TRUE(simulate::choose_item(field<ComboBox>(u"Font", "cboName"), 1));
+    field<TextBox>(u"Font", "txtSize").set_text(u"big");
+    simulate::expect_message_box();
+    frame->ok();
+    EXPECT_TRUE(frame->is_open());
+    ASSERT_TRUE(frame->last_error().has_value());
+    EXPECT_EQ(frame->last_error()->number(), 13) << "type mismatch";
+    EXPECT_EQ(part("TaviText").font(), before);
+    frame->cancel();
+}
+
 TEST_F(PlacedTaviText, TheDropButtonShowsTheValueListAndAChoiceReachesTheControl)
 {
     ASSERT_NE(control, nullptr);
