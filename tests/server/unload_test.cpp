@@ -48,19 +48,17 @@ ComPtr<IDispatch> font_of_box(IDispatch& box)
     return ComPtr<IDispatch>(got->result.get()->pdispVal);
 }
 
-// What a host keeps of the module, and how it lets go of it.
-struct Kept {
-    std::function<void()> release;
-};
+// How a host lets go of what it kept of the module.
+using LetGo = std::function<void()>;
 
 struct ModuleObjectCase {
     const char* kind;
-    Kept (*keep)();
+    LetGo (*keep)();
 };
 
-Kept keep_object(ComPtr<IUnknown> object)
+LetGo keep_object(ComPtr<IUnknown> object)
 {
-    return {[object]() mutable { object = nullptr; }};
+    return [object]() mutable { object = nullptr; };
 }
 
 const ModuleObjectCase module_objects[] = {
@@ -72,7 +70,7 @@ const ModuleObjectCase module_objects[] = {
     {"a LockServer lock, its factory released",
      [] {
          class_factory(CLSID_TaviText)->LockServer(1);
-         return Kept{[] { class_factory(CLSID_TaviText)->LockServer(0); }};
+         return LetGo([] { class_factory(CLSID_TaviText)->LockServer(0); });
      }},
     {"a TaviText's Font, the box released",
      [] {
@@ -86,12 +84,12 @@ TEST(ModuleUnload, IsRefusedWhileAnyObjectOfTheModuleOrALockLives)
     Application app;
     for (const ModuleObjectCase& c : module_objects) {
         SCOPED_TRACE(c.kind);
-        Kept kept = c.keep();
+        const LetGo let_go = c.keep();
         ASSERT_TRUE(module_is_mapped());
         EXPECT_EQ(module_can_unload_now(), S_FALSE);
         CoFreeUnusedLibraries();
         EXPECT_TRUE(module_is_mapped());
-        kept.release();
+        let_go();
         EXPECT_EQ(module_can_unload_now(), S_OK);
         CoFreeUnusedLibraries();
         EXPECT_FALSE(module_is_mapped());
@@ -150,8 +148,9 @@ void expect_event_interface(IConnectionPoint& point)
     EXPECT_TRUE(iid == DIID___TaviText);
 }
 
-// put ListIndex through the dual interface's vtable (slot 84) with an index the empty list lacks.
-Text error_of_a_failed_vtable_call(IDispatch& box)
+// The error object of put ListIndex through the dual interface's vtable (slot 84) with an index
+// that the empty list lacks.
+ComPtr<IErrorInfo> error_of_a_failed_vtable_call(IDispatch& box)
 {
     ComPtr<IUnknown> dual;
     EXPECT_EQ(box.QueryInterface(IID__TaviText, dual.put_void()), S_OK);
@@ -160,12 +159,7 @@ Text error_of_a_failed_vtable_call(IDispatch& box)
     EXPECT_TRUE(FAILED(put_list_index(dual.get(), 5)));
     ComPtr<IErrorInfo> error;
     EXPECT_EQ(GetErrorInfo(0, error.put()), S_OK);
-    BSTR description = nullptr;
-    error->GetDescription(&description);
-    const Text text = bstr_text(description);
-    SysFreeString(description);
-    SetErrorInfo(0, error.get());
-    return text;
+    return error;
 }
 
 const RuntimeObjectCase runtime_objects[] = {
@@ -224,13 +218,7 @@ const RuntimeObjectCase runtime_objects[] = {
          EXPECT_EQ(fetched, 0u);
      }},
     {"the error object of a failed call",
-     [](IDispatch& box) {
-         const Text description = error_of_a_failed_vtable_call(box);
-         EXPECT_EQ(description, u"Invalid property value");
-         ComPtr<IErrorInfo> error;
-         EXPECT_EQ(GetErrorInfo(0, error.put()), S_OK);
-         return ComPtr<IUnknown>(error.get());
-     },
+     [](IDispatch& box) { return ComPtr<IUnknown>(error_of_a_failed_vtable_call(box).get()); },
      [](IUnknown& kept) {
          auto error = ComPtr<IUnknown>(&kept).query<IErrorInfo>();
          BSTR description = nullptr;
