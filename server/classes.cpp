@@ -21,8 +21,9 @@ HRESULT create(ComPtr<IUnknown>& object)
     return S_OK;
 }
 
-// Creates instances of one class; the factory itself holds no module reference, LockServer does.
-// The pages' own class factories are used only through this one, so their locks count too.
+// Creates instances of one class. The factory's code is the module's, so it holds the module while
+// a host keeps it, as LockServer does; the pages' own class factories are used only through this
+// one, so their locks count too.
 class ClassFactory final : public ComObject<IClassFactory> {
 public:
     explicit ClassFactory(const ServedClass& served) : m_served(served) {}
@@ -53,6 +54,7 @@ public:
     }
 
 private:
+    ModuleReference m_module;
     const ServedClass& m_served;
 };
 

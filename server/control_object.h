@@ -11,6 +11,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/connection_points.h"
 #include "platform/com/table_dispatch.h"
+#include "platform/com/variant_bridge.h"
 #include "platform/ui/application.h"
 #include "server/member_calls.h"
 #include "server/module_state.h"
@@ -44,6 +45,19 @@ class ControlObject
 
 public:
     Control& control() { return *m_control; }
+
+    // The control's one font object, made at the first read of its Font (a control has one font):
+    // it reads the control's font through the row and changes it through the row's setter.
+    template<typename Row>
+    Variant own_font(const Row& row)
+    {
+        if (!m_font) {
+            m_font = com::make_com<FontObject>(
+                FontOwner{[this, &row] { return row.get_font(*m_control); },
+                          [this, &row](const Font& font) { row.put_font(*m_control, font); }});
+        }
+        return Variant(com::object_ref(m_font->unknown()));
+    }
 
     // IConnectionPointContainer
     com::HRESULT EnumConnectionPoints(com::IEnumConnectionPoints** points) override
@@ -176,6 +190,13 @@ protected:
         m_control->set_site(&m_site);
     }
 
+    // A host may keep the font object longer than the control.
+    ~ControlObject() override
+    {
+        if (m_font)
+            m_font->detach();
+    }
+
     // The calls of the control's member table, bound once per class.
     template<typename Id>
     static const com::MemberCalls<Self>& calls_of(std::span<const MemberRow<Control, Id>> rows)
@@ -231,6 +252,7 @@ private:
     com::ConnectionPoint* m_events = nullptr;
     com::ConnectionPoint* m_notify = nullptr;
     std::unique_ptr<Control> m_control;
+    com::ComPtr<FontObject> m_font;
 };
 
 }  // namespace taviform::server

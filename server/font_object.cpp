@@ -53,6 +53,19 @@ constexpr MemberBinding<FontObject> font_put{font_dispid<Key>, INVOKE_PROPERTYPU
                                                  return Variant();
                                              }};
 
+Variant weight_of(const FontObject& f)
+{
+    return Variant(int16_t(f.font().bold ? 700 : 400));
+}
+
+Variant put_weight(FontObject& f, const Variant& weight)
+{
+    Font font = f.font();
+    font.bold = CInt(weight) >= 600;
+    f.set_font(std::move(font));
+    return Variant();
+}
+
 }  // namespace
 
 FontObject::FontObject(Font font)
@@ -60,13 +73,37 @@ FontObject::FontObject(Font font)
 {
 }
 
+FontObject::FontObject(FontOwner owner) : FontObject(Font{})
+{
+    m_owner = std::move(owner);
+}
+
+Font FontObject::font() const
+{
+    return m_owner.read ? m_owner.read() : m_font;
+}
+
+void FontObject::set_font(Font font)
+{
+    if (m_owner.change)
+        m_owner.change(font);
+    else
+        m_font = std::move(font);
+}
+
+void FontObject::detach()
+{
+    m_font = font();
+    m_owner = FontOwner{};
+}
+
 std::span<const MemberBinding<FontObject>> FontObject::binding_table()
 {
     static const MemberBinding<FontObject> bindings[] = {
         font_get<0>, font_get<1>, font_get<2>, font_get<3>, font_get<4>, font_get<5>,
         font_put<0>, font_put<1>, font_put<2>, font_put<3>, font_put<4>, font_put<5>,
-        {7, INVOKE_PROPERTYGET, [](FontObject& f, CallArgs&) { return Variant(int16_t(f.m_font.bold ? 700 : 400)); }},
-        {7, INVOKE_PROPERTYPUT, [](FontObject& f, CallArgs& a) { f.m_font.bold = CInt(a[0]) >= 600; return Variant(); }},
+        {7, INVOKE_PROPERTYGET, [](FontObject& f, CallArgs&) { return weight_of(f); }},
+        {7, INVOKE_PROPERTYPUT, [](FontObject& f, CallArgs& a) { return put_weight(f, a[0]); }},
         {8, INVOKE_PROPERTYGET, [](FontObject&, CallArgs&) { return Variant(int16_t{0}); }},
     };
     return bindings;
@@ -82,8 +119,10 @@ HRESULT FontObject::GetClassID(CLSID* clsid)
 
 HRESULT FontObject::InitNew()
 {
-    m_font = Font{};
-    return S_OK;
+    return guarded([&] {
+        set_font(Font{});
+        return S_OK;
+    });
 }
 
 HRESULT FontObject::Load(IPropertyBag* bag, IErrorLog*)
@@ -91,7 +130,7 @@ HRESULT FontObject::Load(IPropertyBag* bag, IErrorLog*)
     if (bag == nullptr)
         return E_POINTER;
     return guarded([&] {
-        Font loaded = m_font;
+        Font loaded = font();
         for (size_t key = 0; key < std::size(font_keys); ++key) {
             ScopedVariant value;
             if (SUCCEEDED(bag->Read(font_keys[key], value.get(), nullptr))) {
@@ -100,7 +139,7 @@ HRESULT FontObject::Load(IPropertyBag* bag, IErrorLog*)
                     set_font_value(loaded, key, read);
             }
         }
-        m_font = loaded;
+        set_font(std::move(loaded));
         return S_OK;
     });
 }
@@ -110,18 +149,14 @@ HRESULT FontObject::Save(IPropertyBag* bag, BOOL, BOOL)
     if (bag == nullptr)
         return E_POINTER;
     return guarded([&] {
+        const Font saved = font();
         for (size_t key = 0; key < std::size(font_keys); ++key) {
-            ScopedVariant value(font_value(m_font, key));
+            ScopedVariant value(font_value(saved, key));
             if (const HRESULT hr = bag->Write(font_keys[key], value.get()); FAILED(hr))
                 return hr;
         }
         return S_OK;
     });
-}
-
-Variant font_variant(const Font& font)
-{
-    return Variant(object_ref(make_com<FontObject>(font)->unknown()));
 }
 
 Font font_argument(const Variant& value)

@@ -9,8 +9,9 @@
 
 namespace taviform::server {
 
-// Each row's accessors as the Invoke kinds of its member; a Font travels as a font object.
-// `Self` reaches its control through control().
+// Each row's accessors as the Invoke kinds of its member; a Font's get gives the control's own font
+// object, and its putref sets the control's font to the font that the given object describes.
+// `Self` reaches its control through control() and its font object through own_font(row).
 template<typename Self, typename Control, typename Id>
 com::MemberCalls<Self> member_calls(std::span<const MemberRow<Control, Id>> rows)
 {
@@ -19,7 +20,7 @@ com::MemberCalls<Self> member_calls(std::span<const MemberRow<Control, Id>> rows
         const MemberRow<Control, Id>* r = &row;
         if (row.type == MemberType::Font) {
             calls.add(row.dispid, com::INVOKE_PROPERTYGET,
-                      [r](Self& self, com::CallArgs&) { return font_variant(r->get_font(self.control())); });
+                      [r](Self& self, com::CallArgs&) { return self.own_font(*r); });
             calls.add(row.dispid, com::INVOKE_PROPERTYPUTREF, [r](Self& self, com::CallArgs& args) {
                 r->put_font(self.control(), font_argument(args[0]));
                 return Variant();

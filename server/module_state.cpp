@@ -12,18 +12,6 @@ namespace {
 std::atomic<long> references{0};
 }  // namespace
 
-ModuleReference::ModuleReference()
-{
-    ++references;
-}
-
-ModuleReference::ModuleReference(const ModuleReference&) : ModuleReference() {}
-
-ModuleReference::~ModuleReference()
-{
-    --references;
-}
-
 void lock_module()
 {
     ++references;
@@ -32,6 +20,18 @@ void lock_module()
 void unlock_module()
 {
     --references;
+}
+
+ModuleReference::ModuleReference()
+{
+    lock_module();
+}
+
+ModuleReference::ModuleReference(const ModuleReference&) : ModuleReference() {}
+
+ModuleReference::~ModuleReference()
+{
+    unlock_module();
 }
 
 bool is_module_in_use()

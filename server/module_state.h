@@ -5,8 +5,12 @@
 
 namespace taviform::server {
 
-// Held by every object of the module while it lives, and taken by IClassFactory::LockServer;
-// DllCanUnloadNow answers S_OK only when none is held.
+// The one count of what keeps the module loaded: every object whose code is the module's holds a
+// ModuleReference while it lives (controls, pages, fonts, class factories), and
+// IClassFactory::LockServer takes and gives back a lock of the same count; DllCanUnloadNow
+// answers S_OK only when the count is 0. The type information, connection points, enumerators and
+// error objects that these objects hand out are the runtime's, over tables the runtime keeps, so
+// they run no code of the module and do not hold it.
 class ModuleReference {
 public:
     ModuleReference();

@@ -55,7 +55,7 @@ void unregister_module(RegistryTree& registry)
         registry.remove_key(clsid_key(served.clsid));
         registry.remove_key(progid_key(progid_of(served)));
     }
-    const LibraryDesc& library = *taviform_library_desc();
+    const LibraryDesc& library = taviform_library_desc();
     unregister_type_library(registry, library.guid, library.major, library.minor);
 }
 

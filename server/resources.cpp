@@ -134,7 +134,7 @@ using namespace taviform;
 // The table is built on first use, after the module's static data is in place.
 TAVIFORM_EXPORT const TaviformResourceTable* TaviformModuleResources()
 {
-    static const std::vector<uint8_t> typelib = com::serialize_library(*server::taviform_library_desc());
+    static const std::vector<uint8_t> typelib = com::serialize_library(server::taviform_library_desc());
     static const std::vector<uint8_t> entry_picture = server::toolbox_bitmap(server::toolbox_picture_TaviText);
     static const std::vector<uint8_t> calendar_picture = server::toolbox_bitmap(server::toolbox_picture_TCalXT);
     static const std::vector<uint8_t> version = com::encode_version_resource(server::module_version());

@@ -39,38 +39,40 @@ std::vector<ImplementedType> control_interfaces(Text dual, Text events)
     return {{std::move(dual), IMPLTYPEFLAG_FDEFAULT}, {std::move(events), IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}};
 }
 
-}  // namespace
-
-const std::shared_ptr<const LibraryDesc>& taviform_library_desc()
+LibraryDesc describe_library()
 {
-    static const std::shared_ptr<const LibraryDesc> library = [] {
-        auto lib = std::make_shared<LibraryDesc>();
-        lib->name = u"Taviform";
-        lib->guid = LIBID_Taviform;
-        lib->lcid = 0x0409;
-        lib->flags = LIBFLAG_FCONTROL;
-        lib->help = u"Quennet Validation Control ";
-        lib->types = {
-            dual_interface(u"_TCalXT", IID__TCalXT, describe_members(tcalxt_table.members())),
-            coclass(u"TCalXT", CLSID_TCalXT, TYPEFLAG_FCONTROL, control_interfaces(u"_TCalXT", u"__TCalXT")),
-            dual_interface(u"_TaviText", IID__TaviText, describe_members(tavi_text_table.members())),
-            coclass(u"TaviText", CLSID_TaviText, TYPEFLAG_FCONTROL, control_interfaces(u"_TaviText", u"__TaviText")),
-            dual_interface(u"_Behaviour", IID__Behaviour, {}),
-            coclass(u"Behaviour", CLSID_Behaviour, 0, {{u"_Behaviour", IMPLTYPEFLAG_FDEFAULT}}),
-            dual_interface(u"_Validation", IID__Validation, {}),
-            coclass(u"Validation", CLSID_Validation, 0, {{u"_Validation", IMPLTYPEFLAG_FDEFAULT}}),
-            events_interface(u"__TCalXT", DIID___TCalXT, describe_events(tcalxt_table.events())),
-            events_interface(u"__TaviText", DIID___TaviText, describe_events(tavi_text_table.events())),
-        };
-        return std::shared_ptr<const LibraryDesc>(std::move(lib));
-    }();
-    return library;
+    LibraryDesc lib;
+    lib.name = u"Taviform";
+    lib.guid = LIBID_Taviform;
+    lib.lcid = 0x0409;
+    lib.flags = LIBFLAG_FCONTROL;
+    lib.help = u"Quennet Validation Control ";
+    lib.types = {
+        dual_interface(u"_TCalXT", IID__TCalXT, describe_members(tcalxt_table.members())),
+        coclass(u"TCalXT", CLSID_TCalXT, TYPEFLAG_FCONTROL, control_interfaces(u"_TCalXT", u"__TCalXT")),
+        dual_interface(u"_TaviText", IID__TaviText, describe_members(tavi_text_table.members())),
+        coclass(u"TaviText", CLSID_TaviText, TYPEFLAG_FCONTROL, control_interfaces(u"_TaviText", u"__TaviText")),
+        dual_interface(u"_Behaviour", IID__Behaviour, {}),
+        coclass(u"Behaviour", CLSID_Behaviour, 0, {{u"_Behaviour", IMPLTYPEFLAG_FDEFAULT}}),
+        dual_interface(u"_Validation", IID__Validation, {}),
+        coclass(u"Validation", CLSID_Validation, 0, {{u"_Validation", IMPLTYPEFLAG_FDEFAULT}}),
+        events_interface(u"__TCalXT", DIID___TCalXT, describe_events(tcalxt_table.events())),
+        events_interface(u"__TaviText", DIID___TaviText, describe_events(tavi_text_table.events())),
+    };
+    return lib;
 }
+
+}  // namespace
 
 const ComPtr<TypeLibrary>& taviform_type_library()
 {
-    static const ComPtr<TypeLibrary> library = make_type_library(taviform_library_desc());
+    static const ComPtr<TypeLibrary> library = make_type_library(describe_library());
     return library;
+}
+
+const LibraryDesc& taviform_library_desc()
+{
+    return taviform_type_library()->desc();
 }
 
 }  // namespace taviform::server

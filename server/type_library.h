@@ -2,8 +2,6 @@
 // DISPID, type, parameters, flags and help string.
 #pragma once
 
-#include <memory>
-
 #include "platform/com/type_library.h"
 #include "platform/com/typelib_objects.h"
 
@@ -23,9 +21,9 @@ inline constexpr size_t __TCalXT = 8;
 inline constexpr size_t __TaviText = 9;
 }  // namespace type_index
 
-// The tables, built once.
-const std::shared_ptr<const com::LibraryDesc>& taviform_library_desc();
-// The ITypeLib over them, shared by every object of the module.
+// The ITypeLib over the tables, built once and shared by every object of the module.
 const com::ComPtr<com::TypeLibrary>& taviform_type_library();
+// Its tables.
+const com::LibraryDesc& taviform_library_desc();
 
 }  // namespace taviform::server

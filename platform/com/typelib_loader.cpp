@@ -57,7 +57,7 @@ HRESULT load_type_library(const std::string& path, ComPtr<TypeLibrary>& library)
     auto desc = parse_library(*bytes);
     if (!desc)
         return TYPE_E_INVDATAREAD;
-    library = make_type_library(std::make_shared<const LibraryDesc>(std::move(*desc)));
+    library = make_type_library(std::move(*desc));
     return S_OK;
 }
 

@@ -11,7 +11,7 @@ namespace taviform::com {
 // Created once and kept for the life of the process.
 ComPtr<TypeLibrary> standard_ole_type_library()
 {
-    static const ComPtr<TypeLibrary> library = make_type_library(
+    static const ComPtr<TypeLibrary> library = make_com<TypeLibrary>(
         std::shared_ptr<const LibraryDesc>(&standard_ole_library(), [](const LibraryDesc*) {}));
     return library;
 }
@@ -34,9 +34,9 @@ void set_documentation(TextView name_text, TextView doc_text, TextView help_file
 
 }  // namespace
 
-ComPtr<TypeLibrary> make_type_library(std::shared_ptr<const LibraryDesc> desc)
+ComPtr<TypeLibrary> make_type_library(LibraryDesc desc)
 {
-    return make_com<TypeLibrary>(std::move(desc));
+    return make_com<TypeLibrary>(std::make_shared<const LibraryDesc>(std::move(desc)));
 }
 
 TypeLibrary::TypeLibrary(std::shared_ptr<const LibraryDesc> desc) : m_desc(std::move(desc))

@@ -95,8 +95,10 @@ private:
     TypeView m_view;
 };
 
-// The type library of tables that the caller no longer changes.
-ComPtr<TypeLibrary> make_type_library(std::shared_ptr<const LibraryDesc> desc);
+// The type library of the tables `desc`. The runtime keeps them in storage of its own, so that a
+// library or type information that a module handed out outlives the module: nothing of it runs
+// the module's code, not even its release.
+ComPtr<TypeLibrary> make_type_library(LibraryDesc desc);
 // The standard OLE library (standard_ole_library()), one for the process.
 ComPtr<TypeLibrary> standard_ole_type_library();
 

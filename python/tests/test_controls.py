@@ -29,6 +29,12 @@ class Members(unittest.TestCase):
         self.box.Value = decimal.Decimal("3.25")
         self.assertEqual(self.box.Text, "$3.25")
 
+    def test_the_font_is_the_boxs_own(self):
+        self.box.Font.Size = 12
+        self.box.Font.Bold = True
+        self.assertEqual(self.box.Font.Size, 12)
+        self.assertIs(self.box.Font.Bold, True)
+
     def test_methods_and_properties_with_an_index(self):
         self.box.AddItem("red")
         self.box.AddItem("green")

@@ -19,6 +19,7 @@ typedef struct {
         int16_t i2;
         int16_t boolean;
         int32_t i4;
+        int64_t cy;
         double r8;
         BSTR bstr;
         void* pointer;

@@ -64,7 +64,7 @@ LibraryDesc sample_library()
 
 const ComPtr<TypeLibrary>& library()
 {
-    static const ComPtr<TypeLibrary> instance = make_type_library(std::make_shared<const LibraryDesc>(sample_library()));
+    static const ComPtr<TypeLibrary> instance = make_type_library(sample_library());
     return instance;
 }
 

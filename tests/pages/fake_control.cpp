@@ -61,7 +61,7 @@ ComPtr<TypeInfo> type_of(const std::vector<FakeProperty>& properties)
                                 .dispid = dispid_of(i)});
     }
     library->types.push_back(std::move(type));
-    return make_type_library(std::move(library))->type_info(0);
+    return make_type_library(std::move(*library))->type_info(0);
 }
 
 }  // namespace

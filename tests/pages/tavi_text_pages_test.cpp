@@ -71,7 +71,7 @@ ComPtr<TypeInfo> tavi_text_type()
     for (const auto& [name, value_type] : members)
         type.members.push_back({.name = name, .access = Access::GetPut, .type = value_type, .dispid = ++id});
     library->types.push_back(std::move(type));
-    return make_type_library(std::move(library))->type_info(0);
+    return make_type_library(std::move(*library))->type_info(0);
 }
 
 TaviTextDispatch::TaviTextDispatch(TaviText& control)

@@ -1,6 +1,7 @@
 /* A host written in C with no header of the library: it loads the module with dlopen, creates a
  * TaviText through DllGetClassObject, sets and reads properties through IDispatch::Invoke, hears
- * Change through a connection point and sees error 382 as DISP_E_EXCEPTION in design mode. */
+ * Change through a connection point, changes the box's font through the object its Font gives and
+ * sees error 382 as DISP_E_EXCEPTION in design mode. */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -123,6 +124,43 @@ static int32_t dispid_of(Object* control, const char* ascii)
     return id;
 }
 
+/* The object that the control's Font gives (VT_DISPATCH), or NULL. */
+static Object* font_of(Object* control)
+{
+    VARIANT font;
+    memset(&font, 0, sizeof font);
+    DISPPARAMS none = {NULL, NULL, 0, 0};
+    CHECK(SLOT(control, InvokeFn, 6)(control, -512, &iid_null, 0x409, 2, &none, &font, NULL, NULL) == 0);
+    CHECK(font.vt == 9);
+    return font.vt == 9 ? (Object*)font.u.pointer : NULL;
+}
+
+/* box.Font.Size = 12, then box.Font.Size reads 12: the font object is the box's own. */
+static void check_font_size(Object* control)
+{
+    Object* font = font_of(control);
+    if (font == NULL)
+        return;
+    VARIANT twelve;
+    memset(&twelve, 0, sizeof twelve);
+    twelve.vt = 6; /* VT_CY */
+    twelve.u.cy = 120000;
+    int32_t put_name = -3;
+    DISPPARAMS params = {&twelve, &put_name, 1, 1};
+    CHECK(SLOT(font, InvokeFn, 6)(font, dispid_of(font, "Size"), &iid_null, 0x409, 4, &params, NULL, NULL, NULL) == 0);
+    SLOT(font, ReleaseFn, 2)(font);
+
+    Object* again = font_of(control);
+    if (again == NULL)
+        return;
+    VARIANT size;
+    memset(&size, 0, sizeof size);
+    DISPPARAMS none = {NULL, NULL, 0, 0};
+    CHECK(SLOT(again, InvokeFn, 6)(again, dispid_of(again, "Size"), &iid_null, 0x409, 2, &none, &size, NULL, NULL) == 0);
+    CHECK(size.vt == 6 && size.u.cy == 120000);
+    SLOT(again, ReleaseFn, 2)(again);
+}
+
 int main(void)
 {
     HRESULT (*get_class_object)(const GUID*, const GUID*, void**) =
@@ -155,6 +193,7 @@ int main(void)
     CHECK(result.vt == 8 && result.u.bstr != NULL && result.u.bstr[0] == '4' && result.u.bstr[1] == '2');
     if (result.vt == 8)
         free_string(result.u.bstr);
+    check_font_size(control);
 
     Object* embedded = NULL;
     CHECK(SLOT(control, QueryInterfaceFn, 0)(control, &iid_ole_object, (void**)&embedded) == 0);

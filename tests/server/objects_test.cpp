@@ -89,11 +89,13 @@ TEST(ModuleObjects, TheModuleCanUnloadOnlyWithoutObjectsAndLocks)
         EXPECT_EQ(can_unload(), S_FALSE) << "an object lives";
     }
     EXPECT_EQ(can_unload(), S_OK);
-    const auto factory = testing::class_factory(CLSID_Validation);
-    EXPECT_EQ(can_unload(), S_OK) << "a class object alone holds nothing";
-    factory->LockServer(1);
-    EXPECT_EQ(can_unload(), S_FALSE);
-    factory->LockServer(0);
+    {
+        const auto factory = testing::class_factory(CLSID_Validation);
+        EXPECT_EQ(can_unload(), S_FALSE) << "a class object's code is the module's";
+        factory->LockServer(1);
+    }
+    EXPECT_EQ(can_unload(), S_FALSE) << "the lock outlives its factory";
+    testing::class_factory(CLSID_Validation)->LockServer(0);
     EXPECT_EQ(can_unload(), S_OK);
     ::dlclose(module);
 }

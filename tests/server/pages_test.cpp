@@ -97,17 +97,23 @@ TEST(ModulePages, APageObjectKeepsTheModuleInUse)
     Application app;
     for (const CLSID& clsid : {CLSID_Behaviour, CLSID_Validation}) {
         ASSERT_EQ(can_unload(), S_OK);
-        const auto factory = module_factory(clsid);
-        ASSERT_TRUE(factory);
+        ComPtr<IPropertyPage> page;
         {
-            ComPtr<IPropertyPage> page;
+            const auto factory = module_factory(clsid);
+            ASSERT_TRUE(factory);
             ASSERT_EQ(factory->CreateInstance(nullptr, IPropertyPage::iid, page.put_void()), S_OK);
-            EXPECT_EQ(can_unload(), S_FALSE) << "a page lives";
+            factory->LockServer(1);
         }
-        EXPECT_EQ(can_unload(), S_OK);
-        factory->LockServer(1);
+        page = nullptr;
         EXPECT_EQ(can_unload(), S_FALSE) << "the page class's lock counts";
-        factory->LockServer(0);
+        module_factory(clsid)->LockServer(0);
+        EXPECT_EQ(can_unload(), S_OK);
+        {
+            const auto factory = module_factory(clsid);
+            ASSERT_EQ(factory->CreateInstance(nullptr, IPropertyPage::iid, page.put_void()), S_OK);
+        }
+        EXPECT_EQ(can_unload(), S_FALSE) << "a page lives";
+        page = nullptr;
     }
     EXPECT_EQ(can_unload(), S_OK);
     ::dlclose(module);
@@ -229,6 +235,23 @@ TEST_F(ModulePagesOnAControl, AMaxLengthThatIsNoNumberIsReportedWithTheFieldsKep
     EXPECT_EQ(field<ComboBox>(u"Validation", "txtData_Type").list_index(), 3);
     frame->cancel();
     EXPECT_FALSE(frame->is_open());
+}
+
+// The font page writes into the box's own font object, so a size it cannot write changes nothing.
+TEST_F(ModulePagesOnAControl, AFontSizeThatIsNoNumberLeavesTheBoxsFontAsItWas)
+{
+    ASSERT_NE(control, nullptr);
+    const Font before = part("TaviText").font();
+    open_frame();
+    ASSERT_TRUE(simulate::choose_item(field<ComboBox>(u"Font", "cboName"), 1));
+    field<TextBox>(u"Font", "txtSize").set_text(u"big");
+    simulate::expect_message_box();
+    frame->ok();
+    EXPECT_TRUE(frame->is_open());
+    ASSERT_TRUE(frame->last_error().has_value());
+    EXPECT_EQ(frame->last_error()->number(), 13) << "type mismatch";
+    EXPECT_EQ(part("TaviText").font(), before);
+    frame->cancel();
 }
 
 TEST_F(PlacedTaviText, TheDropButtonShowsTheValueListAndAChoiceReachesTheControl)

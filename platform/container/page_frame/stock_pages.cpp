@@ -285,8 +285,10 @@ void StockFontPage::PropertyPage_ApplyChanges()
     if (m_property.empty())
         return;
     const ComPtr<IDispatch> font = control_font();
-    put_property(*font.get(), u"Name", Variant(cboName.text()));
+    // The size first, the one field that a font may refuse: the object can be the control's own
+    // font, which takes each property at once, so a refused size leaves it as it was.
     put_property(*font.get(), u"Size", Variant(txtSize.text()));
+    put_property(*font.get(), u"Name", Variant(cboName.text()));
     put_property(*font.get(), u"Bold", Variant(chkBold.value() == 1));
     put_property(*font.get(), u"Italic", Variant(chkItalic.value() == 1));
     put_property(*font.get(), u"Underline", Variant(chkUnderline.value() == 1));

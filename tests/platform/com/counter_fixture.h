@@ -67,7 +67,7 @@ inline LibraryDesc counter_library()
 
 inline ComPtr<TypeLibrary> counter_type_library()
 {
-    return make_type_library(std::make_shared<const LibraryDesc>(counter_library()));
+    return make_type_library(counter_library());
 }
 
 // An object with the _Counter interface and the __Counter events. While `is_design_mode` is set,
