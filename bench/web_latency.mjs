@@ -19,7 +19,7 @@ function start(folder) {
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve) => {
     child.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
+      const found = /http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]+/.exec(String(chunk));
       if (found) resolve({ child, url: found[0] });
     });
   });

@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "host/protocol/line_io.h"
+#include "host/serve_address.h"
 #include "host/serve_bridge.h"
 #include "host/serve_http.h"
 #include "host/serve_sample.h"
@@ -47,7 +49,16 @@ void serve(WebServer& server, WebSettings& settings, SessionBridge& bridge, cons
     }
     for (const std::string& failure : failures)
         std::cerr << "taviform serve: start-up: " << failure << '\n';
-    std::cout << "Taviform is at http://127.0.0.1:" << settings.port << "/" << std::endl;
+    const std::string address = page_address(settings.port, settings.token);
+    std::optional<AddressFile> file;
+    if (settings.address_file)
+        file.emplace(*settings.address_file, address);
+    std::cout << "Taviform is at " << address << std::endl;
+    if (file && file->is_written())
+        std::cout << "The address is also in " << settings.address_file->string() << std::endl;
+    else
+        std::cerr << "taviform serve: the address is in no file: "
+                  << (file ? file->error() : std::string("neither XDG_RUNTIME_DIR nor HOME is set")) << '\n';
     server.listen_after_bind();
 }
 
@@ -119,6 +130,7 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
         std::cerr << "taviform serve: cannot listen on 127.0.0.1:" << options.port << '\n';
         return 2;
     }
+    settings.address_file = address_file_path(settings.port);
     std::thread web([&] { serve(server, settings, bridge, options); });
     std::thread stopper([&] {
         int received = 0;

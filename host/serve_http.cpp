@@ -67,6 +67,51 @@ std::string content_type(const std::filesystem::path& path)
     return "application/octet-stream";
 }
 
+bool constant_time_equal(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// Cookies are kept per host, not per port: each server names its own.
+std::string session_cookie_name(const WebSettings& settings)
+{
+    return "taviform-" + std::to_string(settings.port);
+}
+
+// The page, which holds the secret its scripts send, goes only to a browser that was given the
+// address printed at start: the secret in the address is exchanged for a cookie, and the browser
+// is sent on to the plain address, so that the secret stays out of its history. Returns whether
+// the request may have the page; the response is written otherwise.
+bool admits_to_page(const WebSettings& settings, const httplib::Request& request, httplib::Response& response)
+{
+    if (request.has_param("token")) {
+        if (!constant_time_equal(request.get_param_value("token"), settings.token)) {
+            refuse(response, 403, "refused: the address's token is not this server's");
+            return false;
+        }
+        response.status = 303;
+        response.set_header("Location", "/");
+        response.set_header("Set-Cookie", session_cookie_name(settings) + "=" + settings.token +
+                                              "; Path=/; HttpOnly; SameSite=Strict");
+        response.set_header("Cache-Control", "no-store");
+        return false;
+    }
+    const auto cookie = cookie_value(request.get_header_value("Cookie"), session_cookie_name(settings));
+    if (cookie && constant_time_equal(*cookie, settings.token))
+        return true;
+    std::string why = "refused: open the address that taviform serve printed when it started (http://127.0.0.1:" +
+                      std::to_string(settings.port) + "/?token=...)";
+    if (settings.address_file)
+        why += "; it is also in " + settings.address_file->string() + ", which only the user who started it can read";
+    refuse(response, 403, why);
+    return false;
+}
+
 // A static file: only plain relative names under the page folder, never a way out of it.
 void serve_page_file(const WebSettings& settings, const httplib::Request& request, httplib::Response& response)
 {
@@ -74,6 +119,8 @@ void serve_page_file(const WebSettings& settings, const httplib::Request& reques
     const std::string wanted = request.path == "/" ? "/index.html" : request.path;
     if (!std::regex_match(wanted, plain_path))
         return refuse(response, 404, "not found");
+    if (wanted == "/index.html" && !admits_to_page(settings, request, response))
+        return;
     const std::filesystem::path file = settings.page_folder / wanted.substr(1);
     std::string content;
     if (!read_file(file, content))
@@ -99,16 +146,6 @@ std::string command_name(const nlohmann::json& command)
     return cmd != command.end() && cmd->is_string() ? cmd->get<std::string>() : std::string();
 }
 
-bool constant_time_equal(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
-}
-
 // Every request: the Host must be this server (no other name resolving here may reach it), and
 // an Origin, when sent, this server's page.
 bool is_own_request(const WebSettings& settings, const httplib::Request& request)
@@ -124,6 +161,21 @@ bool has_token(const WebSettings& settings, const httplib::Request& request)
 }
 
 }  // namespace
+
+std::optional<std::string> cookie_value(std::string_view header, std::string_view name)
+{
+    while (!header.empty()) {
+        const size_t end = std::min(header.find(';'), header.size());
+        std::string_view pair = header.substr(0, end);
+        header.remove_prefix(std::min(end + 1, header.size()));
+        while (pair.starts_with(' '))
+            pair.remove_prefix(1);
+        const size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && pair.substr(0, equals) == name)
+            return std::string(pair.substr(equals + 1));
+    }
+    return std::nullopt;
+}
 
 bool is_page_request(const WebSettings& settings, const httplib::Request& request)
 {

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +20,8 @@ class SessionBridge;
 struct WebSettings {
     std::filesystem::path page_folder;  // the page's own files; nothing else is served
     std::filesystem::path form_folder;  // form files are opened and saved only here
-    std::string token;                  // the run's secret, carried by the page in a header
+    std::string token;                  // the run's secret: in the address printed, then a cookie and a header
+    std::optional<std::filesystem::path> address_file;  // where the address with the secret is kept
     int port = 0;                       // the port bound, for the Host and Origin checks
     std::string form_name;              // the host form the page shows
     std::atomic<bool> is_run_mode = true;
@@ -41,6 +44,9 @@ std::vector<std::string> form_files(const std::filesystem::path& folder);
 // Whether a request with these Host and Origin headers comes from the server's own page.
 bool is_own_host(const std::string& host, int port);
 bool is_own_origin(const std::string& origin, int port);
+
+// The value of the cookie `name` in a Cookie header ("a=1; b=2"), if it is there.
+std::optional<std::string> cookie_value(std::string_view header, std::string_view name);
 
 // Whether a request comes from this run's page: its own address and the token.
 bool is_page_request(const WebSettings& settings, const httplib::Request& request);

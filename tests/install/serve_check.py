@@ -1,6 +1,7 @@
 """The installed `taviform serve` serves the page installed beside it: a mark put into the
 installed index.html comes back in the page the server sends, and each of the page's scripts
 comes back as it was installed."""
+import http.cookiejar
 import os
 import pathlib
 import re
@@ -24,17 +25,19 @@ with tempfile.TemporaryDirectory() as folder:
     try:
         address = None
         for line in server.stdout:
-            found = re.search(r"http://127\.0\.0\.1:\d+/", line)
+            found = re.search(r"http://127\.0\.0\.1:\d+/\?token=[0-9a-f]+", line)
             if found:
                 address = found.group(0)
                 break
         if address is None:
             sys.exit("taviform serve printed no address")
-        served = urllib.request.urlopen(address).read().decode("utf-8")
+        # The address's secret is exchanged for the session's cookie on the way to the page.
+        browser = urllib.request.build_opener(urllib.request.HTTPCookieProcessor(http.cookiejar.CookieJar()))
+        served = browser.open(address).read().decode("utf-8")
         if mark not in served:
             sys.exit(f"the page served is not the one installed in {page}")
         for script in sorted((page / "js").glob("*.js")):
-            got = urllib.request.urlopen(address + "js/" + script.name).read()
+            got = browser.open(address.split("?")[0] + "js/" + script.name).read()
             if got != script.read_bytes():
                 sys.exit(f"js/{script.name} is not served as installed")
         print(f"taviform serve served the page installed in {page}")

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/serve_address.h"
 #include "host/serve_http.h"
 
 namespace taviform {
@@ -93,6 +95,57 @@ TEST(ServeChecks, TokensAreRandomAndLongEnough)
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_NE(first, make_token());
+}
+
+// A cookie is found by its whole name, never by a name that merely ends or begins with it.
+TEST(ServeChecks, CookiesAreFoundByTheirWholeName)
+{
+    struct Case {
+        const char* header;
+        std::optional<std::string> value;
+    } const cases[] = {
+        {"taviform-8080=abc", "abc"},
+        {"a=1; taviform-8080=abc; b=2", "abc"},
+        {"a=1;taviform-8080=abc", "abc"},
+        {"xtaviform-8080=abc", std::nullopt},
+        {"taviform-80801=abc", std::nullopt},
+        {"taviform-8080", std::nullopt},
+        {"taviform-8080=", ""},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cookie_value(c.header, "taviform-8080"), c.value) << c.header;
+}
+
+// The address file is the user's alone and goes when the server ends.
+TEST(ServeChecks, TheAddressFileIsPrivateAndRemovedAtTheEnd)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("taviform-address-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const fs::path file = folder / "taviform" / "serve-8080.url";
+    {
+        const AddressFile address(file, page_address(8080, "0123"));
+        ASSERT_TRUE(address.is_written()) << address.error();
+        std::ifstream in(file);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "http://127.0.0.1:8080/?token=0123");
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        ASSERT_EQ(::stat(file.parent_path().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0700u);
+    }
+    EXPECT_FALSE(fs::exists(file));
+    // A folder that others may enter is closed first; one that is no folder is not used.
+    fs::permissions(file.parent_path(), fs::perms::all);
+    EXPECT_TRUE(AddressFile(file, "x").is_written());
+    EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    fs::remove_all(file.parent_path());
+    std::ofstream(file.parent_path()) << "not a folder";
+    EXPECT_FALSE(AddressFile(file, "x").is_written());
+    fs::remove_all(folder);
 }
 
 }  // namespace

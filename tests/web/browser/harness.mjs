@@ -158,7 +158,8 @@ export function screenshotPath(name) {
 // The taviform program the server tests start.
 export const PROGRAM = process.env.TAVIFORM_BIN || path.resolve(here, '../../../build/host/taviform');
 
-// Starts the server on a free loopback port; resolves once it prints its address.
+// Starts the server on a free loopback port; resolves once it prints its address, which carries
+// the run's secret.
 export function startServer(folder) {
   const child = spawn(PROGRAM, ['serve', '--port', '0', '--folder', folder, '--registry', path.join(folder, 'registry.json')],
     { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -166,8 +167,8 @@ export function startServer(folder) {
     let output = '';
     child.stdout.on('data', (chunk) => {
       output += chunk;
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(output);
-      if (found) resolve({ child, port: Number(found[1]), url: found[0] });
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]{32})/.exec(output);
+      if (found) resolve({ child, port: Number(found[1]), token: found[2], url: found[0] });
     });
     child.on('exit', (code) => reject(new Error(`the server ended (${code}) before listening: ${output}`)));
   });
@@ -176,12 +177,17 @@ export function startServer(folder) {
 // A raw request, so that the tests choose every header (Host included) and the path as sent. Each
 // has a connection of its own: one kept from an earlier request may be closing on the server's
 // idle timeout just as it is used again.
-export function request(port, { method = 'GET', target = '/', headers = {}, body = null }) {
+export function request(port, options) {
+  return requestWithHeaders(port, options).then(({ status, text }) => ({ status, text }));
+}
+
+// A raw request whose answer keeps its headers too.
+export function requestWithHeaders(port, { method = 'GET', target = '/', headers = {}, body = null }) {
   return new Promise((resolve, reject) => {
     const sent = http.request({ host: '127.0.0.1', port, method, path: target, headers, agent: false }, (response) => {
       let text = '';
       response.on('data', (chunk) => { text += chunk; });
-      response.on('end', () => resolve({ status: response.statusCode, text }));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, text }));
     });
     sent.on('error', reject);
     if (body !== null) sent.write(body);

@@ -3,12 +3,12 @@
 // that are not its own page's.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { PROGRAM as program, launch, request, screenshotPath, startServer } from './harness.mjs';
+import { PROGRAM as program, launch, request, requestWithHeaders, screenshotPath, startServer } from './harness.mjs';
 
 describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, () => {
   let browser;
@@ -19,8 +19,7 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
   before(async () => {
     folder = mkdtempSync(path.join(tmpdir(), 'taviform-serve-'));
     server = await startServer(folder);
-    const page = await request(server.port, { headers: { Host: `127.0.0.1:${server.port}` } });
-    token = /name="taviform-token" content="([0-9a-f]{32})"/.exec(page.text)[1];
+    ({ token } = server);
     browser = await launch();
   });
 
@@ -195,6 +194,39 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     const allowed = await commands([{ cmd: 'snapshot' }], { ...own(), Origin: `http://127.0.0.1:${server.port}` });
     assert.equal(allowed.status, 200);
     assert.deepEqual(JSON.parse(allowed.text).results[0].at(-1).ok.forms.map((form) => form.name), ['Form1']);
+  });
+
+  test('the page goes only to the browser given the printed address, which a file keeps for the user alone', async () => {
+    const host = { Host: `127.0.0.1:${server.port}` };
+    const cookie = `taviform-${server.port}=${token}`;
+    const refused = [
+      { name: 'no secret', target: '/', headers: host },
+      { name: 'the page by its file name', target: '/index.html', headers: host },
+      { name: 'a wrong secret', target: `/?token=${'0'.repeat(32)}`, headers: host },
+      { name: 'a wrong cookie', target: '/', headers: { ...host, Cookie: `taviform-${server.port}=${'0'.repeat(32)}` } },
+      { name: 'another port\'s cookie', target: '/', headers: { ...host, Cookie: `taviform-${server.port + 1}=${token}` } },
+    ];
+    for (const item of refused) {
+      const answer = await request(server.port, item);
+      assert.equal(answer.status, 403, item.name);
+      assert.doesNotMatch(answer.text, new RegExp(token), item.name);
+    }
+    const bare = await request(server.port, { headers: host });
+    const file = /it is also in (\S+), which only/.exec(bare.text)?.[1];
+    assert.ok(file, bare.text);
+    assert.equal(readFileSync(file, 'utf8'), `${server.url}\n`);
+    assert.equal(statSync(file).mode & 0o777, 0o600);
+    assert.equal(statSync(path.dirname(file)).mode & 0o077, 0);
+
+    const entered = await requestWithHeaders(server.port, { target: `/?token=${token}`, headers: host });
+    assert.equal(entered.status, 303);
+    assert.equal(entered.headers.location, '/');
+    assert.deepEqual(entered.headers['set-cookie'], [`${cookie}; Path=/; HttpOnly; SameSite=Strict`]);
+    const page = await request(server.port, { headers: { ...host, Cookie: `other=1; ${cookie}` } });
+    assert.equal(page.status, 200);
+    assert.match(page.text, /name="taviform-token"/);
+    // The page's scripts hold no secret and load without the cookie.
+    assert.equal((await request(server.port, { target: '/js/app.js', headers: host })).status, 200);
   });
 
   test('malformed requests and commands are answered, never fatal', async () => {
