@@ -404,6 +404,32 @@ TEST_F(ServeClientsTest, ASocketCarriesTheAnswersOfItsBatchesAndTheLinesWrittenU
     EXPECT_EQ(posted->body, R"({"pending":[],"results":[[{"ok":"posted"}]]})") << "a page without a socket is answered in the response";
 }
 
+// A message whose first character takes more than a byte: the parser's message quotes only its
+// first byte, and the refusal that quotes the message must still be well-formed UTF-8. The server
+// goes on answering the socket and the other requests.
+TEST_F(ServeClientsTest, ASocketMessageOfCharactersBeyondASCIIIsRefusedAndTheServerGoesOn)
+{
+    start({});
+    const int socket = open_socket();
+    const std::string messages[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                    "{\"id\":1,\"commands\":[\xC3\xA9]}", "{\"id\":2,\"commands\":[\"\xC3\xA9\" \xC3\xA9]}"};
+    for (const std::string& message : messages) {
+        ASSERT_TRUE(send_text(socket, frame(Opcode::TextFrame, message, Mask))) << message;
+        const auto answer = receive_frames(socket);
+        ASSERT_EQ(answer.size(), 1u) << message;
+        EXPECT_EQ(answer[0].first, Opcode::TextFrame);
+        const auto parsed = nlohmann::json::parse(answer[0].second);
+        EXPECT_NE(parsed.value("refused", "").find("no JSON text"), std::string::npos) << answer[0].second;
+    }
+    ASSERT_TRUE(send_text(socket, frame(Opcode::TextFrame, R"({"id":3,"commands":[{"cmd":"after"}]})", Mask)));
+    const auto after = receive_frames(socket);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].second, R"({"id":3,"pending":[],"results":[[{"ok":"after"}]]})");
+    const auto posted = post("\xC3\xA9");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 400);
+}
+
 // A peer that breaks the protocol is told why, in a close frame, and its connection ends; so does
 // one whose frame comes too slowly, at the request's deadline.
 TEST_F(ServeClientsTest, ASocketThatBreaksTheProtocolOrTricklesIsClosedWithItsReason)
