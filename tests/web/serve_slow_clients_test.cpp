@@ -124,7 +124,8 @@ protected:
     {
     }
 
-    void start(ConnectionLimits limits)
+    // `before_routes` may add routes of the test's own ahead of the server's.
+    void start(ConnectionLimits limits, const std::function<void(WebServer&)>& before_routes = {})
     {
         settings.token = make_token();
         settings.form_folder = std::filesystem::temp_directory_path();
@@ -132,6 +133,8 @@ protected:
         server = std::make_unique<WebServer>(
             [this](const httplib::Request& request) { return is_page_request(settings, request); },
             page_socket(settings, bridge, *streams), limits);
+        if (before_routes)
+            before_routes(*server);
         install_routes(*server, settings, bridge, *streams);
         settings.port = server->bind_to_any_port("127.0.0.1");
         ASSERT_GT(settings.port, 0);
@@ -428,6 +431,26 @@ TEST_F(ServeClientsTest, ASocketMessageOfCharactersBeyondASCIIIsRefusedAndTheSer
     const auto posted = post("\xC3\xA9");
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->status, 400);
+}
+
+// A handler that throws: its request is answered 500 with the reason, and the connection's thread
+// goes on to answer the next request on the same connection.
+TEST_F(ServeClientsTest, ARequestWhoseHandlerThrowsIsAnsweredWithAnErrorAndTheServerGoesOn)
+{
+    start({}, [](WebServer& web) {
+        web.Get("/api/fault", [](const httplib::Request&, httplib::Response&) { throw std::runtime_error("a fault"); });
+    });
+    httplib::Client page("127.0.0.1", settings.port);
+    page.set_read_timeout(2s);
+    page.set_keep_alive(true);
+    const httplib::Headers token{{"X-Taviform-Token", settings.token}};
+    const auto failed = page.Get("/api/fault", token);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(failed->body, "the server failed to answer the request: a fault\n");
+    const auto next = page.Get("/api/session", token);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
 }
 
 // A peer that breaks the protocol is told why, in a close frame, and its connection ends; so does
