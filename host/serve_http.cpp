@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 
+#include "common/json_writer.h"
 #include "common/safe_file.h"
 #include "host/protocol/request.h"
 #include "host/serve_bridge.h"
@@ -334,9 +335,10 @@ void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib:
     response.set_content(run_commands(batch.at("commands"), settings, bridge), JsonType);
 }
 
-// One message of the page's socket: a batch that names itself, {"id": N, "commands": [...]},
-// run at once and answered with its id. A message the server refuses is answered
-// {"id": N, "refused": why}, without the id when it has none.
+}  // namespace
+
+// A refusal is written by the writer that repairs ill-formed UTF-8, as the reason may quote what
+// the peer sent.
 std::string answer_socket_batch(const std::string& message, WebSettings& settings, SessionBridge& bridge)
 {
     nlohmann::json batch;
@@ -345,13 +347,27 @@ std::string answer_socket_batch(const std::string& message, WebSettings& setting
     const bool has_id = batch.is_object() && id != batch.end() && id->is_number_unsigned();
     if (!refusal && !has_id)
         refusal = Refusal{400, "a batch on the socket names itself: {\"id\": N, \"commands\": [...]}"};
-    if (!refusal)
-        return run_commands(batch.at("commands"), settings, bridge, id->get<uint64_t>());
-    nlohmann::json answer{{"refused", refusal->why}};
-    if (has_id)
-        answer["id"] = *id;
-    return answer.dump();
+    if (!refusal) {
+        try {
+            return run_commands(batch.at("commands"), settings, bridge, id->get<uint64_t>());
+        } catch (const std::exception& e) {
+            refusal = Refusal{500, std::string("the server failed to answer the batch: ") + e.what()};
+        }
+    }
+    std::string answer;
+    JsonWriter json(answer);
+    json.begin_object();
+    if (has_id) {
+        json.key("id");
+        json.number(id->get<uint64_t>());
+    }
+    json.key("refused");
+    json.string(refusal->why);
+    json.end_object();
+    return answer;
 }
+
+namespace {
 
 // The page's socket: its batches run in the order they come, each answered on it as soon as it
 // ran, and the lines the host writes unasked go out between the answers as soon as they are

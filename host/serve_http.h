@@ -55,6 +55,11 @@ bool is_page_request(const WebSettings& settings, const httplib::Request& reques
 // answer is the command to run, or an error line for the page.
 nlohmann::json checked_command(const nlohmann::json& command, const WebSettings& settings);
 
+// One whole text message of the page's socket: a batch that names itself, {"id": N, "commands":
+// [...]}, run at once and answered with its id. A message the server refuses, or a batch it fails
+// to answer, is answered {"id": N, "refused": why}, without the id when it has none.
+std::string answer_socket_batch(const std::string& message, WebSettings& settings, SessionBridge& bridge);
+
 // The page's socket, which carries its batches and their answers, and the lines the session writes
 // unasked; each socket is one of the page's streams.
 WebServer::SocketRoute page_socket(WebSettings& settings, SessionBridge& bridge, PageStreams& streams);

@@ -254,6 +254,17 @@ WebServer::WebServer(RequestTest is_page_request, SocketRoute socket_route, Conn
     Get(m_socket_route.path, [this](const httplib::Request& request, httplib::Response& response) {
         upgrade(request, response);
     });
+    // A handler that throws answers its request with 500; the connection goes on.
+    set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
+        std::string what = "unknown";
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        refuse_request(response, 500, "the server failed to answer the request: " + what);
+    });
     // The library gives every response a length and keep-alive terms; an upgrade's has neither.
     set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.status == 101) {
@@ -306,8 +317,21 @@ bool WebServer::process_and_close_socket(socket_t socket)
 
 // Keep-alive as the library does it, with this server's stream: up to the library's count of
 // requests per connection while the server runs; a connection upgraded to the page's socket
-// then serves the socket until it ends.
+// then serves the socket until it ends. What the connection's work throws past the answers that
+// catch it ends this connection only: the thread goes on to the next.
 void WebServer::serve_connection(socket_t socket)
+{
+    try {
+        serve_requests(socket);
+    } catch (...) {
+        // The connection is closed below; its peer sees it end.
+    }
+    m_table.remove(socket);
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+}
+
+void WebServer::serve_requests(socket_t socket)
 {
     DeadlineStream stream(socket, m_table, m_limits);
     const auto look_at = [this, socket](httplib::Request& request) {
@@ -328,9 +352,6 @@ void WebServer::serve_connection(socket_t socket)
         WebSocket web_socket(socket, stream.take_buffered(), m_limits, payload_max_length_, is_stopping);
         m_socket_route.session(web_socket);
     }
-    m_table.remove(socket);
-    ::shutdown(socket, SHUT_RDWR);
-    ::close(socket);
 }
 
 }  // namespace taviform

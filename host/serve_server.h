@@ -43,6 +43,7 @@ private:
     // Called by the accept loop for each new socket: admits it and hands it to a worker.
     bool process_and_close_socket(socket_t socket) override;
     void serve_connection(socket_t socket);
+    void serve_requests(socket_t socket);
     void upgrade(const httplib::Request& request, httplib::Response& response);
 
     RequestTest m_is_page_request;

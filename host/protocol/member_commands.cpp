@@ -86,17 +86,20 @@ std::string get_command(Session& session, const Request& request)
     raise_unknown_member(target, member);
 }
 
-// Moves or sizes a window by one of its place properties; false for another member.
-bool put_place(Widget& window, std::string_view member, const Variant& value)
+// The window's place with one of its place properties changed to the value; nullopt for another
+// member.
+std::optional<Rect> changed_place(const Widget& window, std::string_view member, const Variant& value)
 {
     if (!place_property(window, member))
-        return false;
+        return std::nullopt;
     const Text name = to_text(member);
-    const double number = CDbl(value);
-    window.move(TextEquals(name, u"Left") ? number : window.left(), TextEquals(name, u"Top") ? number : window.top(),
-                TextEquals(name, u"Width") ? number : window.width(),
-                TextEquals(name, u"Height") ? number : window.height());
-    return true;
+    Rect place = window.rect();
+    Twips& changed = TextEquals(name, u"Left")  ? place.left
+                     : TextEquals(name, u"Top") ? place.top
+                     : TextEquals(name, u"Width") ? place.width
+                                                  : place.height;
+    changed = CDbl(value);
+    return place;
 }
 
 // A caption label has its caption and its place.
@@ -104,7 +107,9 @@ std::string put_label(Label& label, const std::string& target, const std::string
 {
     if (TextEquals(to_text(member), u"Caption"))
         label.set_caption(CStr(value));
-    else if (!put_place(label, member, value))
+    else if (const auto place = changed_place(label, member, value))
+        label.move(*place);
+    else
         raise_unknown_member(target, member);
     return ok();
 }
@@ -128,9 +133,12 @@ std::string put_with(Session& session, const Request& request, com::WORD flags)
         control.extender().set(name, Variant(CStr(value)));
         return ok();
     }
+    // A control is moved only where a form file can place it again.
     if (Widget* window = control.widget(); window != nullptr && flags == DISPATCH_PROPERTYPUT)
-        if (put_place(*window, member, value))
+        if (const auto place = changed_place(*window, member, value)) {
+            control.move(*place);
             return ok();
+        }
     raise_unknown_member(target, member);
 }
 

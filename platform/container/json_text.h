@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/text.h"
+
 namespace taviform {
 
 // How deep arrays and objects may nest in a text read from outside. The deepest text the
@@ -16,12 +18,14 @@ namespace taviform {
 // nested thousands deep would use up the stack of every recursive walk over it.
 inline constexpr int max_json_depth = 64;
 
-// A text that cannot be read as JSON; what() is a message for the person who sent it.
+// A text that cannot be read as JSON; what() is a message for the person who sent it, well-formed
+// UTF-8 whatever the text held: the parser's message quotes the bytes it last read, which may be
+// the first of a character, and a writer of JSON refuses such a byte.
 class JsonTextError : public std::runtime_error {
 public:
     enum class Problem { Malformed, TooDeep, NumberOutOfRange };
     JsonTextError(Problem problem, size_t byte, const std::string& what)
-        : std::runtime_error(what), m_problem(problem), m_byte(byte) {}
+        : std::runtime_error(to_utf8(to_text(what))), m_problem(problem), m_byte(byte) {}
     Problem problem() const { return m_problem; }
     // The byte of the text where reading stopped, counted from 1.
     size_t byte() const { return m_byte; }

@@ -78,18 +78,20 @@ Widget* focus_target(Widget& widget)
     return nullptr;
 }
 
-void move_focus_in_tab_order(bool backwards)
+// False when no form is active, so that the key reaches nothing.
+bool move_focus_in_tab_order(bool backwards)
 {
     Form* form = app().active_form();
     if (form == nullptr)
-        return;
+        return false;
     std::vector<Widget*> stops = focus_order(*form);
     if (stops.empty())
-        return;
+        return true;
     auto it = std::find(stops.begin(), stops.end(), app().focused_widget());
     size_t n = stops.size();
     size_t at = it == stops.end() ? (backwards ? 0 : n - 1) : static_cast<size_t>(it - stops.begin());
     app().set_focus(stops[(at + (backwards ? n - 1 : 1)) % n]);
+    return true;
 }
 
 CommandButton* form_button(bool is_default)
@@ -182,7 +184,8 @@ bool press_key(int16_t key_code, int16_t shift)
     if (target != nullptr && !can_reach(*target))
         return false;
     if (key_code == key::Tab) {
-        move_focus_in_tab_order((shift & shift_mask::Shift) != 0);
+        if (!move_focus_in_tab_order((shift & shift_mask::Shift) != 0))
+            return false;
         app().run_until_idle();
         return true;
     }

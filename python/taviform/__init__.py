@@ -18,7 +18,13 @@
     again = taviform.Form.open("order.form")
 
 The module must be registered (`taviform register libtaviform.so`). The runtime library is found
-through TAVIFORM_LIBRARY, else pkg-config's taviform, else the loader's search path."""
+through TAVIFORM_LIBRARY, else pkg-config's taviform, else the loader's search path.
+
+One thread: the runtime has a single user-interface thread, so the thread that makes the first
+object (a control or a form) is the only one that may use the package. A call from any other
+thread raises taviform.Error with the HRESULT RPC_E_WRONG_THREAD, naming both threads, before it
+reaches the runtime; hand the work to the owning thread (a queue it reads) instead. Let the
+objects go on that thread too."""
 
 from ._control import Control, create
 from ._error import Error

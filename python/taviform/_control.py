@@ -107,7 +107,15 @@ class Control:
             else INVOKE_PROPERTYPUT
         self._call(member, kind, (value,))
 
+    def _live(self):
+        """The interface, on the thread that made the control, while the control is not closed."""
+        _runtime.require_owner_thread("the control")
+        if not self.interface.pointer.value:
+            raise ValueError("the control is closed")
+        return self.interface
+
     def _call(self, member, kind, args):
+        self._live()
         function = member.entries.get(kind)
         if function is None:
             raise error_of(_runtime.DISP_E_MEMBERNOTFOUND)
@@ -155,6 +163,7 @@ class Control:
         dispid = names.get(event.casefold())
         if dispid is None:
             raise AttributeError(f"the object raises no event {event}")
+        self._live()
         self._handlers.setdefault(dispid, []).append(handler)
         if self._sink is None:
             self._advise()
@@ -182,7 +191,8 @@ class Control:
                     self._pending = error
 
     def close(self):
-        """Stops the events and lets the object go."""
+        """Stops the events and lets the object go; a call after it raises ValueError."""
+        _runtime.require_owner_thread("the control")
         if self._point is not None and self._cookie is not None:
             self._point.call(6, c_uint32)(self._cookie)
             self._cookie = None
@@ -191,7 +201,7 @@ class Control:
     # ---- persistence ----
 
     def _persist(self):
-        persist = self.interface.query(_runtime.IID_IPersistPropertyBag)
+        persist = self._live().query(_runtime.IID_IPersistPropertyBag)
         if persist is None:
             raise error_of(_runtime.E_NOINTERFACE, "the object is not saved in a property bag")
         return persist
@@ -213,8 +223,10 @@ _initialised = False
 
 
 def initialise():
-    """Initialises the runtime for this process once, before the first object is made."""
+    """Initialises the runtime for this process once, before the first object is made, on the
+    thread that every later call must come from."""
     global _initialised
+    _runtime.require_owner_thread("Taviform")
     if not _initialised:
         check(_runtime.CoInitialize(None), "CoInitialize")
         _initialised = True

@@ -32,10 +32,12 @@ KEYS = {"Tab": 9, "Enter": 13, "Escape": 27, "Backspace": 8, "Delete": 46, "Spac
         "Left": 37, "Right": 39, "Home": 36, "End": 35, "PageUp": 33, "PageDown": 34, "F4": 115, "F9": 120,
         "F10": 121, "Apps": 93}
 _SHIFT, _CTRL, _ALT = 1, 2, 4
+_LAST_KEY_CODE = 254
 
 
 def _call(name, *args):
     """Calls a form function; a failure raises Error with the description of the error object."""
+    _runtime.require_owner_thread("the form")
     _runtime.SetErrorInfo(0, None)
     result = _functions[name](*args)
     if result < 0:
@@ -132,6 +134,8 @@ class Form:
         code = KEYS.get(key) if isinstance(key, str) else key
         if code is None:
             raise ValueError(f"no key {key!r}; the names are {', '.join(KEYS)}")
+        if not 1 <= code <= _LAST_KEY_CODE:
+            raise ValueError(f"no key code {code}; a virtual key code is 1 to {_LAST_KEY_CODE}")
         self._live()
         _call("taviform_press_key", code, (_SHIFT if shift else 0) | (_CTRL if ctrl else 0) | (_ALT if alt else 0))
 
@@ -145,6 +149,7 @@ class Form:
     def close(self):
         """Closes the controls and the form. A Control kept from it still answers, off any form."""
         if self._handle is not None:
+            _runtime.require_owner_thread("the form")
             self._controls.clear()
             _close(self._handle)
             self._handle = None

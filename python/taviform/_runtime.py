@@ -4,6 +4,7 @@ import ctypes
 import os
 import shutil
 import subprocess
+import threading
 from ctypes import POINTER, c_int32, c_uint16, c_uint32, c_void_p
 
 HRESULT = c_int32
@@ -62,6 +63,8 @@ E_INVALIDARG = -2147024809
 E_NOTIMPL = -2147467263
 DISP_E_EXCEPTION = -2147352567
 DISP_E_MEMBERNOTFOUND = -2147352573
+DISP_E_OVERFLOW = -2147352566
+RPC_E_WRONG_THREAD = -2147417842
 
 
 def _declare(name, restype, *argtypes):
@@ -97,8 +100,35 @@ def bstr_text(pointer):
 
 
 def olestr(text):
-    """A zero-terminated UTF-16 buffer for an LPCOLESTR argument; keep it alive for the call."""
+    """A zero-terminated UTF-16 buffer for an LPCOLESTR argument; keep it alive for the call. A NUL
+    inside the text would end it there for the runtime, which would go on with the part before."""
+    if "\0" in text:
+        raise ValueError(f"{text!r} holds a NUL character, which no text passed to the runtime may hold")
     return ctypes.create_string_buffer(text.encode("utf-16-le") + b"\0\0")
+
+
+# The runtime has one user-interface thread: the thread that made the first object is the one
+# every later call must come from.
+_owner = None
+_owner_lock = threading.Lock()
+
+
+def require_owner_thread(what):
+    """Claims the calling thread for the runtime if no thread has it yet; raises Error with
+    RPC_E_WRONG_THREAD when another thread has it. `what` names the object called ("the form")."""
+    global _owner
+    current = threading.current_thread()
+    with _owner_lock:
+        if _owner is None:
+            _owner = (current.ident, current.name)
+        owner_ident, owner_name = _owner
+    if owner_ident != current.ident:
+        from ._error import error_of
+
+        raise error_of(RPC_E_WRONG_THREAD,
+                       f"{what} belongs to thread {owner_name!r} ({owner_ident}), which made the first Taviform "
+                       f"object; it is called from thread {current.name!r} ({current.ident}). Taviform objects "
+                       "are used only on the thread that made them")
 
 
 def slot(pointer, index, restype, *argtypes):

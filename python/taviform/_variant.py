@@ -81,6 +81,20 @@ def serial_to_date(serial):
     return _EPOCH + datetime.timedelta(days=days, milliseconds=milliseconds)
 
 
+def _currency_units(value):
+    """The ten-thousandths of a Currency, rounded half to even; Error 6 (Overflow) for a Decimal no
+    Currency holds: NaN, an infinity or beyond its 64 bits."""
+    try:
+        units = int((value * _CURRENCY_SCALE).to_integral_value(decimal.ROUND_HALF_EVEN))
+    except (ValueError, OverflowError, decimal.DecimalException):
+        units = None
+    if units is not None and -2**63 <= units < 2**63:
+        return units
+    from ._error import error_of
+
+    raise error_of(_runtime.DISP_E_OVERFLOW, f"Overflow: no Currency holds Decimal('{value}')")
+
+
 def to_variant(value, target):
     """Writes a Python value into a VARIANT that holds nothing to free."""
     from ._control import Control
@@ -99,7 +113,7 @@ def to_variant(value, target):
     elif isinstance(value, float):
         target.vt, target.dblVal = VT_R8, value
     elif isinstance(value, decimal.Decimal):
-        target.vt, target.llVal = VT_CY, int((value * _CURRENCY_SCALE).to_integral_value(decimal.ROUND_HALF_EVEN))
+        target.vt, target.llVal = VT_CY, _currency_units(value)
     elif isinstance(value, (datetime.datetime, datetime.date)):
         target.vt, target.dblVal = VT_DATE, date_to_serial(value)
     elif isinstance(value, str):

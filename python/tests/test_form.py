@@ -2,9 +2,11 @@
 container, the user's input, form files, and failures described by the runtime's error object."""
 
 import datetime
+import decimal
 import json
 import os
 import tempfile
+import threading
 import unittest
 
 import taviform
@@ -106,6 +108,85 @@ class Failures(unittest.TestCase):
         box.Text = "still here"
         self.assertEqual(box.Text, "still here")
 
+
+class Misuse(unittest.TestCase):
+    """Calls the runtime cannot take as they are get a clear error before they reach it."""
+
+    def setUp(self):
+        self.form = taviform.Form("Order")
+        self.addCleanup(self.form.close)
+        self.box = self.form.add("Taviform.TaviText", "Amount")
+        self.box.Data_Type = 7  # currency
+
+    def test_each_is_refused_with_a_clear_error(self):
+        closed = taviform.create("Taviform.TaviText")
+        closed.close()
+        cases = [
+            ("a key code beyond a virtual key's", lambda: self.form.press(10**6), ValueError,
+             "no key code 1000000; a virtual key code is 1 to 254"),
+            ("a key code below", lambda: self.form.press(0), ValueError, "no key code 0"),
+            ("a NUL inside a ProgID", lambda: taviform.create("Taviform.TaviText\0Junk"), ValueError,
+             "holds a NUL character"),
+            ("a NUL inside a control's name", lambda: self.form.add("Taviform.TaviText", "B\0C"), ValueError,
+             "holds a NUL character"),
+            ("a NUL inside typed text", lambda: self.form.type("1\0002"), ValueError, "holds a NUL character"),
+            ("a control used after close()", lambda: closed.Text, ValueError, "the control is closed"),
+            ("a control's events after close()", lambda: closed.on("Change", print), ValueError,
+             "the control is closed"),
+            ("a control saved after close()", lambda: closed.save(), ValueError, "the control is closed"),
+        ]
+        for what, call, exception, message in cases:
+            with self.subTest(what):
+                with self.assertRaises(exception) as raised:
+                    call()
+                self.assertIn(message, str(raised.exception))
+        self.assertEqual(self.form.names, ["Amount"])
+
+    def test_a_decimal_no_currency_holds_is_an_overflow(self):
+        for text in ("NaN", "sNaN", "Infinity", "-Infinity", "1E+400", "922337203685478"):
+            with self.subTest(text):
+                with self.assertRaises(taviform.Error) as raised:
+                    self.box.Value = decimal.Decimal(text)
+                self.assertEqual(raised.exception.number, 6)
+                self.assertIn(f"no Currency holds Decimal('{text}')", raised.exception.description)
+        self.box.Value = decimal.Decimal("922337203685477.5807")  # the largest Currency is taken
+        self.assertEqual(self.box.Value, "922337203685477.5807")
+
+
+class Threads(unittest.TestCase):
+    """The runtime has one UI thread: a form or a control called from another thread raises
+    Error instead of corrupting the objects of the thread that made them."""
+
+    def test_a_second_thread_gets_a_clear_error(self):
+        with taviform.Form("Order") as form:
+            box = form.add("Taviform.TaviText", "Amount")
+            box.Text = "12"
+            calls = {
+                "a control's property": lambda: setattr(box, "Text", "34"),
+                "a control's method": lambda: box.AddItem("red"),
+                "a form's input": lambda: form.press("Tab"),
+                "a new form": lambda: taviform.Form("Other"),
+                "a new control": lambda: taviform.create("Taviform.TaviText"),
+            }
+            raised = {}
+
+            def other_thread():
+                for what, call in calls.items():
+                    try:
+                        call()
+                    except taviform.Error as error:
+                        raised[what] = error
+
+            thread = threading.Thread(target=other_thread, name="Worker")
+            thread.start()
+            thread.join()
+            self.assertEqual(sorted(raised), sorted(calls))
+            for what, error in raised.items():
+                with self.subTest(what):
+                    self.assertEqual(error.hresult, -2147417842)  # RPC_E_WRONG_THREAD
+                    self.assertIn(f"belongs to thread {threading.current_thread().name!r}", error.description)
+                    self.assertIn("called from thread 'Worker'", error.description)
+            self.assertEqual((box.Text, box.ListCount), ("12", 0))
 
 if __name__ == "__main__":
     unittest.main()

@@ -187,7 +187,8 @@ public:
             return E_INVALIDARG;
         m_window.set_parent(window);
         if (rect != nullptr)
-            m_window.move(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+            m_window.move(rect->left, rect->top, static_cast<double>(rect->right) - rect->left,
+                          static_cast<double>(rect->bottom) - rect->top);
         return S_OK;
     }
     HRESULT Close(DWORD) override

@@ -83,6 +83,77 @@ TEST_F(HostProtocol, AControlMayReachTheEdgeOfTheTwipsRange)
     EXPECT_EQ(beyond.back()["error"]["number"], 380) << beyond.back().dump();
 }
 
+// Each place property put at the largest and the smallest a form file opens again: the form is
+// saved and opened with all of them; one beyond each is refused and leaves the control where it
+// was, so the form saved after the refusals opens as well.
+TEST_F(HostProtocol, APutPlacesAControlOnlyWhereAFormFileOpensIt)
+{
+    struct Case {
+        std::string name;
+        std::string created;  // the place fields of the control's creation
+        std::string member;
+        double accepted;
+        double beyond;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"Left1", R"("width":0)", "Left", -2147483648.0, -2147483649.0, "range of twips"},
+        {"Left2", R"("width":0)", "Left", 2147483647.0, 2147483648.0, "range of twips"},
+        {"Left3", R"("width":2147483000)", "Left", 647.0, 2147483000.0, "range of twips"},
+        {"Top1", R"("height":0)", "Top", -2147483648.0, -1e300, "range of twips"},
+        {"Top2", R"("height":0)", "Top", 2147483647.0, 1e300, "range of twips"},
+        {"Width1", R"("left":-2147483648)", "Width", 4294967295.0, 4294967296.0, "range of twips"},
+        {"Width2", R"("left":0)", "Width", 0.0, -1.0, "Invalid property value"},
+        {"Height1", R"("top":-2147483648)", "Height", 4294967295.0, 4294967296.0, "range of twips"},
+        {"Height2", R"("top":0)", "Height", 0.0, -1.0, "Invalid property value"},
+    };
+    const auto path =
+        std::filesystem::temp_directory_path() / ("taviform-host-extremes-" + std::to_string(::getpid()) + ".json");
+    const auto put = [](const Case& c, double value) {
+        return R"({"cmd":"put","target":")" + c.name + R"(","member":")" + c.member + R"(","value":)" +
+               Json(value).dump() + "}";
+    };
+    const auto get = [](const Case& c) {
+        return R"({"cmd":"get","target":")" + c.name + R"(","member":")" + c.member + R"("})";
+    };
+    const auto place = [](double value) { return Json{{"ok", {{"vt", "R8"}, {"v", value}}}}; };
+    run({R"({"cmd":"form","name":"Form1"})"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto made = run({R"({"cmd":"create","progid":"Sample.Control","name":")" + c.name + R"(",)" +
+                               c.created + "}",
+                               put(c, c.accepted)});
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(made[0], ok_null());
+        EXPECT_EQ(made[1], ok_null());
+        const auto refused = run({put(c, c.beyond), get(c)});
+        ASSERT_EQ(refused.size(), 2u);
+        EXPECT_EQ(refused[0]["error"]["number"], 380) << refused[0].dump();
+        EXPECT_NE(refused[0]["error"]["description"].get<std::string>().find(c.refusal), std::string::npos)
+            << refused[0].dump();
+        EXPECT_EQ(refused[1], place(c.accepted));
+    }
+    const auto saved = run({R"({"cmd":"save","path":")" + path.string() + R"("})",
+                            R"({"cmd":"open","path":")" + path.string() + R"("})"});
+    std::filesystem::remove(path);
+    EXPECT_EQ(saved, (std::vector<Json>{ok_null(), ok_null()}));
+    for (const Case& c : cases)
+        EXPECT_EQ(run({get(c)}), std::vector<Json>{place(c.accepted)}) << c.name;
+}
+
+// A box keeps a height of its own (315 twips at the least): asked for no height at the last twip,
+// it would grow beyond the range and be saved where no form file opens it.
+TEST_F(HostProtocol, AControlThatGrowsBeyondTheTwipsRangeIsNotCreated)
+{
+    restart_with_module(TAVIFORM_MODULE_PATH);
+    const auto lines = run({R"({"cmd":"form","name":"Form1"})",
+                            R"({"cmd":"create","progid":"Taviform.TaviText","name":"Low1","top":2147483647,"height":0})",
+                            R"({"cmd":"get","target":"Low1","member":"Top"})"});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["error"]["number"], 380) << lines[1].dump();
+    EXPECT_EQ(lines[2]["error"]["number"], host_error::UnknownTarget) << lines[2].dump();
+}
+
 TEST_F(HostProtocol, CommandsBeforeAnyFormAskForOne)
 {
     const auto lines = run({R"({"cmd":"create","progid":"Sample.Control","name":"Sample1"})",

@@ -124,7 +124,8 @@ protected:
     {
     }
 
-    void start(ConnectionLimits limits)
+    // `before_routes` may add routes of the test's own ahead of the server's.
+    void start(ConnectionLimits limits, const std::function<void(WebServer&)>& before_routes = {})
     {
         settings.token = make_token();
         settings.form_folder = std::filesystem::temp_directory_path();
@@ -132,6 +133,8 @@ protected:
         server = std::make_unique<WebServer>(
             [this](const httplib::Request& request) { return is_page_request(settings, request); },
             page_socket(settings, bridge, *streams), limits);
+        if (before_routes)
+            before_routes(*server);
         install_routes(*server, settings, bridge, *streams);
         settings.port = server->bind_to_any_port("127.0.0.1");
         ASSERT_GT(settings.port, 0);
@@ -402,6 +405,52 @@ TEST_F(ServeClientsTest, ASocketCarriesTheAnswersOfItsBatchesAndTheLinesWrittenU
     const auto posted = post(R"({"commands":[{"cmd":"posted"}]})");
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->body, R"({"pending":[],"results":[[{"ok":"posted"}]]})") << "a page without a socket is answered in the response";
+}
+
+// A message whose first character takes more than a byte: the parser's message quotes only its
+// first byte, and the refusal that quotes the message must still be well-formed UTF-8. The server
+// goes on answering the socket and the other requests.
+TEST_F(ServeClientsTest, ASocketMessageOfCharactersBeyondASCIIIsRefusedAndTheServerGoesOn)
+{
+    start({});
+    const int socket = open_socket();
+    const std::string messages[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                    "{\"id\":1,\"commands\":[\xC3\xA9]}", "{\"id\":2,\"commands\":[\"\xC3\xA9\" \xC3\xA9]}"};
+    for (const std::string& message : messages) {
+        ASSERT_TRUE(send_text(socket, frame(Opcode::TextFrame, message, Mask))) << message;
+        const auto answer = receive_frames(socket);
+        ASSERT_EQ(answer.size(), 1u) << message;
+        EXPECT_EQ(answer[0].first, Opcode::TextFrame);
+        const auto parsed = nlohmann::json::parse(answer[0].second);
+        EXPECT_NE(parsed.value("refused", "").find("no JSON text"), std::string::npos) << answer[0].second;
+    }
+    ASSERT_TRUE(send_text(socket, frame(Opcode::TextFrame, R"({"id":3,"commands":[{"cmd":"after"}]})", Mask)));
+    const auto after = receive_frames(socket);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].second, R"({"id":3,"pending":[],"results":[[{"ok":"after"}]]})");
+    const auto posted = post("\xC3\xA9");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 400);
+}
+
+// A handler that throws: its request is answered 500 with the reason, and the connection's thread
+// goes on to answer the next request on the same connection.
+TEST_F(ServeClientsTest, ARequestWhoseHandlerThrowsIsAnsweredWithAnErrorAndTheServerGoesOn)
+{
+    start({}, [](WebServer& web) {
+        web.Get("/api/fault", [](const httplib::Request&, httplib::Response&) { throw std::runtime_error("a fault"); });
+    });
+    httplib::Client page("127.0.0.1", settings.port);
+    page.set_read_timeout(2s);
+    page.set_keep_alive(true);
+    const httplib::Headers token{{"X-Taviform-Token", settings.token}};
+    const auto failed = page.Get("/api/fault", token);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(failed->body, "the server failed to answer the request: a fault\n");
+    const auto next = page.Get("/api/session", token);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
 }
 
 // A peer that breaks the protocol is told why, in a close frame, and its connection ends; so does

@@ -2,6 +2,7 @@
 // scripts, with form files and simulated input; a failure also sets this thread's error object.
 #include <filesystem>
 
+#include "common/currency.h"
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 #include "platform/com/error_info.h"
@@ -93,6 +94,18 @@ HRESULT on_target(TaviformForm* form, LPCOLESTR target, const std::function<bool
     });
 }
 
+// The font's Size is a Currency: a size above 0 that it holds, not rounded away to 0.
+bool is_font_size(double size)
+{
+    if (!(size > 0))
+        return false;
+    try {
+        return Currency::from_double(size).units() > 0;
+    } catch (const AutomationError&) {
+        return false;
+    }
+}
+
 // A new form from `make`, once the text it is made from and the out pointer are there.
 template<typename Make>
 HRESULT made_form(LPCOLESTR source, TaviformForm** form, Make&& make)
@@ -149,9 +162,11 @@ TAVIFORM_EXPORT HRESULT taviform_form_set_font(TaviformForm* form, LPCOLESTR nam
 {
     if (form == nullptr || name == nullptr)
         return E_INVALIDARG;
-    if (!(size > 0))
-        return failed(E_INVALIDARG, u"a font's size is more than 0 points");
     return answered([&] {
+        if (!is_font_size(size))
+            throw AutomationError(error::InvalidPropertyValue,
+                                  standard_description(error::InvalidPropertyValue) +
+                                      u": a font's size is above 0 points and within the range of a Currency");
         form->host->set_font({Text(name), size, bold != 0, italic != 0});
         return S_OK;
     });

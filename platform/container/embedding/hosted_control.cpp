@@ -25,7 +25,7 @@ void check(com::HRESULT hr, const std::string& step)
 com::LONG rounded(Twips value) { return static_cast<com::LONG>(std::lround(value)); }
 
 // The control's rectangle holds 32-bit twips: a place whose edges lie beyond them cannot be
-// handed to the control, and is refused before the control is made.
+// handed to the control, nor read back from a form file, and is refused with error 380.
 void check_twips_range(const Rect& place)
 {
     const auto fits = [](Twips value) {
@@ -54,10 +54,13 @@ HostedControl::HostedControl(const ControlClass& control_class, const std::strin
     : m_progid(control_class.progid()), m_name(name), m_form(&form), m_place(place),
       m_site(com::make_com<com::HostSite>(std::move(ambients), to_text(name), data_field))
 {
+    // Before the control is made, and again where it placed itself: one keeping a size of its
+    // own may have grown beyond the range, and would be saved where no form file opens it.
     check_twips_range(place);
     create(control_class);
     site_and_initialise(saved);
     activate_on(form, place);
+    check_twips_range(this->place());
     advise_all(reports);
 }
 
@@ -192,6 +195,13 @@ Rect HostedControl::place() const
     if (const Widget* window = widget())
         return window->rect();
     return m_place;
+}
+
+void HostedControl::move(const Rect& place)
+{
+    check_twips_range(place);
+    if (Widget* window = widget())
+        window->move(place);
 }
 
 void HostedControl::ambient_changed(com::DISPID id)

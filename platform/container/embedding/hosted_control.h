@@ -73,6 +73,9 @@ public:
     // The control's window on the form; null when the activation made none.
     Widget* widget() const;
     Rect place() const;
+    // Moves the control's window; a place beyond the 32-bit twips of its rectangle, which a form
+    // file could not open again, is refused with error 380 and the control stays where it was.
+    void move(const Rect& place);
 
     // Tells the control that an ambient property changed (UserMode, Font).
     void ambient_changed(com::DISPID id);

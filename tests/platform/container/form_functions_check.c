@@ -80,9 +80,35 @@ static void refused_calls(TaviformForm* form)
     CHECK(described("/nonexistent/form.form"));
 }
 
+/* Input before any form reaches nothing, whatever the key. */
+static void input_before_any_form(void)
+{
+    const SHORT keys[] = {9, 13, 27, 37, 65, 115};
+    CHECK(taviform_type(u"a") == E_ACCESSDENIED && described("cannot reach"));
+    for (size_t i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
+        const HRESULT pressed = taviform_press_key(keys[i], 0);
+        if (pressed != E_ACCESSDENIED)
+            fprintf(stderr, "the key %d before any form gave 0x%08x\n", keys[i], (unsigned)pressed);
+        CHECK(pressed == E_ACCESSDENIED && described("cannot reach"));
+    }
+}
+
+/* Sizes the font's Size cannot hold are refused as its setter refuses them, with error 380. */
+static void refused_font_sizes(TaviformForm* form)
+{
+    const double sizes[] = {0, -1, 1e300, 1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0, 1e-9};
+    for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
+        const HRESULT set = taviform_form_set_font(form, u"Arial", sizes[i], 0, 0);
+        if (set != TAVIFORM_HRESULT_FROM_ERROR(380))
+            fprintf(stderr, "the font size %g gave 0x%08x\n", sizes[i], (unsigned)set);
+        CHECK(set == TAVIFORM_HRESULT_FROM_ERROR(380) && described("Invalid property value"));
+    }
+}
+
 int main(void)
 {
     register_sample();
+    input_before_any_form();
 
     TaviformForm* form = NULL;
     CHECK(taviform_form_new(u"Form1", &form) == S_OK && form != NULL);
@@ -99,6 +125,8 @@ int main(void)
     CHECK(is_text(get(control, BoundTo), "Amount"));
     CHECK(is_text(get(control, FontName), "MS Sans Serif"));
     CHECK(taviform_form_set_font(form, u"Arial", 10, 0, 0) == S_OK);
+    CHECK(is_text(get(control, FontName), "Arial"));
+    refused_font_sizes(form);
     CHECK(is_text(get(control, FontName), "Arial"));
 
     /* The user: focus on the control's text box, then typing. */

@@ -27,7 +27,8 @@ HRESULT taviform_form_save(TaviformForm* form, LPCOLESTR path);
 /* Closes the form's controls and the form; null does nothing. */
 void taviform_form_close(TaviformForm* form);
 
-/* The ambient properties of the form's controls; each control hears of a change. */
+/* The ambient properties of the form's controls; each control hears of a change. A font size not
+ * above 0 or beyond a Currency fails with error 380 (0x800A017C), as the font's Size does. */
 HRESULT taviform_form_set_user_mode(TaviformForm* form, BOOL run);
 HRESULT taviform_form_set_font(TaviformForm* form, LPCOLESTR name, double size, BOOL bold, BOOL italic);
 
