@@ -61,15 +61,17 @@ std::optional<TimeMatch> separated_time_at(const Tokens& t, size_t i, DotRoles d
         return std::nullopt;
     std::array<int, 3> parts{t[i].value, 0, 0};
     size_t count = 1;
-    bool has_short_dot_part = false;
+    bool has_unfit_dot_part = false;
     TimeMatch m{i, i + 1, {}};
     for (; count < 3 && is_kind(t, m.end + 1, Kind::Number); m.end += 2) {
         const bool is_dot = is_kind(t, m.end, Kind::Dot) && dots.is_time_separator;
         if (!is_kind(t, m.end, Kind::TimeSep) && !is_dot)
             break;
         m.uses_dot = m.uses_dot || is_dot;
-        // Minutes and seconds after a point are written with two digits: "0.0" is no time.
-        has_short_dot_part = has_short_dot_part || (is_dot && t[m.end + 1].digits != 2);
+        // A point joins minutes and seconds of one or two digits ("0.1" is 0:01, "2.5" 2:05);
+        // where it also separates dates, of two digits only, so that "1.5" stays 1 May.
+        const int digits = t[m.end + 1].digits;
+        has_unfit_dot_part = has_unfit_dot_part || (is_dot && (digits > 2 || (dots.is_date_separator && digits != 2)));
         parts[count++] = t[m.end + 1].value;
     }
     if (count == 1)
@@ -78,7 +80,7 @@ std::optional<TimeMatch> separated_time_at(const Tokens& t, size_t i, DotRoles d
         ++m.end;  // the unit word after the last part ("05 s")
     m.time = {parts[0], parts[1], parts[2]};
     apply_designator(t, m);
-    m.is_valid = m.time.is_valid() && !has_short_dot_part;
+    m.is_valid = m.time.is_valid() && !has_unfit_dot_part;
     return m;
 }
 

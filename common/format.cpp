@@ -127,6 +127,10 @@ FormatValue read_text(const Text& text, const Locale& locale, TextReading readin
 
 FormatValue read_value(const Variant& value, const Locale& locale, TextReading reading)
 {
+    // A string format takes the value's own text, as an empty format writes it: Empty is "", a
+    // Currency keeps all its digits.
+    if (reading == TextReading::AsText && value.type() != VarType::Null)
+        return plain_text(value, locale);
     switch (value.type()) {
     case VarType::Null: return std::monostate{};
     case VarType::Date: return value.date();

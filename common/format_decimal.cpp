@@ -186,8 +186,6 @@ void Decimal::keep_digits(long count)
 
 void Decimal::round_to(int places) { keep_digits(static_cast<long>(exponent) + places); }
 
-void Decimal::round_significant(int count) { keep_digits(count); }
-
 std::string Decimal::integer_digits() const
 {
     if (exponent <= 0)

@@ -20,8 +20,6 @@ struct Decimal {
     void scale(int power);
     // Rounds half away from zero to `places` digits after the point.
     void round_to(int places);
-    // Rounds half away from zero to `count` significant digits.
-    void round_significant(int count);
     // The digit `index` places after the first significant one, '0' beyond the digits.
     char digit_at(long index) const
     {

@@ -33,10 +33,11 @@ Text general_date(Date date, const Locale& locale);
 // A text through a section of character placeholders.
 Text format_string(TextView value, const FormatSection& section);
 
-// The shortest general text of a number: up to `significant` digits, no grouping, the locale's
-// decimal separator; exponent form ("1E+20", "5.6789E-12") from 10^significant up and where the
-// digits would reach beyond `significant` places after the point.
-Text general_number(Decimal value, const Locale& locale, int significant = 15);
+// The shortest general text of a number: the digits the value has (a double's 15, a single's 7,
+// all of a Currency), no grouping, the locale's decimal separator; exponent form ("1E+20",
+// "5.6789E-12") from 10^significant up and where the digits would reach beyond `significant`
+// places after the point.
+Text general_number(const Decimal& value, const Locale& locale, int significant = 15);
 
 // The locale's currency text of an amount, through its positive or negative currency pattern.
 Text currency_text(const Decimal& value, const Locale& locale);

@@ -70,9 +70,8 @@ bool is_amount_char(char16_t c) { return c == u'#' || c == u'0' || c == u',' || 
 
 }  // namespace
 
-Text general_number(Decimal value, const Locale& locale, int significant)
+Text general_number(const Decimal& value, const Locale& locale, int significant)
 {
-    value.round_significant(significant);
     if (value.is_zero())
         return u"0";
     // Fixed notation while every significant digit fits the type's precision: below 10^significant

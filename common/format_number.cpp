@@ -210,6 +210,12 @@ private:
             m_out.push_back(t.exponent_letter);
             if (m_digits.is_exponent_negative() || t.is_exponent_plus)
                 m_out.push_back(m_digits.is_exponent_negative() ? u'-' : u'+');
+            // Without placeholders of its own the exponent is written whole after its sign, as an
+            // integer part without placeholders is: "0.0E+1" shows 1234.5 as "1.2E+31".
+            if (m_layout.exponent_count == 0 && !m_is_exponent_written) {
+                m_digits.append_exponent(m_out);
+                m_is_exponent_written = true;
+            }
             return;
         case TokenKind::Percent: return m_out.push_back(u'%');
         case TokenKind::Literal: m_out += t.text; return;
@@ -234,13 +240,15 @@ private:
     bool m_is_exponent_written = false;
 };
 
-// Moves the point so that the mantissa has as many integer digits as there are placeholders;
-// returns the power of ten that was taken out.
+// Moves the point so that the mantissa has as many integer digits as there are placeholders
+// (none for ".00E+00", which shows 1234.5 as ".12E+04"; one when the mantissa has no placeholder
+// at all); returns the power of ten that was taken out.
 int normalise_mantissa(Decimal& value, const NumberLayout& layout)
 {
     if (value.is_zero())
         return 0;
-    const int integer_digits = static_cast<int>(std::max<size_t>(layout.integer_count, 1));
+    const bool has_mantissa = layout.integer_count + layout.fraction_count > 0;
+    const int integer_digits = static_cast<int>(has_mantissa ? layout.integer_count : 1);
     int power = value.exponent - integer_digits;
     value.exponent = integer_digits;
     value.round_to(static_cast<int>(layout.fraction_count));

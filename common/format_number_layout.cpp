@@ -38,6 +38,7 @@ NumberLayout read_number_layout(const std::vector<FormatToken>& tokens)
                 ++layout.fraction_count;
                 layout.fraction_min = is_zero ? layout.fraction_count : layout.fraction_min;
             } else {
+                ++layout.exponent_count;
                 layout.exponent_min += is_zero ? 1 : 0;
             }
             if (phase != Phase::Exponent)

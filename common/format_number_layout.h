@@ -14,6 +14,7 @@ struct NumberLayout {
     size_t integer_min = 0;     // digits shown at least: the integer placeholders from the first 0 on
     size_t fraction_count = 0;  // the fraction placeholders
     size_t fraction_min = 0;    // fraction digits kept at least: the placeholders up to the last 0
+    size_t exponent_count = 0;  // the exponent's placeholders
     size_t exponent_min = 0;    // the exponent's digits shown at least: its 0 placeholders
     size_t literal_length = 0;  // the characters of the section's literals
     bool has_grouping = false;

@@ -103,12 +103,24 @@ private:
         push(std::move(token));
         m_pos += length;
     }
+    void push_digit(TokenKind kind)
+    {
+        if (m_lead == Lead::None)
+            m_lead = Lead::Digit;
+        push_kind(kind);
+    }
+    void push_date(FormatToken token, size_t length)
+    {
+        if (m_lead == Lead::None)
+            m_lead = Lead::Date;
+        push(std::move(token));
+        m_pos += length;
+    }
     void push_part(DatePart part, size_t length)
     {
         FormatToken token = token_of(TokenKind::DatePart);
         token.part = part;
-        push(std::move(token));
-        m_pos += length;
+        push_date(std::move(token), length);
     }
 
     size_t run_length(char16_t letter, size_t max) const
@@ -123,11 +135,16 @@ private:
     {
         const char16_t c = m_format[m_pos];
         switch (c) {
-        case u';': m_sections.emplace_back(); m_sections.back().is_empty = true; ++m_pos; return;
+        case u';':
+            m_sections.emplace_back();
+            m_sections.back().is_empty = true;
+            m_lead = Lead::None;
+            ++m_pos;
+            return;
         case u'"': return quoted();
         case u'\\': return m_pos + 1 < m_format.size() ? push_literal(m_format.substr(m_pos + 1, 1), 2) : push_literal(u"", 1);
-        case u'0': return push_kind(TokenKind::Zero);
-        case u'#': return push_kind(TokenKind::Hash);
+        case u'0': return push_digit(TokenKind::Zero);
+        case u'#': return push_digit(TokenKind::Hash);
         case u'.': return push_kind(TokenKind::Point);
         case u',': return push_kind(TokenKind::Comma);
         case u'%': return push_kind(TokenKind::Percent);
@@ -140,8 +157,13 @@ private:
         case u'!': return push_kind(TokenKind::LeftToRight);
         default: break;
         }
-        if (!exponent() && !am_pm() && !letter_run())
-            push_literal(m_format.substr(m_pos, 1), 1);
+        if (exponent())
+            return;
+        // Once a digit placeholder has made the section a number one, the letters of date tokens
+        // stand for themselves ("0 days", "##dmy").
+        if (m_lead != Lead::Digit && (am_pm() || letter_run()))
+            return;
+        push_literal(m_format.substr(m_pos, 1), 1);
     }
 
     void quoted()
@@ -183,8 +205,7 @@ private:
             if (matches_at(m_format, m_pos, form.text)) {
                 FormatToken token = token_of(TokenKind::AmPm);
                 token.am_pm = (m_format[m_pos] == u'A') ? form.upper : form.lower;
-                push(token);
-                m_pos += form.text.size();
+                push_date(std::move(token), form.text.size());
                 return true;
             }
         }
@@ -214,8 +235,12 @@ private:
         return true;
     }
 
+    // The first digit placeholder or date token of the section, which decides its kind.
+    enum class Lead { None, Digit, Date };
+
     TextView m_format;
     size_t m_pos = 0;
+    Lead m_lead = Lead::None;
     std::vector<FormatSection> m_sections;
 };
 

@@ -37,6 +37,9 @@ struct Service {
     size_t min_args;
     size_t max_args;
     std::function<Variant(const Args&)> call;
+    // The comparison takes dates outside the valid range, which it orders by serial as it does
+    // any two dates; the services that convert or show a date refuse them as malformed.
+    DateSerials dates = DateSerials::Valid;
 };
 
 const Variant& arg(const Args& args, size_t i)
@@ -92,7 +95,7 @@ const std::map<std::string, Service, std::less<>>& services()
         {"CStr", {1, 1, [](const Args& a) { return Variant(CStr(a[0])); }}},
         {"CBool", {1, 1, [](const Args& a) { return Variant(CBool(a[0])); }}},
         {"Like", {2, 2, [](const Args& a) { return Variant(Like(CStr(a[0]), CStr(a[1]))); }}},
-        {"VariantCompare", {2, 2, [](const Args& a) { return compare(a[0], a[1]); }}},
+        {"VariantCompare", {2, 2, [](const Args& a) { return compare(a[0], a[1]); }, DateSerials::Any}},
         {"Sqr", {1, 1, [](const Args& a) { return Variant(Sqr(CDbl(a[0]))); }}},
         {"Pow", {2, 2, [](const Args& a) { return Variant(Pow(CDbl(a[0]), CDbl(a[1]))); }}},
         {"Weekday", {1, 1, [](const Args& a) { return Variant(static_cast<int16_t>(Weekday(CDate(a[0])))); }}},
@@ -136,7 +139,8 @@ Request read_request(const json& j)
     if (!args.is_array())
         throw JsonShapeError("\"args\" must be an array");
     for (size_t i = 0; i < args.size(); ++i)
-        request.args.push_back(variant_from_json_lenient(args[i], "args[" + std::to_string(i) + "]"));
+        request.args.push_back(
+            variant_from_json_lenient(args[i], "args[" + std::to_string(i) + "]", request.service->dates));
     if (request.args.size() < request.service->min_args || request.args.size() > request.service->max_args)
         raise_error(error::WrongArgumentCount);
     if (j.contains("locale") && !j["locale"].is_string())

@@ -115,7 +115,7 @@ Currency currency_from_json(const Json& v, Reading reading, const std::string& p
 }
 
 template<typename Json>
-Variant payload_from_json(VarType type, const Json& v, Reading reading, const std::string& place)
+Variant payload_from_json(VarType type, const Json& v, Reading reading, DateSerials dates, const std::string& place)
 {
     switch (type) {
     case VarType::I2: return static_cast<int16_t>(integer_from_json(v, INT16_MIN, INT16_MAX, place));
@@ -130,8 +130,10 @@ Variant payload_from_json(VarType type, const Json& v, Reading reading, const st
     }
     case VarType::R8: return double_from_json(v, place);
     case VarType::Date: {
-        if (!v.is_number() || !is_valid_date_serial(v.template get<double>()))
-            shape_error(place, "a date serial from 1 January 100 to 31 December 9999 is expected");
+        const bool is_any = dates == DateSerials::Any;
+        if (!v.is_number() || (!is_any && !is_valid_date_serial(v.template get<double>())))
+            shape_error(place, is_any ? "a date serial is expected"
+                                      : "a date serial from 1 January 100 to 31 December 9999 is expected");
         return Date{v.template get<double>()};
     }
     case VarType::Currency: return currency_from_json(v, reading, place);
@@ -148,7 +150,7 @@ Variant payload_from_json(VarType type, const Json& v, Reading reading, const st
 }
 
 template<typename Json>
-Variant tagged_from_json(const Json& j, Reading reading, const std::string& place)
+Variant tagged_from_json(const Json& j, Reading reading, DateSerials dates, const std::string& place)
 {
     if (!j.is_object())
         shape_error(place, "a tagged value {\"vt\": ..., \"v\": ...} is expected");
@@ -170,7 +172,7 @@ Variant tagged_from_json(const Json& j, Reading reading, const std::string& plac
     }
     if (v == j.end())
         shape_error(place, "the value \"v\" is missing");
-    return payload_from_json(*type, *v, reading, place + ".v");
+    return payload_from_json(*type, *v, reading, dates, place + ".v");
 }
 
 // The member "v" of a value's tagged form, handed to `put` as what it holds: an int64_t, a double,
@@ -258,11 +260,11 @@ void write_variant_json(JsonWriter& json, const Variant& value)
 template<JsonValue Json>
 Variant variant_from_json(const Json& j, const std::string& place)
 {
-    return tagged_from_json(j, Reading::Strict, place);
+    return tagged_from_json(j, Reading::Strict, DateSerials::Valid, place);
 }
 
 template<JsonValue Json>
-Variant variant_from_json_lenient(const Json& j, const std::string& place)
+Variant variant_from_json_lenient(const Json& j, const std::string& place, DateSerials dates)
 {
     if (j.is_string())
         return to_text(j.template get<std::string>());
@@ -276,15 +278,15 @@ Variant variant_from_json_lenient(const Json& j, const std::string& place)
     }
     if (j.is_number())
         return j.template get<double>();
-    return tagged_from_json(j, Reading::Lenient, place);
+    return tagged_from_json(j, Reading::Lenient, dates, place);
 }
 
 template nlohmann::json variant_to_json<nlohmann::json>(const Variant&);
 template nlohmann::ordered_json variant_to_json<nlohmann::ordered_json>(const Variant&);
 template Variant variant_from_json(const nlohmann::json&, const std::string&);
 template Variant variant_from_json(const nlohmann::ordered_json&, const std::string&);
-template Variant variant_from_json_lenient(const nlohmann::json&, const std::string&);
-template Variant variant_from_json_lenient(const nlohmann::ordered_json&, const std::string&);
+template Variant variant_from_json_lenient(const nlohmann::json&, const std::string&, DateSerials);
+template Variant variant_from_json_lenient(const nlohmann::ordered_json&, const std::string&, DateSerials);
 template std::optional<int64_t> whole_number_within(const nlohmann::json&, int64_t, int64_t);
 template std::optional<int64_t> whole_number_within(const nlohmann::ordered_json&, int64_t, int64_t);
 

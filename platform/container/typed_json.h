@@ -45,10 +45,14 @@ void write_variant_json(JsonWriter& json, const Variant& value);
 template<JsonValue Json>
 Variant variant_from_json(const Json& json, const std::string& place);
 
+// Which DATE serials a reader takes: those from 1 January 100 to 31 December 9999, or any number
+// (an Automation date is a double, and a comparison orders those outside the range too).
+enum class DateSerials { Valid, Any };
+
 // Also the plain shorthand: string -> BSTR, true/false -> BOOL, whole number -> I4 (R8 beyond its
 // range), other number -> R8, null -> NULL; and a CY amount given as a number.
 template<JsonValue Json>
-Variant variant_from_json_lenient(const Json& json, const std::string& place);
+Variant variant_from_json_lenient(const Json& json, const std::string& place, DateSerials dates = DateSerials::Valid);
 
 // A JSON whole number from `min` to `max`; nullopt for anything else, also for an unsigned number
 // beyond 63 bits, which a signed read would turn negative.

@@ -29,6 +29,8 @@ TEST(FormatNamed, NumberFormatsPerLocale)
 {
     const NamedCase cases[] = {
         {"en-US", 1234.5, u"General Number", "1234.5"},   {"en-US", u"1234.5", u"Currency", "$1,234.50"},
+        {"en-US", Currency::from_units(INT64_MIN), u"General Number", "-922337203685477.5808"},
+        {"en-US", Currency::from_units(INT64_MAX), u"General Number", "922337203685477.5807"},
         {"en-US", -1234.5, u"Currency", "($1,234.50)"},   {"en-US", 0.125, u"Currency", "$0.13"},
         {"en-US", 1234.5, u"Fixed", "1234.50"},           {"en-US", -0.004, u"Fixed", "-0.00"},
         {"en-US", 1234.5, u"Standard", "1,234.50"},       {"en-US", 0.1234, u"Percent", "12.34%"},

@@ -48,6 +48,14 @@ TEST(FormatString, NumbersAndDatesThroughAStringFormatUseTheirPlainText)
     const Locale en = locale_named("en-US");
     EXPECT_EQ(to_utf8(FormatText(1234.5, u"@@@@@@@@", en)), "  1234.5");
     EXPECT_EQ(to_utf8(FormatText(Date{35958.0}, u">@", en)), "6/12/1998");
+    // The plain text is the empty format's: Empty is no character, a Boolean its word, a
+    // Currency every digit, a single its seven.
+    EXPECT_EQ(to_utf8(FormatText(Variant(), u"@\\x", en)), " x");
+    EXPECT_EQ(to_utf8(FormatText(Variant(), u"@;\"none\"", en)), "none");
+    EXPECT_EQ(to_utf8(FormatText(true, u"@\\x", en)), "Truex");
+    EXPECT_EQ(to_utf8(FormatText(5, u"@\\x", en)), "5x");
+    EXPECT_EQ(to_utf8(FormatText(Currency::from_units(INT64_MIN), u"@", en)), "-922337203685477.5808");
+    EXPECT_EQ(to_utf8(FormatText(1e8f, u"@", en)), "1E+08");
 }
 
 TEST(FormatString, AnEmptyFormatGivesThePlainText)

@@ -88,7 +88,8 @@ TEST(TokenizeFormat, SectionKindsPickTheFormatter)
         SectionKind kind;
     } const cases[] = {
         {u"0.00", SectionKind::Number},    {u"#", SectionKind::Number},
-        {u"dd/mm/yyyy", SectionKind::Date}, {u"0 h", SectionKind::Date},
+        {u"dd/mm/yyyy", SectionKind::Date}, {u"h 0", SectionKind::Date},
+        {u"0 h", SectionKind::Number},      {u"##am/pm", SectionKind::Number},
         {u"AM/PM", SectionKind::Date},      {u"@@@", SectionKind::String},
         {u">", SectionKind::String},        {u"\"text\"", SectionKind::LiteralOnly},
         {u"%", SectionKind::LiteralOnly},   {u"\\0", SectionKind::LiteralOnly},

@@ -182,6 +182,9 @@ TEST(IsNumericText, FollowsTheUserLocale)
         LocaleGuard guard("en-US");
         EXPECT_TRUE(IsNumericText(u"$1,234.50"));
         EXPECT_FALSE(IsNumericText(u"1.234,50 €"));
+        // Also a time under en-US ("0.1" is 0:01 as a date): as a number it keeps its point.
+        EXPECT_TRUE(IsNumericText(u"0.1"));
+        EXPECT_EQ(parse_double(u"2.5", user_locale()), 2.5);
     }
     LocaleGuard guard("de-DE");
     EXPECT_TRUE(IsNumericText(u"1.234,50 €"));

@@ -51,6 +51,13 @@ TEST(ServicesCommand, AnswersEachRequest)
         {R"({"fn":"FormatText","args":["testing","\\x@\\x@"]})", R"({"ok":{"vt":"BSTR","v":"xtxesting"}})"},
         {R"({"fn":"VariantCompare","args":[{"vt":"R4","v":1},{"vt":"R8","v":1.00000001}]})", R"({"ok":{"vt":"I2","v":0}})"},
         {R"({"fn":"DateFromParts","args":[90,1,1]})", R"({"ok":{"vt":"DATE","v":32874.0}})"},
+        {R"({"fn":"VariantCompare","args":[{"vt":"DATE","v":-657435},{"vt":"DATE","v":-657434}]})", R"({"ok":{"vt":"I2","v":-1}})"},
+        {R"({"fn":"VariantCompare","args":[{"vt":"DATE","v":2958466},{"vt":"R8","v":2958465}]})", R"({"ok":{"vt":"I2","v":1}})"},
+        {R"({"fn":"VariantCompare","args":[{"vt":"DATE","v":2958466.5},{"vt":"DATE","v":2958466.5}]})", R"({"ok":{"vt":"I2","v":0}})"},
+        {R"({"fn":"CDate","args":["1.2 3 4"],"today":35958,"locale":"en-US"})", R"({"ok":{"vt":"DATE","v":35858.04305555556}})"},
+        {R"({"fn":"IsNumericText","args":["0.1"],"locale":"en-US"})", R"({"ok":{"vt":"BOOL","v":true}})"},
+        {R"({"fn":"Like","args":["7","[0-5!]"]})", R"({"ok":{"vt":"BOOL","v":false}})"},
+        {R"({"fn":"Like","args":["!","[0-5!]"]})", R"({"ok":{"vt":"BOOL","v":true}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
@@ -76,6 +83,8 @@ TEST(ServicesCommand, MalformedRequestsGetErrorAnswers)
         {R"({"fn":"Sqr","args":[{"vt":"XX"}]})", 5},
         {R"({"fn":"Sqr","args":[4],"today":"monday"})", 5},
         {R"({"fn":"Sqr","args":[4],"locale":7})", 5},
+        {R"({"fn":"Year","args":[{"vt":"DATE","v":2958466}]})", 5},
+        {R"({"fn":"VariantCompare","args":[{"vt":"DATE","v":"x"},1]})", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request.substr(0, 80));

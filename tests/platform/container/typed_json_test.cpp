@@ -113,6 +113,17 @@ TEST(TypedJson, TheLenientReaderTakesPlainShorthands)
     }
 }
 
+TEST(TypedJson, AReaderAskedForAnyDateTakesSerialsOutsideTheRange)
+{
+    const auto read = [](const char* text, DateSerials dates) {
+        return variant_from_json_lenient(ordered_json::parse(text), "v", dates);
+    };
+    EXPECT_EQ(read(R"({"vt":"DATE","v":-657435})", DateSerials::Any), Variant(Date{-657435.0}));
+    EXPECT_EQ(read(R"({"vt":"DATE","v":1e300})", DateSerials::Any), Variant(Date{1e300}));
+    EXPECT_THROW(read(R"({"vt":"DATE","v":-657435})", DateSerials::Valid), JsonShapeError);
+    EXPECT_THROW(read(R"({"vt":"DATE","v":"x"})", DateSerials::Any), JsonShapeError);
+}
+
 TEST(TypedJson, RefusesWhatEncodesNoVariantAndNamesThePlace)
 {
     const std::pair<const char*, const char*> cases[] = {
