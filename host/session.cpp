@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "host/protocol/commands.h"
 #include "host/protocol/line_io.h"
@@ -134,6 +135,9 @@ std::string Session::run_command(const std::string& line)
     } catch (const EmbeddingError& e) {
         return error_answer(host_error::CreationFailed, to_text(e.what()));
     } catch (const JsonShapeError& e) {
+        return error_answer(host_error::BadField, to_text(e.what()));
+    } catch (const std::invalid_argument& e) {
+        // A field's value the action cannot take (a click's point outside its target).
         return error_answer(host_error::BadField, to_text(e.what()));
     } catch (const std::logic_error& e) {
         // The toolkit refuses an action that makes no sense now (no box open to answer).

@@ -3,6 +3,8 @@
 #include "platform/ui/simulate.h"
 
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -131,6 +133,49 @@ void key_stroke(Widget& target, int16_t key_code, int16_t shift, int16_t key_asc
     app().run_until_idle();
 }
 
+// Where a click at (x, y) twips inside a widget lands, with the point in that widget's terms.
+struct Landing {
+    Widget* widget;
+    Twips x;
+    Twips y;
+};
+
+bool is_inside(const Widget& widget, Twips x, Twips y)
+{
+    return x >= 0 && y >= 0 && x < widget.width() && y < widget.height();
+}
+
+// The visible child at a point of its parent's outer area; of overlapping children, the one placed
+// last is drawn over the others. A shape takes no mouse input and lets the click through.
+Widget* child_at(const Widget& parent, Twips x, Twips y)
+{
+    const std::vector<Widget*>& children = parent.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Widget& child = **it;
+        if (child.is_visible() && child.kind() != WidgetKind::Shape &&
+            is_inside(child, x - parent.inner_left() - child.left(), y - parent.inner_top() - child.top()))
+            return &child;
+    }
+    return nullptr;
+}
+
+// A click on a widget that holds others lands on the innermost one at that point, as the mouse's
+// would: a control clicked by its own name reaches the part of it under the point. The target's
+// own edges count as inside, so that a widget of no size still takes a click at (0, 0).
+Landing landing_of(Widget& target, Twips x, Twips y)
+{
+    if (x < 0 || y < 0 || x > target.width() || y > target.height()) {
+        std::ostringstream text;
+        text << "the point (" << x << ", " << y << ") is outside " << target.path() << " (" << target.width()
+             << " x " << target.height() << " twips)";
+        throw std::invalid_argument(text.str());
+    }
+    Landing at{&target, x, y};
+    while (Widget* child = child_at(*at.widget, at.x, at.y))
+        at = {child, at.x - at.widget->inner_left() - child->left(), at.y - at.widget->inner_top() - child->top()};
+    return at;
+}
+
 }  // namespace
 
 bool can_reach(const Widget& widget)
@@ -207,8 +252,10 @@ bool press_key(int16_t key_code, int16_t shift)
     return true;
 }
 
-bool click(Widget& widget, Twips x, Twips y)
+bool click(Widget& target, Twips x, Twips y)
 {
+    const Landing at = landing_of(target, x, y);
+    Widget& widget = *at.widget;
     if (!can_reach(widget))
         return false;
     Form* form = widget.form();
@@ -219,18 +266,20 @@ bool click(Widget& widget, Twips x, Twips y)
         app().activate(*form);
     if (!can_reach(widget))
         return true;
-    widget.deliver_mouse_down(mouse_button::Left, 0, x, y);
+    widget.deliver_mouse_down(mouse_button::Left, 0, at.x, at.y);
     if (can_reach(widget))
-        widget.deliver_mouse_up(mouse_button::Left, 0, x, y);
+        widget.deliver_mouse_up(mouse_button::Left, 0, at.x, at.y);
     if (can_reach(widget))
         widget.deliver_click();
     app().run_until_idle();
     return true;
 }
 
-bool dbl_click(Widget& widget, Twips x, Twips y)
+bool dbl_click(Widget& target, Twips x, Twips y)
 {
-    if (!click(widget, x, y))
+    const Landing at = landing_of(target, x, y);
+    Widget& widget = *at.widget;
+    if (!click(widget, at.x, at.y))
         return false;
     if (can_reach(widget))
         widget.deliver_dbl_click();

@@ -34,11 +34,13 @@ bool paste(TextView text);
 // unless a button has the focus, and Escape its cancel button. A form with key preview hears each
 // key before the focused widget.
 bool press_key(int16_t key_code, int16_t shift = 0);
-// Mouse down, mouse up and click at (x, y) twips inside the widget; a widget that can take the
-// focus takes it first (or hands it to the control around it that takes the focus as one part).
-bool click(Widget& widget, Twips x = 0, Twips y = 0);
-// A click, then the double-click event.
-bool dbl_click(Widget& widget, Twips x = 0, Twips y = 0);
+// Mouse down, mouse up and click at (x, y) twips inside the target, on the widget at that point: the
+// innermost visible widget there among the target's own (a control's part under the point), else
+// the target itself. A widget that can take the focus takes it first (or hands it to the control
+// around it that takes the focus as one part). A point outside the target is invalid_argument.
+bool click(Widget& target, Twips x = 0, Twips y = 0);
+// A click, then the double-click event, on the widget at that point.
+bool dbl_click(Widget& target, Twips x = 0, Twips y = 0);
 // Mouse move over the widget to (x, y) twips inside it; the cursor follows on the screen.
 bool mouse_move(Widget& widget, Twips x, Twips y, int16_t button = 0);
 // A click on an item of a list box (focus, selection, Click).

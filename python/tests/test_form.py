@@ -43,6 +43,9 @@ class Input(unittest.TestCase):
         self.form.press("Tab")  # back to the first box in tab order
         self.form.type("7")
         self.assertEqual(self.amount.Text, "7")
+        self.form.click("Other", 300, 100)  # the control by its own name: its box under the point
+        self.form.type("c")  # over the text the entry selected
+        self.assertEqual((other.Text, self.amount.Text), ("c", "7"))
 
 
 class FormFiles(unittest.TestCase):
@@ -90,6 +93,8 @@ class Failures(unittest.TestCase):
             ("a negative size", lambda: self.form.add("Taviform.TaviText", "B", width=-1), E_INVALIDARG,
              "a control's width and height must not be negative"),
             ("an unknown target", lambda: self.form.focus("Nobody"), 438, 'unknown target "Nobody"'),
+            ("a click outside its target", lambda: self.form.click("Amount", 2500, 0), E_INVALIDARG,
+             "the point (2500, 0) is outside Order.Amount (1215 x 375 twips)"),
             ("a missing form file", lambda: taviform.Form.open("/nonexistent/order.form"), E_FAIL,
              "/nonexistent/order.form: cannot read the file (No such file or directory)"),
         ]

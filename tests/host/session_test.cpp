@@ -52,6 +52,8 @@ TEST_F(HostProtocol, EveryBadCommandGetsOneClearErrorAndTheHostGoesOn)
         {R"({"cmd":"create","progid":"Sample.Control","name":"X1","left":2147483000,"width":1000})", 380,
          "range of twips"},
         {R"({"cmd":"select","target":"Sample1.Text1","index":0})", host_error::BadField, "no list"},
+        {R"({"cmd":"click","target":"Sample1","x":300,"y":-1})", host_error::BadField, "outside Form1.Sample1"},
+        {R"({"cmd":"dblclick","target":"Sample1","x":90000,"y":0})", host_error::BadField, "(90000, 0) is outside"},
         {R"({"cmd":"open","path":"/nonexistent/form.json"})", host_error::FileFailed, "form.json"},
         {R"({"cmd":"cursor","x":1e12,"y":0})", host_error::BadField, "\"x\" is out of range"},
         {R"({"cmd":"cursor","x":1.5,"y":0})", host_error::BadField, "whole number"},
@@ -254,6 +256,25 @@ TEST_F(HostProtocol, TypingReachesTheFocusedConstituentWithItsEventsInOrder)
         event("Change", "Sample1"),
         ok_null(),
         Json{{"ok", bstr("ab")}},
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+// A click on a control by its own name lands on its part at the point, as the mouse's would: the
+// text box there takes the focus from the other control's, and the typing.
+TEST_F(HostProtocol, AClickOnAControlByItsNameReachesItsPartAtThePoint)
+{
+    start_with_sample();
+    run({R"({"cmd":"create","progid":"Sample.Control","name":"Sample2","left":120,"top":1200})",
+         R"({"cmd":"focus","target":"Sample2.Text1"})"});
+    const auto lines = run({R"({"cmd":"click","target":"Sample1","x":300,"y":150})", R"({"cmd":"type","text":"x"})",
+                            R"({"cmd":"get","target":"Sample1","member":"Text"})"});
+    const std::vector<Json> expected{
+        ok_null(),
+        event("KeyPress", "Sample1", Json::array({{{"vt", "I2"}, {"v", 120}}})),
+        event("Change", "Sample1"),
+        ok_null(),
+        Json{{"ok", bstr("x")}},
     };
     EXPECT_EQ(lines, expected);
 }

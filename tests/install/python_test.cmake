@@ -11,8 +11,18 @@ install_and_register(${prefix})
 file(COPY ${SOURCE_DIR}/python/ DESTINATION ${WORK_DIR}/python-package)
 run_step("create the virtual environment" ${PYTHON} -m venv --system-site-packages ${WORK_DIR}/venv)
 set(python ${WORK_DIR}/venv/bin/python)
-run_step("pip install ./python" ${python} -m pip install --no-build-isolation --no-index
-         --disable-pip-version-check ${WORK_DIR}/python-package)
+run_step("pip install ./python" ${python} -m pip install --no-build-isolation --check-build-dependencies
+         --no-index --disable-pip-version-check ${WORK_DIR}/python-package)
+
+# A Python that is not Debian's has setuptools but no wheel, and a build in it must say so, not
+# fail inside setuptools ("invalid command 'bdist_wheel'"): the build requirements are declared.
+run_step("create a virtual environment without Debian's packages" ${PYTHON} -m venv ${WORK_DIR}/bare-venv)
+execute_process(COMMAND ${WORK_DIR}/bare-venv/bin/python -m pip install --no-build-isolation
+                        --check-build-dependencies --no-index --disable-pip-version-check ${WORK_DIR}/python-package
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(status EQUAL 0 OR NOT output MATCHES "missing: 'wheel'")
+  message(FATAL_ERROR "a build without wheel does not name the missing requirement (${status}):\n${output}")
+endif()
 
 set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
 unset(ENV{TAVIFORM_LIBRARY})

@@ -319,6 +319,20 @@ TEST_F(FocusTaviTextTest, ForwardedArgumentsAreByReference)
     box.unadvise(&second);
 }
 
+// The control clicked by its own name, as a host names it: the click lands on the box under the
+// point, which takes the focus and hears the click there.
+TEST_F(FocusTaviTextTest, AClickOnTheControlReachesItsBoxAtThePoint)
+{
+    box.move(120, 120, 2400, 315);
+    ArgumentSink sink;
+    box.advise(&sink);
+    ASSERT_TRUE(simulate::click(box, 300, 100));
+    EXPECT_TRUE(box.inner_box().has_focus());
+    EXPECT_EQ(sink.log, (Log{"MouseDown 1 0 300 100", "MouseUp 1 0 300 100"}));
+    EXPECT_EQ(recorder.count("Click"), 1u);
+    box.unadvise(&sink);
+}
+
 // Keys typed into the inner box meet only the key filter, not the host.
 TEST_F(FocusTaviTextTest, KeysTypedIntoTheBoxAreNotForwarded)
 {

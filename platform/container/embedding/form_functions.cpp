@@ -1,6 +1,7 @@
 // The C functions of host forms (taviform/form.h): forms of embedded controls for programs and
 // scripts, with form files and simulated input; a failure also sets this thread's error object.
 #include <filesystem>
+#include <stdexcept>
 
 #include "common/currency.h"
 #include "platform/com/activation.h"
@@ -41,6 +42,8 @@ HRESULT answered(Body&& body) noexcept
         return failed(e.result(), to_text(e.what()));
     } catch (const FormFileError& e) {
         return failed(E_FAIL, to_text(e.what()));
+    } catch (const std::invalid_argument& e) {
+        return failed(E_INVALIDARG, to_text(e.what()));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (const std::exception& e) {

@@ -105,6 +105,27 @@ static void refused_font_sizes(TaviformForm* form)
     }
 }
 
+/* A click on a control by its own name reaches its part at the point: First's text box takes the
+ * focus from Second's, and the typing. A point outside the control is refused. */
+static void click_on_control(void)
+{
+    TaviformForm* form = NULL;
+    IDispatch* first = NULL;
+    CHECK(taviform_form_new(u"Form2", &form) == S_OK);
+    CHECK(taviform_form_add_control(form, u"Sample.Control", u"First", 0, 0, 2000, 600, NULL, &first) == S_OK);
+    CHECK(taviform_form_add_control(form, u"Sample.Control", u"Second", 0, 900, 2000, 600, NULL, NULL) == S_OK);
+    CHECK(taviform_form_set_user_mode(form, 1) == S_OK);
+    CHECK(taviform_form_focus(form, u"Second.Text1") == S_OK);
+    CHECK(taviform_form_click(form, u"First", 300, 150) == S_OK);
+    CHECK(taviform_type(u"x") == S_OK);
+    if (first != NULL) {
+        CHECK(is_text(get(first, Text), "x"));
+        first->lpVtbl->Release(first);
+    }
+    CHECK(taviform_form_click(form, u"First", 2500, 150) == E_INVALIDARG && described("is outside Form2.First"));
+    taviform_form_close(form);
+}
+
 int main(void)
 {
     register_sample();
@@ -135,6 +156,7 @@ int main(void)
     CHECK(is_text(get(control, Text), "ab"));
 
     refused_calls(form);
+    click_on_control();
 
     /* A form file: saved, then opened as a new form with the control as it was. */
     char path[] = "/tmp/taviform-form-XXXXXX";

@@ -49,7 +49,9 @@ HRESULT taviform_form_control(TaviformForm* form, UINT index, BSTR* name, IDispa
  * Input that cannot reach its widget (hidden, disabled, under a modal window) fails with
  * E_ACCESSDENIED; an unknown target with DISP_E_MEMBERNOTFOUND. */
 HRESULT taviform_form_focus(TaviformForm* form, LPCOLESTR target);
-/* A click at (x, y) twips inside the target. */
+/* A click at (x, y) twips inside the target, on the innermost visible widget at that point: a
+ * control named by itself ("Text1") is clicked on its part there. E_INVALIDARG for a point outside
+ * the target. */
 HRESULT taviform_form_click(TaviformForm* form, LPCOLESTR target, double x, double y);
 /* Types the text into the focused widget, key by key. */
 HRESULT taviform_type(LPCOLESTR text);
