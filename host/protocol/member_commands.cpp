@@ -37,13 +37,13 @@ std::vector<Variant> arguments_of(const Request& request)
 std::optional<Twips> place_property(const Widget& window, std::string_view member)
 {
     const Text name = to_text(member);
-    if (TextEquals(name, u"Left"))
+    if (name_equals(name, u"Left"))
         return window.left();
-    if (TextEquals(name, u"Top"))
+    if (name_equals(name, u"Top"))
         return window.top();
-    if (TextEquals(name, u"Width"))
+    if (name_equals(name, u"Width"))
         return window.width();
-    if (TextEquals(name, u"Height"))
+    if (name_equals(name, u"Height"))
         return window.height();
     return std::nullopt;
 }
@@ -55,7 +55,7 @@ nlohmann::ordered_json widget_field(const Widget& widget, const std::string& tar
     nlohmann::json description;
     widget.describe(description);
     for (const auto& [key, field] : description.items()) {
-        if (!TextEquals(to_text(key), to_text(member)))
+        if (!name_equals(to_text(key), to_text(member)))
             continue;
         auto value = nlohmann::ordered_json::parse(field.dump());
         if (field.is_object() || field.is_array())
@@ -93,16 +93,16 @@ bool put_place(Widget& window, std::string_view member, const Variant& value)
         return false;
     const Text name = to_text(member);
     const double number = CDbl(value);
-    window.move(TextEquals(name, u"Left") ? number : window.left(), TextEquals(name, u"Top") ? number : window.top(),
-                TextEquals(name, u"Width") ? number : window.width(),
-                TextEquals(name, u"Height") ? number : window.height());
+    window.move(name_equals(name, u"Left") ? number : window.left(), name_equals(name, u"Top") ? number : window.top(),
+                name_equals(name, u"Width") ? number : window.width(),
+                name_equals(name, u"Height") ? number : window.height());
     return true;
 }
 
 // A caption label has its caption and its place.
 std::string put_label(Label& label, const std::string& target, const std::string& member, const Variant& value)
 {
-    if (TextEquals(to_text(member), u"Caption"))
+    if (name_equals(to_text(member), u"Caption"))
         label.set_caption(CStr(value));
     else if (!put_place(label, member, value))
         raise_unknown_member(target, member);
@@ -124,7 +124,7 @@ std::string put_with(Session& session, const Request& request, com::WORD flags)
         return ok();
     }
     const Text name = to_text(member);
-    if (flags == DISPATCH_PROPERTYPUT && TextEquals(name, u"DataField")) {
+    if (flags == DISPATCH_PROPERTYPUT && name_equals(name, u"DataField")) {
         control.extender().set(name, Variant(CStr(value)));
         return ok();
     }
