@@ -16,11 +16,6 @@ uint32_t icu_options(CaseRule rule)
     return rule == CaseRule::Turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
 }
 
-bool is_ascii(TextView text)
-{
-    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
-}
-
 icu::UnicodeString alias(TextView text)
 {
     // A read-only alias: ICU copies on write, so the view is never modified.
@@ -80,16 +75,9 @@ Text fold(TextView text, CaseRule rule)
     return out;
 }
 
-bool fold_equals(TextView a, TextView b, CaseRule rule)
+bool fold_equals_from(TextView a, TextView b, size_t from, CaseRule rule)
 {
-    if (a == b)
-        return true;
-    // Keys, member names and most entries are ASCII, compared by the thousand as a form opens.
-    if (is_ascii(a) && is_ascii(b)) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [rule](char16_t x, char16_t y) { return fold_ascii(x, rule) == fold_ascii(y, rule); });
-    }
-    return alias(a).caseCompare(alias(b), icu_options(rule)) == 0;
+    return alias(a.substr(from)).caseCompare(alias(b.substr(from)), icu_options(rule)) == 0;
 }
 
 int fold_order(TextView a, TextView b, CaseRule rule)

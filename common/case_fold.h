@@ -31,8 +31,25 @@ char32_t simple_fold(char32_t c, CaseRule rule);
 void append_fold(Text& out, TextView text, CaseRule rule);
 Text fold(TextView text, CaseRule rule);
 
-// True when the two foldings are equal; texts of ASCII alone are compared letter for letter.
-bool fold_equals(TextView a, TextView b, CaseRule rule);
+// Whether the foldings of a and b from `from` on are equal, the units before it being ASCII.
+bool fold_equals_from(TextView a, TextView b, size_t from, CaseRule rule);
+
+// True when the two foldings are equal. An ASCII unit folds to one unit, so up to the first unit
+// beyond ASCII the foldings run side by side and the first letter that differs decides without
+// ICU: keys, member names, names of months and most entries are ASCII, compared by the thousand.
+inline bool fold_equals(TextView a, TextView b, CaseRule rule)
+{
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    size_t i = 0;
+    for (; i < common && a[i] < 0x80 && b[i] < 0x80; ++i) {
+        if (fold_ascii(a[i], rule) != fold_ascii(b[i], rule))
+            return false;
+    }
+    if (i == common)
+        return a.size() == b.size();
+    return fold_equals_from(a, b, i, rule);
+}
+
 // Orders two texts by their foldings' code units: negative, zero or positive.
 int fold_order(TextView a, TextView b, CaseRule rule);
 

@@ -150,9 +150,43 @@ public:
     }
 
     // False once no position is left.
-    bool read(const Character& ch)
+    bool read(const Character& ch) { return ch.folded.size() == 1 ? read_single(ch) : read_expanding(ch); }
+
+    bool is_at_end() const { return m_states.back() != 0; }
+
+private:
+    // A character that folds to one unit, as most do: every element reads it in one step.
+    bool read_single(const Character& ch)
     {
-        // The elements that read the whole character take effect at its end.
+        std::fill(m_next.begin(), m_next.end(), 0);
+        // Local pointers: the writes into the states could otherwise alias the vectors themselves.
+        const Element* elements = m_elements.data();
+        const char* states = m_states.data();
+        char* next = m_next.data();
+        const size_t count = m_elements.size();
+        const char16_t unit = ch.folded[0];
+        bool is_alive = false;
+        for (size_t i = 0; i < count; ++i) {
+            if (!states[i])
+                continue;
+            const Element& e = elements[i];
+            if (e.kind == ElementKind::AnyRun) {
+                next[i] = 1;
+                is_alive = true;
+            } else if (e.kind == ElementKind::Char ? e.c == unit : e.accepts(ch, m_rule)) {
+                next[i + 1] = 1;
+                is_alive = true;
+            }
+        }
+        close_over_runs(m_elements, m_next);
+        m_states.swap(m_next);
+        return is_alive;
+    }
+
+    // A character whose folding is longer ("ß" folds to "ss"): runs and literals read the folding unit by
+    // unit, the other elements the character as a whole, taking effect at its end.
+    bool read_expanding(const Character& ch)
+    {
         std::fill(m_after_character.begin(), m_after_character.end(), 0);
         for (size_t i = 0; i < m_elements.size(); ++i) {
             if (m_states[i] && m_elements[i].reads_character() && m_elements[i].accepts(ch, m_rule))
@@ -166,9 +200,6 @@ public:
         return std::find(m_states.begin(), m_states.end(), 1) != m_states.end();
     }
 
-    bool is_at_end() const { return m_states.back() != 0; }
-
-private:
     // Steps every position over one unit of the folding; a position that reads whole characters
     // does not survive inside one.
     void read_unit(char16_t unit)
@@ -204,7 +235,10 @@ bool Like(TextView text, TextView pattern)
         ch.units = character_at(text, pos);
         ch.code_point = code_point_of(ch.units);
         ch.folded.clear();
-        detail::append_fold(ch.folded, ch.units, rule);
+        if (ch.code_point < 0x80)
+            ch.folded.push_back(detail::fold_ascii(ch.units[0], rule));
+        else
+            detail::append_fold(ch.folded, ch.units, rule);
         if (!matcher.read(ch))
             return false;
     }
