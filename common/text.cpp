@@ -1,4 +1,4 @@
-// Text: UTF-8 <-> UTF-16 at the edges, comparison without regard to case, collation and case mapping through ICU.
+// Text: UTF-8 <-> UTF-16 at the edges, comparison without regard to case, and case mapping through ICU.
 #include "common/text.h"
 
 #include <map>
