@@ -7,6 +7,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "common/case_fold.h"
 #include "common/format_tokens.h"
 #include "common/scan.h"
 
@@ -16,18 +17,21 @@ namespace {
 
 char16_t first_or(const Text& text, char16_t fallback) { return text.empty() ? fallback : text[0]; }
 
-bool equals_name(TextView word, TextView name)
+// Names are matched by the locale's case folding: under tr-TR "EKİM" is "Ekim" and "KASIM" is
+// "Kasım", while "NISAN" is no "Nisan".
+bool equals_name(TextView word, TextView name, CaseRule rule)
 {
     while (!name.empty() && name.back() == u'.')
         name.remove_suffix(1);
-    return !name.empty() && word.size() == name.size() && matches_at(word, 0, name);
+    return !name.empty() && detail::fold_equals(word, name, rule);
 }
 
 template<size_t N>
-int index_of_name(TextView word, const std::array<Text, N>& full, const std::array<Text, N>& abbreviated)
+int index_of_name(TextView word, const std::array<Text, N>& full, const std::array<Text, N>& abbreviated,
+                  CaseRule rule)
 {
     for (size_t i = 0; i < N; ++i) {
-        if (equals_name(word, full[i]) || equals_name(word, abbreviated[i]))
+        if (equals_name(word, full[i], rule) || equals_name(word, abbreviated[i], rule))
             return static_cast<int>(i);
     }
     return -1;
@@ -40,7 +44,7 @@ bool is_word_char(char16_t c)
 }
 
 // True when the word is part of the literal text of one of the formats.
-bool is_format_word(TextView word, std::initializer_list<const Text*> formats)
+bool is_format_word(TextView word, std::initializer_list<const Text*> formats, CaseRule rule)
 {
     for (const Text* format : formats) {
         const auto sections = tokenized_format(*format);
@@ -50,7 +54,7 @@ bool is_format_word(TextView word, std::initializer_list<const Text*> formats)
                 size_t end = start;
                 while (end < literal.size() && is_word_char(literal[end]))
                     ++end;
-                if (end > start && equals_name(word, literal.substr(start, end - start)))
+                if (end > start && equals_name(word, literal.substr(start, end - start), rule))
                     return true;
                 start = end + 1;
             }
@@ -61,22 +65,24 @@ bool is_format_word(TextView word, std::initializer_list<const Text*> formats)
 
 std::optional<DateToken> classify_word(TextView word, const Locale& locale)
 {
-    if (const int month = index_of_name(word, locale.month_names, locale.month_abbreviations); month >= 0)
+    const CaseRule rule = locale.case_rule;
+    if (const int month = index_of_name(word, locale.month_names, locale.month_abbreviations, rule); month >= 0)
         return DateToken{DateTokenKind::Month, month + 1};
-    if (index_of_name(word, locale.day_names, locale.day_abbreviations) >= 0)
+    if (index_of_name(word, locale.day_names, locale.day_abbreviations, rule) >= 0)
         return DateToken{DateTokenKind::DayName};
-    if (equals_name(word, locale.am_designator) || equals_name(word, u"AM"))
+    if (equals_name(word, locale.am_designator, rule) || equals_name(word, u"AM", rule))
         return DateToken{DateTokenKind::Am};
-    if (equals_name(word, locale.pm_designator) || equals_name(word, u"PM"))
+    if (equals_name(word, locale.pm_designator, rule) || equals_name(word, u"PM", rule))
         return DateToken{DateTokenKind::Pm};
-    if (equals_name(word, u"A"))
+    if (equals_name(word, u"A", rule))
         return DateToken{DateTokenKind::Am};
-    if (equals_name(word, u"P"))
+    if (equals_name(word, u"P", rule))
         return DateToken{DateTokenKind::Pm};
-    if (is_format_word(word, {&locale.long_date_format, &locale.medium_date_format}))
+    if (is_format_word(word, {&locale.long_date_format, &locale.medium_date_format}, rule))
         return DateToken{DateTokenKind::Filler};
     // Times written with unit words ("14 h 30 min 05 s") separate their parts with them.
-    if (is_format_word(word, {&locale.long_time_format}) || equals_name(word, trim_blanks(locale.time_separator)))
+    if (is_format_word(word, {&locale.long_time_format}, rule) ||
+        equals_name(word, trim_blanks(locale.time_separator), rule))
         return DateToken{DateTokenKind::TimeSep, 1};
     return std::nullopt;
 }

@@ -7,12 +7,16 @@ namespace taviform {
 
 // True when the whole text matches the pattern: "*" any run of characters (also none), "?" one
 // character, "#" one digit, "[a-c]" one character of the list, "[!a-c]" one outside it, "[[]" a
-// literal bracket; any other character stands for itself. Letters match without regard to case.
+// literal bracket; any other character stands for itself. Letters match without regard to case,
+// by the rule of TextEquals: a literal stands for its full folding and may end inside the folding
+// of a character of the text, while "?", "#" and a list read one whole character (a surrogate
+// pair is one), a list by its simple folding.
 // Error 93 (invalid pattern string) for an unclosed bracket list or a descending range.
 // The match runs in O(text x pattern) time whatever the pattern.
 //   Like(u"Johannesburg", u"joh*")  -> true
 //   Like(u"a1", u"[A-C]#")          -> true
 //   Like(u"[x", u"[[]?")            -> true
+//   Like(u"Straße", u"stras*")      -> true
 bool Like(TextView text, TextView pattern);
 
 }  // namespace taviform

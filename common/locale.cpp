@@ -316,6 +316,7 @@ Locale build_locale(const std::string& name)
     }
     Locale out;
     out.name = name;
+    out.case_rule = case_rule_of(name);
     read_numbers(out, locale);
     read_currency(out, locale);
     read_short_date(out, locale);

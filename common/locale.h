@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/case_fold.h"
 #include "common/text.h"
 
 namespace taviform {
@@ -13,6 +14,7 @@ enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
 struct Locale {
     std::string name;  // BCP 47, "en-US"
+    CaseRule case_rule = CaseRule::Default;  // which letters are cases of one another
 
     // Numbers.
     Text decimal_separator;   // "."

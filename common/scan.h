@@ -34,8 +34,9 @@ constexpr int hex_value(char16_t c)
 // Case-folds one UTF-16 unit beyond ASCII.
 char16_t fold_non_ascii(char16_t c);
 
-// Case-folds one UTF-16 unit (simple folding; enough for symbols, designators and names). ASCII,
-// the most of what is folded, is folded here without a call.
+// Case-folds one UTF-16 unit (simple folding, the same under every locale; enough for symbols,
+// format letters and designators). ASCII, the most of what is folded, is folded here without a
+// call.
 inline char16_t fold_unit(char16_t c)
 {
     if (c < 0x80)

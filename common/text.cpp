@@ -1,7 +1,6 @@
-// Text: UTF-8 <-> UTF-16 at the edges, case folding, collation and case mapping through ICU.
+// Text: UTF-8 <-> UTF-16 at the edges, comparison without regard to case, and case mapping through ICU.
 #include "common/text.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "common/case_fold.h"
 #include "common/locale.h"
 
 namespace taviform {
@@ -75,12 +75,6 @@ void append_utf8(std::string& out, char32_t cp)
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-}
-
-icu::UnicodeString alias(TextView text)
-{
-    // A read-only alias: ICU copies on write, so the view is never modified.
-    return icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size()));
 }
 
 Text from_unicode_string(const icu::UnicodeString& s)
@@ -188,32 +182,14 @@ std::string to_utf8(TextView text)
     return out;
 }
 
-bool TextEquals(TextView a, TextView b)
-{
-    if (a == b)
-        return true;
-    // ASCII folds letter for letter, A to Z alone, so only a text beyond it needs ICU (keys and
-    // member names, compared by the thousand as a form opens, are ASCII).
-    const auto is_ascii = [](TextView text) {
-        return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
-    };
-    if (is_ascii(a) && is_ascii(b)) {
-        const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [&](char16_t x, char16_t y) { return folded(x) == folded(y); });
-    }
-    return alias(a).caseCompare(alias(b), U_FOLD_CASE_DEFAULT) == 0;
-}
+bool TextEquals(TextView a, TextView b) { return detail::fold_equals(a, b, user_locale().case_rule); }
 
-Text text_fold(TextView text)
-{
-    icu::UnicodeString s(text.data(), static_cast<int32_t>(text.size()));
-    return from_unicode_string(s.foldCase(U_FOLD_CASE_DEFAULT));
-}
+Text text_fold(TextView text) { return detail::fold(text, user_locale().case_rule); }
 
 int TextCompare(TextView a, TextView b)
 {
-    if (TextEquals(a, b))
+    const CaseRule rule = user_locale().case_rule;
+    if (detail::fold_equals(a, b, rule))
         return 0;
     UErrorCode status = U_ZERO_ERROR;
     const auto order = collator_for(user_locale().name)
@@ -223,9 +199,12 @@ int TextCompare(TextView a, TextView b)
         return order == UCOL_LESS ? -1 : 1;
     // Texts the collator cannot tell apart but that differ under case folding (a width or
     // compatibility variant, say) still need a stable order, so that only equal texts compare 0.
-    const int folded = alias(a).caseCompare(alias(b), U_FOLD_CASE_DEFAULT);
-    return folded < 0 ? -1 : 1;
+    return detail::fold_order(a, b, rule) < 0 ? -1 : 1;
 }
+
+bool name_equals(TextView a, TextView b) { return detail::fold_equals(a, b, CaseRule::Default); }
+
+Text name_fold(TextView text) { return detail::fold(text, CaseRule::Default); }
 
 Text text_upper(TextView text)
 {

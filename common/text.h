@@ -29,14 +29,21 @@ Utf8Read read_utf8(std::string_view utf8);
 // Whether every part of the text reads as a well-formed code point.
 bool is_well_formed_utf8(std::string_view utf8);
 
-// True when the texts are equal under full Unicode case folding ("Straße" equals "STRASSE").
+// True when the texts are equal under the user locale's case folding: full folding ("Straße"
+// equals "STRASSE"), and under tr-TR "istanbul" equals "İSTANBUL" while "I" and "i" differ.
 bool TextEquals(TextView a, TextView b);
-// The full Unicode case folding of a text ("Straße" folds to "strasse"), code point by code point;
-// TextEquals holds exactly when two foldings are equal.
+// The user locale's case folding of a text ("Straße" folds to "strasse"); TextEquals holds
+// exactly when two foldings are equal.
 Text text_fold(TextView text);
 
-// Orders two texts by the user locale's collation, ignoring case: negative, zero or positive.
+// Orders two texts by the user locale's collation, ignoring case: negative, zero or positive;
+// zero exactly when TextEquals holds.
 int TextCompare(TextView a, TextView b);
+
+// Key and member names: full case folding that does not depend on the locale, so that a name
+// written "ListIndex" is found as "listindex" under tr-TR as well.
+bool name_equals(TextView a, TextView b);
+Text name_fold(TextView text);
 
 // Case mapping under the user locale (full mappings: "ß" upper-cases to "SS").
 Text text_upper(TextView text);

@@ -1,5 +1,6 @@
 // Fuzzes the pattern match: no crash, only error 93 for a bad pattern, and a pattern without
-// wildcards matches the text itself.
+// wildcards matches the text itself and exactly the texts that TextEquals calls equal to it,
+// under locales of either case rule.
 #include <cstdlib>
 
 #include "common/automation_error.h"
@@ -10,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace taviform;
     fuzz::Input input(data, size);
+    const char* const locales[] = {"en-US", "de-DE", "tr-TR"};
+    set_user_locale(locales[input.byte() % 3]);
     const Text text = input.text();
     const Text pattern = input.text();
     try {
@@ -19,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     if (text.find_first_of(u"*?#[") == Text::npos && !Like(text, text))
+        std::abort();
+    if (pattern.find_first_of(u"*?#[") == Text::npos && Like(text, pattern) != TextEquals(text, pattern))
         std::abort();
     return 0;
 }

@@ -283,7 +283,7 @@ HostForm& Session::adopt_form(std::unique_ptr<HostForm> adopted)
     added.form->show(ShowMode::Modeless);
     const Text name = to_text(added.form->name());
     std::erase_if(m_forms, [&](const auto& form) {
-        if (form.get() == &added || !TextEquals(to_text(form->form->name()), name))
+        if (form.get() == &added || !name_equals(to_text(form->form->name()), name))
             return false;
         // A frame that edits the replaced form's controls goes with them.
         m_page_frame.reset();
@@ -390,7 +390,7 @@ HostedControl& Session::create_control(HostForm& form, const std::string& progid
 void Session::delete_control(HostForm& form, const std::string& name)
 {
     require_no_modal_window("deleting a control");
-    if (std::erase_if(form.labels, [&](const auto& label) { return TextEquals(to_text(label->name()), to_text(name)); }))
+    if (std::erase_if(form.labels, [&](const auto& label) { return name_equals(to_text(label->name()), to_text(name)); }))
         return;
     if (form.find(name) == nullptr)
         raise_host_error(host_error::UnknownTarget, "no control \"" + name + "\" on the current form");

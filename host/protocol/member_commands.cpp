@@ -37,13 +37,13 @@ std::vector<Variant> arguments_of(const Request& request)
 std::optional<Twips> place_property(const Widget& window, std::string_view member)
 {
     const Text name = to_text(member);
-    if (TextEquals(name, u"Left"))
+    if (name_equals(name, u"Left"))
         return window.left();
-    if (TextEquals(name, u"Top"))
+    if (name_equals(name, u"Top"))
         return window.top();
-    if (TextEquals(name, u"Width"))
+    if (name_equals(name, u"Width"))
         return window.width();
-    if (TextEquals(name, u"Height"))
+    if (name_equals(name, u"Height"))
         return window.height();
     return std::nullopt;
 }
@@ -55,7 +55,7 @@ nlohmann::ordered_json widget_field(const Widget& widget, const std::string& tar
     nlohmann::json description;
     widget.describe(description);
     for (const auto& [key, field] : description.items()) {
-        if (!TextEquals(to_text(key), to_text(member)))
+        if (!name_equals(to_text(key), to_text(member)))
             continue;
         auto value = nlohmann::ordered_json::parse(field.dump());
         if (field.is_object() || field.is_array())
@@ -94,9 +94,9 @@ std::optional<Rect> changed_place(const Widget& window, std::string_view member,
         return std::nullopt;
     const Text name = to_text(member);
     Rect place = window.rect();
-    Twips& changed = TextEquals(name, u"Left")  ? place.left
-                     : TextEquals(name, u"Top") ? place.top
-                     : TextEquals(name, u"Width") ? place.width
+    Twips& changed = name_equals(name, u"Left")  ? place.left
+                     : name_equals(name, u"Top") ? place.top
+                     : name_equals(name, u"Width") ? place.width
                                                   : place.height;
     changed = CDbl(value);
     return place;
@@ -105,7 +105,7 @@ std::optional<Rect> changed_place(const Widget& window, std::string_view member,
 // A caption label has its caption and its place.
 std::string put_label(Label& label, const std::string& target, const std::string& member, const Variant& value)
 {
-    if (TextEquals(to_text(member), u"Caption"))
+    if (name_equals(to_text(member), u"Caption"))
         label.set_caption(CStr(value));
     else if (const auto place = changed_place(label, member, value))
         label.move(*place);
@@ -129,7 +129,7 @@ std::string put_with(Session& session, const Request& request, com::WORD flags)
         return ok();
     }
     const Text name = to_text(member);
-    if (flags == DISPATCH_PROPERTYPUT && TextEquals(name, u"DataField")) {
+    if (flags == DISPATCH_PROPERTYPUT && name_equals(name, u"DataField")) {
         control.extender().set(name, Variant(CStr(value)));
         return ok();
     }

@@ -41,7 +41,7 @@ MemberIndex::MemberIndex(const TypeDesc& type)
 {
     for (const MemberDesc& member : type.members) {
         m_by_dispid.try_emplace(member.dispid, &member);
-        m_by_name.try_emplace(text_fold(member.name), &member);
+        m_by_name.try_emplace(name_fold(member.name), &member);
     }
 }
 
@@ -53,7 +53,7 @@ const MemberDesc* MemberIndex::find(DISPID dispid) const
 
 const MemberDesc* MemberIndex::find(TextView name) const
 {
-    const auto found = m_by_name.find(text_fold(name));
+    const auto found = m_by_name.find(name_fold(name));
     return found == m_by_name.end() ? nullptr : found->second;
 }
 
@@ -71,7 +71,7 @@ HRESULT MemberIndex::ids_of_names(LPOLESTR* names, UINT count, DISPID* ids) cons
     for (UINT i = 1; i < count; ++i) {
         ids[i] = DISPID_UNKNOWN;
         for (size_t p = 0; member != nullptr && p < member->params.size(); ++p) {
-            if (TextEquals(member->params[p].name, names[i]))
+            if (name_equals(member->params[p].name, names[i]))
                 ids[i] = static_cast<DISPID>(p);
         }
         if (ids[i] == DISPID_UNKNOWN)
@@ -83,7 +83,7 @@ HRESULT MemberIndex::ids_of_names(LPOLESTR* names, UINT count, DISPID* ids) cons
 std::optional<size_t> find_type(const LibraryDesc& library, TextView name)
 {
     for (size_t i = 0; i < library.types.size(); ++i) {
-        if (TextEquals(library.types[i].name, name))
+        if (name_equals(library.types[i].name, name))
             return i;
     }
     return std::nullopt;

@@ -137,7 +137,7 @@ HRESULT TypeLibrary::IsName(LPOLESTR name, ULONG, BOOL* found)
         return E_INVALIDARG;
     *found = 0;
     for (size_t i = 0; i < m_desc->types.size(); ++i) {
-        if (TextEquals(m_desc->types[i].name, name) || m_members[i].find(TextView(name)) != nullptr)
+        if (name_equals(m_desc->types[i].name, name) || m_members[i].find(TextView(name)) != nullptr)
             *found = 1;
     }
     return S_OK;

@@ -36,7 +36,7 @@ bool equals_default(const Variant& value, const Variant& default_value)
 const PropertyBag::Entry* PropertyBag::find(TextView key) const
 {
     for (const Entry& entry : m_entries)
-        if (TextEquals(entry.key, key))
+        if (name_equals(entry.key, key))
             return &entry;
     return nullptr;
 }
@@ -44,7 +44,7 @@ const PropertyBag::Entry* PropertyBag::find(TextView key) const
 void PropertyBag::check_readable(TextView key) const
 {
     for (const Text& unreadable : m_unreadable)
-        if (TextEquals(unreadable, key))
+        if (name_equals(unreadable, key))
             throw UnreadableEntry("the bag could not read \"" + to_utf8(key) + "\"");
 }
 
@@ -98,7 +98,7 @@ void PropertyBag::store(TextView key, Variant value, std::shared_ptr<const Prope
     // A key written again keeps its first place, so the order of a saved set stays that of the
     // first write.
     for (Entry& entry : m_entries) {
-        if (TextEquals(entry.key, key)) {
+        if (name_equals(entry.key, key)) {
             entry.value = std::move(value);
             entry.bag = std::move(bag);
             return;
@@ -109,7 +109,7 @@ void PropertyBag::store(TextView key, Variant value, std::shared_ptr<const Prope
 
 void PropertyBag::remove(TextView key)
 {
-    std::erase_if(m_entries, [&](const Entry& entry) { return TextEquals(entry.key, key); });
+    std::erase_if(m_entries, [&](const Entry& entry) { return name_equals(entry.key, key); });
 }
 
 bool operator==(const PropertyBag& a, const PropertyBag& b)

@@ -8,10 +8,11 @@
 
 namespace taviform {
 
-// Beside the items in list order, their case-folded keys (folded once, when an item goes in or is
-// replaced) and, built on the first search after a change, the positions sorted by key. A search
-// finds the range of keys by binary search and then the first list position in that range after
-// the start through a merge tree over the sorted positions: O(log² n) whatever the list holds.
+// Beside the items in list order, their keys folded by the user locale's case (`text_fold`, once,
+// when an item goes in or is replaced) and, built on the first search after a change, the
+// positions sorted by key. A search finds the range of keys by binary search and then the first
+// list position in that range after the start through a merge tree over the sorted positions:
+// O(log² n) whatever the list holds.
 //
 // A text begins an item when the item's folding begins with the text's folding. So a text may end
 // inside the folding of one of the item's characters: "s" and "ss" begin "ß" (which folds to

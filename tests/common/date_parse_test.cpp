@@ -157,6 +157,35 @@ TEST(ParseDate, ReadsDatesAndTimesPerLocale)
     }
 }
 
+// Month and day names written in capitals are read by the locale's case folding: Turkish capitals
+// keep the dot of "i" ("EKİM") and drop it from "ı" ("KASIM"), so "NISAN" misspells "Nisan".
+TEST(ParseDate, NamesInCapitalsByTheLocalesCase)
+{
+    const DateCase cases[] = {
+        {"tr-TR", "12 MAYIS 1998", {1998, 5, 12}},
+        {"tr-TR", "12 EK\u0130M 1998", {1998, 10, 12}},
+        {"tr-TR", "12 KASIM 1998", {1998, 11, 12}},
+        {"tr-TR", "12 ARALIK 1998", {1998, 12, 12}},
+        {"tr-TR", "12 N\u0130SAN 1998", {1998, 4, 12}},
+        {"tr-TR", "12 NISAN 1998", none},
+        {"tr-TR", "12 mayıs 1998", {1998, 5, 12}},
+        {"tr-TR", "SALI, 9 HAZ\u0130RAN 1998", {1998, 6, 9}},
+        {"az-AZ", "12 \u0130YUN 1998", {1998, 6, 12}},
+        {"de-DE", "12. M\u00C4RZ 1998", {1998, 3, 12}},
+        {"de-DE", "FREITAG, 12. JUNI 1998", {1998, 6, 12}},
+        {"en-US", "12 JUNE 1998", {1998, 6, 12}},
+        {"en-US", "12 MAYIS 1998", none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        const auto got = parse_date(to_text(c.text), locale_named(c.locale), today);
+        EXPECT_EQ(got.has_value(), c.expected.year != 0);
+        if (got) {
+            EXPECT_EQ(date_parts(*got), c.expected);
+        }
+    }
+}
+
 TEST(ParseDate, ATimeAloneLiesOnTheZeroDate)
 {
     const auto got = parse_date(u"6:00", locale_named("en-US"), today);
@@ -179,6 +208,9 @@ TEST(IsDateText, UsesTheUserLocaleAndToday)
     EXPECT_FALSE(IsDateText(u"12. Juni 1998"));
     LocaleGuard german("de-DE");
     EXPECT_TRUE(IsDateText(u"12. Juni 1998"));
+    LocaleGuard turkish("tr-TR");
+    EXPECT_TRUE(IsDateText(u"12 EKİM 1998"));
+    EXPECT_FALSE(IsDateText(u"12 NISAN 1998"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/automation_error.h"
+#include "common/locale.h"
 
 namespace taviform {
 namespace {
@@ -34,6 +35,51 @@ TEST(Like, WildcardsListsAndCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(to_utf8(c.text) + " like " + to_utf8(c.pattern));
+        EXPECT_EQ(Like(c.text, c.pattern), c.expected);
+    }
+}
+
+// Letters match by the user locale's case folding, the one that the list search and TextEquals
+// use: a literal stands for its full folding and may end inside a character's folding ("stras*"
+// matches "Straße", folded "strasse"), while "?", "#" and a list read whole characters.
+TEST(Like, FoldsCaseAsTheUserLocaleDoes)
+{
+    struct Case {
+        const char* locale;
+        const char16_t* text;
+        const char16_t* pattern;
+        bool expected;
+    } const cases[] = {
+        {"de-DE", u"Straße", u"stras*", true},
+        {"de-DE", u"Straße", u"strass*", true},
+        {"de-DE", u"Straße", u"STRASSE", true},
+        {"de-DE", u"Strasse", u"straß*", true},
+        {"de-DE", u"Straße", u"*se", true},
+        {"de-DE", u"Straße", u"Stra?e", true},
+        {"de-DE", u"Straße", u"Stras?e", false},
+        {"de-DE", u"Straße", u"Stra[ß]e", true},
+        {"de-DE", u"STRAẞE", u"Stra[ß]e", true},
+        {"de-DE", u"Straße", u"Stra[s]e", false},
+        {"de-DE", u"istanbul", u"İSTANBUL", false},
+        {"de-DE", u"Istanbul", u"istanbul*", true},
+        {"tr-TR", u"İstanbul", u"istanbul*", true},
+        {"tr-TR", u"istanbul", u"İST*", true},
+        {"tr-TR", u"Istanbul", u"istanbul*", false},
+        {"tr-TR", u"IRMAK", u"ır*", true},
+        {"tr-TR", u"ırmak", u"I?MAK", true},
+        {"tr-TR", u"I", u"[ı]", true},
+        {"tr-TR", u"I", u"[i]", false},
+        {"tr-TR", u"Straße", u"stras*", true},
+        {"en-US", u"Istanbul", u"istanbul*", true},
+        {"en-US", u"İstanbul", u"istanbul*", false},
+        {"en-US", u"IRMAK", u"ır*", false},
+        {"en-US", u"Straße", u"strass*", true},
+        {"en-US", u"\U00010400", u"\U00010428", true},  // a letter beyond the first plane and its case
+        {"en-US", u"\U00010400", u"?", true},           // a surrogate pair is one character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + to_utf8(c.text) + " like " + to_utf8(c.pattern));
+        LocaleGuard locale(c.locale);
         EXPECT_EQ(Like(c.text, c.pattern), c.expected);
     }
 }

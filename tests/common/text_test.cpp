@@ -75,17 +75,73 @@ TEST(TextEquals, FoldsCaseFullyBeyondAscii)
     }
 }
 
-// Every pair of ASCII characters, and each beside a letter beyond ASCII, compares as its foldings do.
+// Every pair of ASCII characters, and each beside a letter beyond ASCII, compares as its foldings do;
+// and ASCII alone, compared letter for letter, as it does beside a letter that goes to ICU.
 TEST(TextEquals, AgreesWithTheFoldingsOverAscii)
 {
-    for (char16_t x = 0; x < 0x80; ++x) {
-        for (char16_t y = 0; y < 0x80; ++y) {
-            const Text a{u'k', x, u'e'};
-            const Text b{u'K', y, u'E'};
-            ASSERT_EQ(TextEquals(a, b), text_fold(a) == text_fold(b)) << int(x) << " " << int(y);
+    for (const char* name : {"en-US", "tr-TR"}) {
+        SCOPED_TRACE(name);
+        LocaleGuard locale(name);
+        for (char16_t x = 0; x < 0x80; ++x) {
+            for (char16_t y = 0; y < 0x80; ++y) {
+                const Text a{u'k', x, u'e'};
+                const Text b{u'K', y, u'E'};
+                ASSERT_EQ(TextEquals(a, b), text_fold(a) == text_fold(b)) << int(x) << " " << int(y);
+                ASSERT_EQ(TextEquals(a, b), TextEquals(a + u"é", b + u"É")) << int(x) << " " << int(y);
+            }
+            const Text kelvin{x, u'\u212A'};  // the Kelvin sign folds to 'k'
+            ASSERT_EQ(TextEquals(Text{x, u'k'}, kelvin), text_fold(Text{x, u'k'}) == text_fold(kelvin)) << int(x);
         }
-        const Text kelvin{x, u'\u212A'};  // the Kelvin sign folds to 'k'
-        ASSERT_EQ(TextEquals(Text{x, u'k'}, kelvin), text_fold(Text{x, u'k'}) == text_fold(kelvin)) << int(x);
+    }
+}
+
+// One rule, the user locale's, for equality, folding and order alike: full folding everywhere,
+// and the dotted and dotless i of the Turkic languages where the locale writes them.
+TEST(TextEquals, FoldsCaseAsTheUserLocaleDoes)
+{
+    const struct {
+        const char* locale;
+        Text a, b;
+        bool equal;
+    } cases[] = {
+        {"tr-TR", u"istanbul", u"İSTANBUL", true},
+        {"tr-TR", u"ırmak", u"IRMAK", true},
+        {"tr-TR", u"istanbul", u"ISTANBUL", false},
+        {"tr-TR", u"ırmak", u"İRMAK", false},
+        {"tr-TR", u"i", u"I", false},
+        {"tr-TR", u"Kasım", u"KASIM", true},
+        {"tr-TR", u"Straße", u"STRASSE", true},
+        {"az-AZ", u"istanbul", u"İSTANBUL", true},
+        {"de-DE", u"Straße", u"STRASSE", true},
+        {"de-DE", u"STRAẞE", u"strasse", true},
+        {"de-DE", u"i", u"I", true},
+        {"de-DE", u"istanbul", u"İSTANBUL", false},  // "İ" folds to "i" and a combining dot
+        {"en-US", u"istanbul", u"ISTANBUL", true},
+        {"en-US", u"i\u0307stanbul", u"İSTANBUL", true},
+        {"en-US", u"ırmak", u"IRMAK", false},
+        {"en-US", u"Straße", u"strasse", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + to_utf8(c.a) + " / " + to_utf8(c.b));
+        LocaleGuard locale(c.locale);
+        EXPECT_EQ(TextEquals(c.a, c.b), c.equal);
+        EXPECT_EQ(TextEquals(c.b, c.a), c.equal);
+        EXPECT_EQ(text_fold(c.a) == text_fold(c.b), c.equal);
+        EXPECT_EQ(TextCompare(c.a, c.b) == 0, c.equal);
+    }
+}
+
+// Key and member names mean the same under every locale.
+TEST(NameEquals, FoldsTheSameUnderEveryLocale)
+{
+    for (const char* name : {"en-US", "tr-TR", "az-AZ"}) {
+        SCOPED_TRACE(name);
+        LocaleGuard locale(name);
+        EXPECT_TRUE(name_equals(u"ListIndex", u"listindex"));
+        EXPECT_TRUE(name_equals(u"ListIndex", u"LISTINDEX"));
+        EXPECT_TRUE(name_equals(u"Straße", u"STRASSE"));
+        EXPECT_FALSE(name_equals(u"ListIndex", u"ListIndexes"));
+        EXPECT_EQ(name_fold(u"ListIndex"), u"listindex");
     }
 }
 
@@ -110,6 +166,12 @@ TEST(TextCompare, OrdersByTheLocaleIgnoringCase)
 
 TEST(TextCompare, FollowsTheUserLocale)
 {
+    // Turkish orders the dotless "ı" before "i", and "I" is its capital.
+    {
+        LocaleGuard locale("tr-TR");
+        EXPECT_LT(TextCompare(u"IRMAK", u"istanbul"), 0);
+        EXPECT_GT(TextCompare(u"ISTANBUL", u"ırmak"), 0);
+    }
     // Swedish sorts "ä" after "z"; German sorts it with "a".
     {
         LocaleGuard locale("sv-SE");

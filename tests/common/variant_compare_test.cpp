@@ -83,6 +83,34 @@ TEST(VariantCompare, TheTableBothWaysRound)
     }
 }
 
+// Two texts compare by the user locale's case folding and collation.
+TEST(VariantCompare, TextsByTheUserLocalesCase)
+{
+    using R = CompareResult;
+    const struct {
+        const char* locale;
+        const char16_t* a;
+        const char16_t* b;
+        CompareResult expected;
+    } cases[] = {
+        {"tr-TR", u"istanbul", u"İSTANBUL", R::Equal},
+        {"tr-TR", u"ırmak", u"IRMAK", R::Equal},
+        {"tr-TR", u"IRMAK", u"istanbul", R::Less},  // "ı" before "i"
+        {"tr-TR", u"Straße", u"STRASSE", R::Equal},
+        {"de-DE", u"Straße", u"STRASSE", R::Equal},
+        {"de-DE", u"istanbul", u"ISTANBUL", R::Equal},
+        {"de-DE", u"istanbul", u"İSTANBUL", R::Less},
+        {"en-US", u"istanbul", u"ISTANBUL", R::Equal},
+        {"en-US", u"Straße", u"strasse", R::Equal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + to_utf8(c.a) + " / " + to_utf8(c.b));
+        LocaleGuard locale(c.locale);
+        EXPECT_STREQ(name_of(VariantCompare(Variant(c.a), Variant(c.b))), name_of(c.expected));
+        EXPECT_STREQ(name_of(VariantCompare(Variant(c.b), Variant(c.a))), name_of(mirrored(c.expected)));
+    }
+}
+
 TEST(VariantCompare, ObjectsAndErrorValuesHaveNoOrder)
 {
     try {

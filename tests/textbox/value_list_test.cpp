@@ -150,6 +150,55 @@ TEST_F(TaviTextTest, AnUnreadablePatternMatchesNothing)
     EXPECT_TRUE(box.get_DataOK());
 }
 
+// The list search, the equality with the current item and the pattern match fold case by one
+// rule, the user locale's: an item typed letter by letter stays valid all the way under
+// LimitToList, and a beginning of it completes.
+TEST_F(TaviTextTest, AnItemTypedLetterByLetterUnderTheLocalesCase)
+{
+    const struct {
+        const char* locale;
+        const char16_t* item;
+        const char16_t* typed;
+        bool is_valid;  // true: each beginning of the typed text; false: the whole of it is invalid
+    } cases[] = {
+        {"de-DE", u"Straße", u"strasse", true},
+        {"de-DE", u"Straße", u"STRAẞE", true},
+        {"de-DE", u"Strasse", u"straße", true},
+        {"de-DE", u"Istanbul", u"istanbul", true},
+        {"tr-TR", u"İstanbul", u"istanbul", true},
+        {"tr-TR", u"Irmak", u"ırmak", true},
+        {"tr-TR", u"Straße", u"strasse", true},
+        {"tr-TR", u"Istanbul", u"istanbul", false},
+        {"en-US", u"Straße", u"STRASSE", true},
+        {"en-US", u"Istanbul", u"istanbul", true},
+        {"en-US", u"İstanbul", u"istanbul", false},
+    };
+    make_type(data_type::TextType);
+    box.put_AutoComplete(true);
+    box.put_LimitToList(true);
+    for (const auto& c : cases) {
+        LocaleGuard under(c.locale);
+        box.Clear();
+        box.AddItem(Variant(c.item));
+        const TextView typed = c.typed;
+        for (size_t length = 1; length <= typed.size(); ++length) {
+            const Text beginning(typed.substr(0, length));
+            SCOPED_TRACE(std::string(c.locale) + " item " + to_utf8(c.item) + " typed " + to_utf8(beginning));
+            box.put_Text(beginning);
+            EXPECT_TRUE(box.get_DataOK() || !c.is_valid);
+            EXPECT_EQ(box.get_Text(), beginning) << "typing never completes";
+        }
+        SCOPED_TRACE(std::string(c.locale) + " item " + to_utf8(c.item) + " typed " + to_utf8(c.typed));
+        EXPECT_EQ(box.get_DataOK(), c.is_valid);
+        EXPECT_EQ(box.get_ListIndex(), c.is_valid ? 0 : -1);
+        if (c.is_valid) {
+            box.put_Text(Text(typed.substr(0, typed.size() - 1)));
+            box.Format_Display();
+            EXPECT_EQ(box.get_Text(), Text(c.item)) << "the beginning completes";
+        }
+    }
+}
+
 TEST_F(TaviTextTest, TheListNeverMakesANumberInvalid)
 {
     box.AddItem(Variant(u"10"));

@@ -20,7 +20,7 @@ Variant converted_like(const Variant& value, const Variant& like)
 const Variant* PropertyObject::find(TextView name) const
 {
     for (const Property& property : m_properties)
-        if (TextEquals(property.name, name))
+        if (name_equals(property.name, name))
             return &property.value;
     return nullptr;
 }
@@ -28,7 +28,7 @@ const Variant* PropertyObject::find(TextView name) const
 void PropertyObject::set(TextView name, Variant value)
 {
     for (Property& property : m_properties)
-        if (TextEquals(property.name, name))
+        if (name_equals(property.name, name))
             property.value = std::move(value);
 }
 
@@ -65,7 +65,7 @@ HRESULT PropertyObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
 {
     return ids_of_names(names, count, ids, [this](TextView name) {
         for (size_t i = 0; i < m_properties.size(); ++i)
-            if (TextEquals(m_properties[i].name, name))
+            if (name_equals(m_properties[i].name, name))
                 return static_cast<DISPID>(i + 1);
         return DISPID_UNKNOWN;
     });

@@ -47,14 +47,14 @@ HostForm::~HostForm()
 
 HostedControl* HostForm::find(std::string_view name) const
 {
-    const auto found = m_by_name.find(text_fold(to_text(name)));
+    const auto found = m_by_name.find(name_fold(to_text(name)));
     return found == m_by_name.end() ? nullptr : found->second;
 }
 
 Label* HostForm::find_label(std::string_view name) const
 {
     for (const auto& label : labels)
-        if (TextEquals(to_text(label->name()), to_text(name)))
+        if (name_equals(to_text(label->name()), to_text(name)))
             return label.get();
     return nullptr;
 }
@@ -79,7 +79,7 @@ HostedControl& HostForm::add_control(const ControlClass& control_class, const st
     require_free_name(name);
     auto control = std::make_unique<HostedControl>(control_class, name, *form, place, data_field, ambients, saved,
                                                    std::move(reports));
-    m_by_name.emplace(text_fold(to_text(name)), control.get());
+    m_by_name.emplace(name_fold(to_text(name)), control.get());
     controls.push_back(std::move(control));
     return *controls.back();
 }
@@ -96,7 +96,7 @@ Label& HostForm::add_label(const std::string& name, const Text& caption, const R
 
 bool HostForm::remove(std::string_view name)
 {
-    const auto found = m_by_name.find(text_fold(to_text(name)));
+    const auto found = m_by_name.find(name_fold(to_text(name)));
     if (found == m_by_name.end())
         return false;
     HostedControl* control = found->second;

@@ -53,7 +53,7 @@ HRESULT HostSite::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPI
 {
     return ids_of_names(names, count, ids, [](TextView name) {
         for (const AmbientName& ambient : ambient_names)
-            if (TextEquals(ambient.name, name))
+            if (name_equals(ambient.name, name))
                 return ambient.id;
         return DISPID_UNKNOWN;
     });

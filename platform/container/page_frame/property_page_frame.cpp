@@ -240,7 +240,7 @@ void PropertyPageFrame::lay_out()
 std::optional<size_t> PropertyPageFrame::find_page(TextView title) const
 {
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        if (TextEquals(m_pages[i].title, title))
+        if (name_equals(m_pages[i].title, title))
             return i;
     }
     return std::nullopt;

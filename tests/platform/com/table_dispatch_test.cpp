@@ -1,6 +1,7 @@
 // The table-driven IDispatch: names, get/put/putref/methods, references, optional and failing calls.
 #include <gtest/gtest.h>
 
+#include "common/locale.h"
 #include "counter_fixture.h"
 
 namespace taviform::com {
@@ -24,14 +25,20 @@ TEST_F(TableDispatch, NamesResolveWithoutRegardToCase)
         DISPID expected;
     };
     const Case cases[] = {{u"Name", 0x68030000}, {u"NAME", 0x68030000}, {u"count", 0x68030001},
-                          {u"font", DISPID_FONT}, {u"aDD", 0x60030000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(to_utf8(c.name));
-        LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
-        DISPID id = 0;
-        ASSERT_EQ(dispatch.GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-        EXPECT_EQ(id, c.expected);
+                          {u"font", DISPID_FONT}, {u"aDD", 0x60030000}, {u"ITEM", 0x68030003},
+                          {u"item", 0x68030003}};
+    // Names mean the same under every locale, also where "I" is the capital of a dotless "ı".
+    for (const char* locale : {"en-US", "tr-TR"}) {
+        LocaleGuard under(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + to_utf8(c.name));
+            LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
+            DISPID id = 0;
+            ASSERT_EQ(dispatch.GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+            EXPECT_EQ(id, c.expected);
+        }
     }
+    LocaleGuard turkish("tr-TR");
     LPOLESTR with_params[] = {const_cast<LPOLESTR>(u"Add"), const_cast<LPOLESTR>(u"TIMES"),
                               const_cast<LPOLESTR>(u"nothing")};
     DISPID ids[3];
