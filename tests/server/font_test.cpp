@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "module_fixture.h"
+#include "notify_recorder.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 
@@ -15,19 +16,9 @@ namespace {
 using namespace com;
 using com::testing::by_value;
 using com::testing::invoke;
+using com::testing::NotifyRecorder;
 using testing::create;
 using testing::dispid_of;
-
-class NotifyRecorder final : public ComObject<IPropertyNotifySink> {
-public:
-    std::vector<DISPID> changed;
-    HRESULT OnChanged(DISPID id) override
-    {
-        changed.push_back(id);
-        return S_OK;
-    }
-    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
-};
 
 // A TaviText placed on a form, with a sink that hears its property-changed notifications.
 class BoxFont : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "module_fixture.h"
+#include "notify_recorder.h"
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace {
 using namespace com;
 using com::testing::by_value;
 using com::testing::invoke;
+using com::testing::NotifyRecorder;
 using testing::create;
 using testing::dispid_of;
 
@@ -151,17 +153,6 @@ public:
         events.push_back(id);
         return S_OK;
     }
-};
-
-class NotifyRecorder final : public ComObject<IPropertyNotifySink> {
-public:
-    std::vector<DISPID> changed;
-    HRESULT OnChanged(DISPID id) override
-    {
-        changed.push_back(id);
-        return S_OK;
-    }
-    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
 };
 
 TEST(ModuleObjects, EventsAndPropertyChangesReachTheirSinks)

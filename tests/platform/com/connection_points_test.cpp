@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "counter_fixture.h"
+#include "notify_recorder.h"
 
 namespace taviform::com {
 namespace {
@@ -132,22 +133,11 @@ TEST_F(ConnectionPoints, APointOutlivingItsObjectHasNoContainer)
     EXPECT_FALSE(container);
 }
 
-class NotifySink final : public ComObject<IPropertyNotifySink> {
-public:
-    std::vector<DISPID> changed;
-    HRESULT OnChanged(DISPID id) override
-    {
-        changed.push_back(id);
-        return S_OK;
-    }
-    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
-};
-
 TEST_F(ConnectionPoints, APlainInterfacePointCallsItsSinksDirectly)
 {
     ComPtr<IConnectionPoint> point;
     ASSERT_EQ(counter->FindConnectionPoint(IPropertyNotifySink::iid, point.put()), S_OK);
-    auto notified = make_com<NotifySink>();
+    auto notified = make_com<testing::NotifyRecorder>();
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(notified.get(), &cookie), S_OK);
     auto dispatch_only = make_com<RecordingSink>();
