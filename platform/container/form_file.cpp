@@ -68,10 +68,10 @@ ordered_json control_to_json(const FormControl& control)
 // any.
 constexpr std::string_view file_fields[] = {"format", "version", "form"};
 constexpr std::string_view form_fields[] = {"name", "caption", "left", "top", "width", "height", "controls", "labels"};
-constexpr std::string_view control_fields[] = {"class",  "name",     "index",      "left", "top",
-                                               "width", "height",   "extender",   "properties"};
+constexpr std::string_view control_fields[] = {"class", "name", "index", "left", "top",
+                                               "width", "height", "extender", "properties"};
 constexpr std::string_view label_fields[] = {"name", "caption", "left", "top", "width", "height"};
-constexpr size_t form_fields_always = std::size(form_fields) - 1;
+constexpr size_t form_fields_always = std::size(form_fields) - 1;  // all but "labels"
 
 // Rejects a field the format does not have, and names the first one missing.
 void expect_fields(const json& object, std::span<const std::string_view> fields, const std::string& place,
