@@ -1,6 +1,5 @@
 // Fuzzes the host protocol's request reader and the typed-JSON readers: any line is read or
-// refused with a clear error, the one-pass JSON reader agrees with the library's parser, and a
-// value that reads writes back to one that reads the same.
+// refused with a clear error, and a value that reads writes back to one that reads the same.
 #include <cstdlib>
 #include <string_view>
 
@@ -40,26 +39,11 @@ void read_value(const nlohmann::ordered_json& value)
     }
 }
 
-// A text the one-pass reader takes, the library's parser takes to the same value.
-void compare_readers(std::string_view text)
-{
-    const auto direct = read_json_directly<nlohmann::ordered_json>(text);
-    if (!direct)
-        return;
-    try {
-        if (nlohmann::ordered_json::parse(text).dump() != direct->dump())
-            std::abort();
-    } catch (const nlohmann::json::exception&) {
-        std::abort();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    compare_readers(text);
     nlohmann::ordered_json command;
     try {
         command = read_json_text<nlohmann::ordered_json>(text);

@@ -12,7 +12,6 @@
 #include <regex>
 #include <sstream>
 
-#include "common/json_writer.h"
 #include "common/safe_file.h"
 #include "host/protocol/request.h"
 #include "host/serve_bridge.h"
@@ -354,17 +353,11 @@ std::string answer_socket_batch(const std::string& message, WebSettings& setting
             refusal = Refusal{500, std::string("the server failed to answer the batch: ") + e.what()};
         }
     }
-    std::string answer;
-    JsonWriter json(answer);
-    json.begin_object();
-    if (has_id) {
-        json.key("id");
-        json.number(id->get<uint64_t>());
-    }
-    json.key("refused");
-    json.string(refusal->why);
-    json.end_object();
-    return answer;
+    nlohmann::ordered_json answer;
+    if (has_id)
+        answer["id"] = id->get<uint64_t>();
+    answer["refused"] = refusal->why;
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 namespace {

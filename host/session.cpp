@@ -24,9 +24,6 @@
 namespace taviform {
 namespace {
 
-// Room for the lines a control reports on a key, so that each is written into one allocation.
-constexpr size_t report_line_room = 128;
-
 std::string error_answer(int32_t number, const Text& description)
 {
     return json_text({{"error", {{"number", number}, {"description", to_utf8(description)}}}});
@@ -349,34 +346,12 @@ ControlReports Session::reports_for(const std::string& name)
 {
     return {
         [this, name](const Text& event, std::vector<Variant> args) {
-            std::string line;
-            line.reserve(report_line_room);
-            JsonWriter json(line);
-            json.begin_object();
-            json.key("event");
-            json.string(event);
-            json.key("source");
-            json.string(name);
-            json.key("args");
-            json.begin_array();
+            nlohmann::ordered_json values = nlohmann::ordered_json::array();
             for (const Variant& value : args)
-                write_answer_value(json, value);
-            json.end_array();
-            json.end_object();
-            report(line);
+                values.push_back(answer_value(value));
+            report(json_text({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(values)}}));
         },
-        [this, name](const Text& property) {
-            std::string line;
-            line.reserve(report_line_room);
-            JsonWriter json(line);
-            json.begin_object();
-            json.key("changed");
-            json.string(property);
-            json.key("source");
-            json.string(name);
-            json.end_object();
-            report(line);
-        },
+        [this, name](const Text& property) { report(json_text({{"changed", to_utf8(property)}, {"source", name}})); },
     };
 }
 

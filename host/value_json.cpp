@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/container/embedding/com_objects.h"
-#include "host/protocol/line_io.h"
 #include "host/protocol/request.h"
 #include "platform/com/variant_bridge.h"
 #include "platform/container/typed_json.h"
@@ -65,15 +64,6 @@ nlohmann::ordered_json answer_value(const Variant& value)
         return {{"vt", "DISPATCH"}, {"v", nullptr}};
     const auto font = com::font_of_object(object.get());
     return {{"vt", "DISPATCH"}, {"v", font ? font_json(*font) : nlohmann::ordered_json::object()}};
-}
-
-void write_answer_value(JsonWriter& json, const Variant& value)
-{
-    // An object, which only a few events pass, is answered through its document.
-    if (value.type() == VarType::Object)
-        write_json(json, answer_value(value));
-    else
-        write_variant_json(json, value);
 }
 
 }  // namespace taviform

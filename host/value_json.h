@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/json_writer.h"
 #include "common/variant.h"
 
 namespace taviform {
@@ -19,7 +18,5 @@ Variant request_value(const nlohmann::ordered_json& json, const std::string& pla
 // An answer value: the tagged encoding; an object reference as {"vt":"DISPATCH","v":{...}} with the
 // font properties of a font object, {} for another object and null for Nothing.
 nlohmann::ordered_json answer_value(const Variant& value);
-// The same written straight as text.
-void write_answer_value(JsonWriter& json, const Variant& value);
 
 }  // namespace taviform

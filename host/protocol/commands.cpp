@@ -12,15 +12,6 @@ const Command* find_command(std::string_view name)
     return nullptr;
 }
 
-std::string ok(const nlohmann::ordered_json& value)
-{
-    std::string answer;
-    JsonWriter json(answer);
-    json.begin_object();
-    json.key("ok");
-    write_json(json, value);
-    json.end_object();
-    return answer;
-}
+std::string ok(const nlohmann::ordered_json& value) { return json_text({{"ok", value}}); }
 
 }  // namespace taviform

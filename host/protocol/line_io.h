@@ -9,8 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/json_writer.h"
-
 namespace taviform {
 
 // Reads one command per line; blank lines and lines starting with '#' are skipped, so a script
@@ -33,16 +31,15 @@ private:
 class LineWriter {
 public:
     explicit LineWriter(std::ostream& out) : m_out(out) {}
-    // A line of JSON text (written by a JsonWriter or json_text).
+    // A line of JSON text (written by json_text).
     void write(std::string_view line);
 
 private:
     std::ostream& m_out;
 };
 
-// A document written as JSON text, byte for byte as the JSON library dumps it; ill-formed UTF-8
-// from a control's text is replaced, so it cannot end the host.
-void write_json(JsonWriter& json, const nlohmann::ordered_json& value);
+// A document as one line of compact JSON text; ill-formed UTF-8, which a peer's text may carry, is
+// replaced, so it cannot end the host.
 std::string json_text(const nlohmann::ordered_json& value);
 
 }  // namespace taviform

@@ -163,18 +163,10 @@ std::string call_command(Session& session, const Request& request)
         raise_unknown_member(target, member);
     const Variant result = com::invoke_member(control.dispatch(), *id, DISPATCH_METHOD, args,
                                               com::ArgPassing::ByReference);
-    std::string answer;
-    JsonWriter json(answer);
-    json.begin_object();
-    json.key("ok");
-    write_answer_value(json, result);
-    json.key("byref");
-    json.begin_array();
+    nlohmann::ordered_json byref = nlohmann::ordered_json::array();
     for (const Variant& arg : args)
-        write_answer_value(json, arg);
-    json.end_array();
-    json.end_object();
-    return answer;
+        byref.push_back(answer_value(arg));
+    return json_text({{"ok", answer_value(result)}, {"byref", std::move(byref)}});
 }
 
 constexpr Command table[] = {

@@ -2,13 +2,14 @@
 #include "platform/container/form_file.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "common/safe_file.h"
 
-#include "platform/container/json_lexer.h"
 #include "platform/container/json_text.h"
 #include "platform/container/typed_json.h"
 
@@ -63,22 +64,31 @@ ordered_json control_to_json(const FormControl& control)
     return out;
 }
 
+// The fields of each object in the writer's order; a form's labels are written only when it has
+// any.
+constexpr std::string_view file_fields[] = {"format", "version", "form"};
+constexpr std::string_view form_fields[] = {"name", "caption", "left", "top", "width", "height", "controls", "labels"};
+constexpr std::string_view control_fields[] = {"class", "name", "index", "left", "top",
+                                               "width", "height", "extender", "properties"};
+constexpr std::string_view label_fields[] = {"name", "caption", "left", "top", "width", "height"};
+constexpr size_t form_fields_always = std::size(form_fields) - 1;  // all but "labels"
+
 // Rejects a field the format does not have, and names the first one missing.
-void expect_fields(const json& object, std::initializer_list<const char*> fields, const std::string& place,
-                   std::initializer_list<const char*> optional_fields = {})
+void expect_fields(const json& object, std::span<const std::string_view> fields, const std::string& place,
+                   std::span<const std::string_view> optional_fields = {})
 {
     if (!object.is_object())
         fail(place, "an object is expected");
     for (const auto& [key, unused] : object.items()) {
         bool known = false;
-        for (const char* field : fields)
+        for (const std::string_view field : fields)
             known = known || key == field;
-        for (const char* field : optional_fields)
+        for (const std::string_view field : optional_fields)
             known = known || key == field;
         if (!known)
             fail(place, "unexpected field \"" + key + "\"");
     }
-    for (const char* field : fields)
+    for (const std::string_view field : fields)
         if (!object.contains(field))
             fail(place, "the field \"" + std::string(field) + "\" is missing");
 }
@@ -141,7 +151,8 @@ PropertyBag bag_from_json(const json& entries, const std::string& place, int dep
         std::string at = place + "[" + std::to_string(i) + "]";
         const json& entry = entries[i];
         bool is_nested = entry.is_object() && entry.contains("bag");
-        expect_fields(entry, {"key", is_nested ? "bag" : "value"}, at);
+        const std::string_view entry_fields[] = {"key", is_nested ? "bag" : "value"};
+        expect_fields(entry, entry_fields, at);
         Text key = to_text(string_field(entry, "key", at));
         at += " (\"" + to_utf8(key) + "\")";
         if (bag.contains(key))
@@ -156,7 +167,7 @@ PropertyBag bag_from_json(const json& entries, const std::string& place, int dep
 
 FormControl control_from_json(const json& object, const std::string& place)
 {
-    expect_fields(object, {"class", "name", "index", "left", "top", "width", "height", "extender", "properties"}, place);
+    expect_fields(object, control_fields, place);
     FormControl control;
     control.class_id = string_field(object, "class", place);
     control.name = string_field(object, "name", place);
@@ -188,7 +199,7 @@ ordered_json head_to_json(const Captioned& item)
 
 FormLabel label_from_json(const json& object, const std::string& place)
 {
-    expect_fields(object, {"name", "caption", "left", "top", "width", "height"}, place);
+    expect_fields(object, label_fields, place);
     FormLabel label;
     read_head(object, place, label);
     return label;
@@ -196,13 +207,14 @@ FormLabel label_from_json(const json& object, const std::string& place)
 
 FormDescription form_from_object(const json& root)
 {
-    expect_fields(root, {"format", "version", "form"}, "the file");
+    expect_fields(root, file_fields, "the file");
     if (root.at("format") != format_name)
         fail("format", "this is no Taviform form file");
     if (root.at("version") != form_file_version)
         fail("version", "version " + root.at("version").dump() + " is not supported");
     const json& object = root.at("form");
-    expect_fields(object, {"name", "caption", "left", "top", "width", "height", "controls"}, "form", {"labels"});
+    expect_fields(object, std::span(form_fields).first(form_fields_always), "form",
+                  std::span(form_fields).subspan(form_fields_always));
     FormDescription form;
     read_head(object, "form", form);
     const json& controls = object.at("controls");
@@ -220,201 +232,290 @@ FormDescription form_from_object(const json& root)
     return form;
 }
 
-// The common case, a file as form_to_json writes it, read in one pass straight into the form: its
-// fields in the writer's order, every value valid. Anything else the reading above reads again
-// and names the fault of, so that both give the same forms and the same messages.
+// The common case, a file as form_to_json writes it, read in one pass straight into the form from
+// the JSON library's SAX events: its fields in the writer's order, every value valid. Anything
+// else the reading above reads again and names the fault of, so that both give the same forms and
+// the same messages.
 const std::string unnamed;  // this reading never reports, so it names no places
 
-// Where the text leaves the writer's shape, the reading in one pass gives up.
-struct GiveUp {};
+// The `edge`th field of a place, from "left"; false past "height".
+bool read_place_field(Rect& place, size_t edge, const json& v)
+{
+    if (edge >= std::size(place_fields))
+        return false;
+    const auto& [field, member] = place_fields[edge];
+    place.*member = twips_value(v, unnamed, field);
+    return true;
+}
 
-// The tokens in the order the writer writes them.
-class FormTokens {
+// A form's or a caption label's head: its name, its caption and its place.
+template<typename Captioned>
+bool read_head_field(Captioned& out, size_t field, const json& v)
+{
+    switch (field) {
+    case 0: out.name = non_empty_string(v, unnamed, "name"); return true;
+    case 1: out.caption = caption_value(v, unnamed); return true;
+    default: return read_place_field(out.place, field - 2, v);
+    }
+}
+
+bool read_control_field(FormControl& control, size_t field, const json& v)
+{
+    switch (field) {
+    case 0: control.class_id = non_empty_string(v, unnamed, "class"); return true;
+    case 1: control.name = non_empty_string(v, unnamed, "name"); return true;
+    case 2: control.index = index_value(v, unnamed); return true;
+    default: return read_place_field(control.place, field - 3, v);
+    }
+}
+
+// The SAX handler: a stack of the arrays and objects open, each of one shape of the format. Every
+// step returns false where the text leaves the writer's shape, which ends the reading; a value the
+// format's rules refuse throws their JsonShapeError.
+class FormReader {
 public:
-    explicit FormTokens(std::string_view text) : m_in(text) {}
+    bool null() { return scalar(nullptr); }
+    bool boolean(bool value) { return scalar(value); }
+    bool number_integer(int64_t value) { return scalar(value); }
+    bool number_unsigned(uint64_t value) { return scalar(value); }
+    bool number_float(double value, const std::string&) { return scalar(value); }
+    bool string(std::string& value) { return scalar(std::move(value)); }
+    bool binary(json::binary_t&) { return false; }
+    bool parse_error(size_t, const std::string&, const json::exception&) { return false; }
 
-    void expect(char token)
-    {
-        if (!next_is(token))
-            throw GiveUp{};
-    }
-    bool next_is(char token)
-    {
-        m_in.skip_blanks();
-        return m_in.take(token);
-    }
-    // An object member's name and the ':' after it.
-    std::string key()
-    {
-        m_in.skip_blanks();
-        std::string name;
-        if (!m_in.string_into(name))
-            throw GiveUp{};
-        expect(':');
-        return name;
-    }
-    void expect_key(std::string_view name)
-    {
-        if (key() != name)
-            throw GiveUp{};
-    }
-    json scalar()
-    {
-        json value;
-        if (!m_in.scalar_into(value))
-            throw GiveUp{};
-        return value;
-    }
-    // An object of scalars, such as a tagged value; a repeated member gives up.
-    json flat_object()
-    {
-        json object = json::object();
-        expect('{');
-        if (next_is('}'))
-            return object;
-        do {
-            std::string name = key();
-            if (object.contains(name))
-                throw GiveUp{};
-            object.emplace(std::move(name), scalar());
-        } while (next_is(','));
-        expect('}');
-        return object;
-    }
-    void expect_end()
-    {
-        if (!m_in.at_end())
-            throw GiveUp{};
-    }
+    bool key(std::string& name);
+    bool start_object(size_t);
+    bool end_object();
+    bool start_array(size_t);
+    bool end_array();
+
+    FormDescription& form() { return m_form; }
 
 private:
-    JsonLexer<json> m_in;
+    enum class Shape { File, Form, Controls, Control, Labels, Label, Bag, Entry, Value };
+
+    struct Open {
+        Shape shape = Shape::File;
+        size_t fields = 0;       // an object's fields read so far
+        PropertyBag bag;         // a bag's entries so far
+        Text key;                // an entry's key
+        bool holds_bag = false;  // an entry's "bag" rather than its "value"
+        std::string member;      // a tagged value's member being read
+        json value;              // a tagged value's members so far
+    };
+
+    static std::span<const std::string_view> fields_of(Shape shape);
+    static bool is_object(Shape shape) { return !fields_of(shape).empty() || shape == Shape::Entry; }
+    // The name of the field of `open` that is being read; empty past the last.
+    static std::string_view field_now(const Open& open);
+    bool scalar(json value);
+    void push(Shape shape) { m_open.emplace_back().shape = shape; }
+    // The value of the current field of the object now on top has been read.
+    void field_read();
+
+    Open& top() { return m_open.back(); }
+    // The bag an entry on top belongs to, just below it.
+    PropertyBag& entry_bag() { return m_open[m_open.size() - 2].bag; }
+
+    FormDescription m_form;
+    std::vector<Open> m_open;
+    int m_bags_open = 0;
 };
 
-void next_field(FormTokens& in, const char* field)
+std::span<const std::string_view> FormReader::fields_of(Shape shape)
 {
-    in.expect(',');
-    in.expect_key(field);
-}
-
-PropertyBag bag_read_directly(FormTokens& in, int depth = 0)
-{
-    if (depth > max_nested_bags)
-        throw GiveUp{};
-    PropertyBag bag;
-    in.expect('[');
-    if (in.next_is(']'))
-        return bag;
-    do {
-        in.expect('{');
-        in.expect_key("key");
-        const Text key = to_text(non_empty_string(in.scalar(), unnamed, "key"));
-        if (bag.contains(key))
-            throw GiveUp{};
-        in.expect(',');
-        const std::string kind = in.key();
-        if (kind == "bag")
-            bag.put_bag(key, bag_read_directly(in, depth + 1));
-        else if (kind == "value")
-            bag.put(key, variant_from_json(in.flat_object(), unnamed));
-        else
-            throw GiveUp{};
-        in.expect('}');
-    } while (in.next_is(','));
-    in.expect(']');
-    return bag;
-}
-
-Rect place_read_directly(FormTokens& in)
-{
-    Rect read;
-    for (const auto& [field, edge] : place_fields) {
-        next_field(in, field);
-        read.*edge = twips_value(in.scalar(), unnamed, field);
+    switch (shape) {
+    case Shape::File: return file_fields;
+    case Shape::Form: return form_fields;
+    case Shape::Control: return control_fields;
+    case Shape::Label: return label_fields;
+    default: return {};
     }
-    return read;
 }
 
-FormControl control_read_directly(FormTokens& in)
+bool FormReader::key(std::string& name)
 {
-    FormControl control;
-    in.expect('{');
-    in.expect_key("class");
-    control.class_id = non_empty_string(in.scalar(), unnamed, "class");
-    next_field(in, "name");
-    control.name = non_empty_string(in.scalar(), unnamed, "name");
-    next_field(in, "index");
-    control.index = index_value(in.scalar(), unnamed);
-    control.place = place_read_directly(in);
-    next_field(in, "extender");
-    control.extender = bag_read_directly(in);
-    next_field(in, "properties");
-    control.properties = bag_read_directly(in);
-    in.expect('}');
-    return control;
+    Open& open = top();
+    switch (open.shape) {
+    case Shape::Entry:
+        if (open.fields == 1 && (name == "value" || name == "bag")) {
+            open.holds_bag = name == "bag";
+            return true;
+        }
+        return open.fields == 0 && name == "key";
+    case Shape::Value:
+        // A repeated member gives up.
+        open.member = std::move(name);
+        return !open.value.contains(open.member);
+    default: return !name.empty() && field_now(open) == name;
+    }
 }
 
-template<typename Captioned>
-void head_read_directly(FormTokens& in, Captioned& out)
+bool FormReader::scalar(json value)
 {
-    in.expect_key("name");
-    out.name = non_empty_string(in.scalar(), unnamed, "name");
-    next_field(in, "caption");
-    out.caption = caption_value(in.scalar(), unnamed);
-    out.place = place_read_directly(in);
+    if (m_open.empty())
+        return false;
+    Open& open = top();
+    bool is_read = false;
+    switch (open.shape) {
+    case Shape::File:
+        is_read = (open.fields == 0 && value == format_name) || (open.fields == 1 && value == form_file_version);
+        break;
+    case Shape::Form: is_read = read_head_field(m_form, open.fields, value); break;
+    case Shape::Control: is_read = read_control_field(m_form.controls.back(), open.fields, value); break;
+    case Shape::Label: is_read = read_head_field(m_form.labels.back(), open.fields, value); break;
+    case Shape::Entry:
+        if (open.fields == 0) {
+            open.key = to_text(non_empty_string(value, unnamed, "key"));
+            is_read = !entry_bag().contains(open.key);
+        }
+        break;
+    case Shape::Value:
+        open.value.emplace(std::move(open.member), std::move(value));
+        return true;
+    default: return false;
+    }
+    if (is_read)
+        field_read();
+    return is_read;
 }
 
-FormLabel label_read_directly(FormTokens& in)
+void FormReader::field_read()
 {
-    FormLabel label;
-    in.expect('{');
-    head_read_directly(in, label);
-    in.expect('}');
-    return label;
+    if (!m_open.empty() && is_object(top().shape))
+        ++top().fields;
 }
 
-template<typename Item>
-void list_read_directly(FormTokens& in, std::vector<Item>& items, Item (*read_item)(FormTokens&))
+std::string_view FormReader::field_now(const Open& open)
 {
-    in.expect('[');
-    if (in.next_is(']'))
-        return;
-    do
-        items.push_back(read_item(in));
-    while (in.next_is(','));
-    in.expect(']');
+    const auto fields = fields_of(open.shape);
+    return open.fields < fields.size() ? fields[open.fields] : std::string_view();
+}
+
+bool FormReader::start_object(size_t)
+{
+    if (m_open.empty()) {
+        push(Shape::File);
+        return true;
+    }
+    Open& open = top();
+    switch (open.shape) {
+    case Shape::File:
+        if (field_now(open) != "form")
+            return false;
+        push(Shape::Form);
+        return true;
+    case Shape::Controls:
+        m_form.controls.emplace_back();
+        push(Shape::Control);
+        return true;
+    case Shape::Labels:
+        m_form.labels.emplace_back();
+        push(Shape::Label);
+        return true;
+    case Shape::Bag: push(Shape::Entry); return true;
+    case Shape::Entry:
+        if (open.fields != 1 || open.holds_bag)
+            return false;
+        push(Shape::Value);
+        top().value = json::object();
+        return true;
+    default: return false;
+    }
+}
+
+bool FormReader::end_object()
+{
+    Open& open = top();
+    switch (open.shape) {
+    case Shape::File:
+    case Shape::Form:
+    case Shape::Control:
+    case Shape::Label: {
+        const size_t written = fields_of(open.shape).size();
+        // A form without labels ends before its last field.
+        if (open.fields != written && !(open.shape == Shape::Form && open.fields == written - 1))
+            return false;
+        m_open.pop_back();
+        break;
+    }
+    case Shape::Entry:
+        if (open.fields != 2)
+            return false;
+        m_open.pop_back();
+        return true;
+    case Shape::Value: {
+        Variant value = variant_from_json(open.value, unnamed);
+        m_open.pop_back();
+        entry_bag().put(top().key, std::move(value));
+        break;
+    }
+    default: return false;
+    }
+    field_read();
+    return true;
+}
+
+bool FormReader::start_array(size_t)
+{
+    if (m_open.empty())
+        return false;
+    Open& open = top();
+    switch (open.shape) {
+    case Shape::Form:
+        if (field_now(open) == "controls")
+            push(Shape::Controls);
+        else if (field_now(open) == "labels")
+            push(Shape::Labels);
+        else
+            return false;
+        return true;
+    case Shape::Control:
+        if (field_now(open) != "extender" && field_now(open) != "properties")
+            return false;
+        break;
+    case Shape::Entry:
+        // Bags nested deeper than a file may hold are left to the strict reading, which names them.
+        if (open.fields != 1 || !open.holds_bag || m_bags_open > max_nested_bags)
+            return false;
+        break;
+    default: return false;
+    }
+    ++m_bags_open;
+    push(Shape::Bag);
+    return true;
+}
+
+bool FormReader::end_array()
+{
+    if (top().shape != Shape::Bag) {
+        m_open.pop_back();
+        field_read();
+        return true;
+    }
+    PropertyBag bag = std::move(top().bag);
+    m_open.pop_back();
+    --m_bags_open;
+    Open& owner = top();
+    if (owner.shape == Shape::Entry)
+        entry_bag().put_bag(owner.key, std::move(bag));
+    else
+        (field_now(owner) == "extender" ? m_form.controls.back().extender : m_form.controls.back().properties) =
+            std::move(bag);
+    field_read();
+    return true;
 }
 
 std::optional<FormDescription> form_read_directly(std::string_view text)
 {
+    FormReader reader;
     try {
-        FormTokens in(text);
-        in.expect('{');
-        in.expect_key("format");
-        if (in.scalar() != format_name)
-            return std::nullopt;
-        next_field(in, "version");
-        if (in.scalar() != form_file_version)
-            return std::nullopt;
-        next_field(in, "form");
-        FormDescription form;
-        in.expect('{');
-        head_read_directly(in, form);
-        next_field(in, "controls");
-        list_read_directly(in, form.controls, control_read_directly);
-        if (in.next_is(',')) {
-            in.expect_key("labels");
-            list_read_directly(in, form.labels, label_read_directly);
-        }
-        in.expect('}');
-        in.expect('}');
-        in.expect_end();
-        return form;
-    } catch (const GiveUp&) {
-        return std::nullopt;
+        if (json::sax_parse(text, &reader))
+            return std::move(reader.form());
     } catch (const std::exception&) {
-        return std::nullopt;  // a value the strict reading refuses, and names
+        // a value the strict reading refuses, and names
     }
+    return std::nullopt;
 }
 
 }  // namespace

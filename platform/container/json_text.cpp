@@ -1,8 +1,9 @@
-// Reading JSON texts from outside: the nesting measured first, then read in one pass, or parsed by
-// the JSON library where that pass gives up, which words the errors.
+// Reading JSON texts from outside: the library's SAX events built into its document, a nesting
+// beyond the bound refused before it is built, and the library's errors kept with their place.
 #include "platform/container/json_text.h"
 
-#include "platform/container/json_lexer.h"
+#include <optional>
+#include <vector>
 
 namespace taviform {
 namespace {
@@ -32,113 +33,102 @@ size_t too_deep_at(std::string_view text)
     return 0;
 }
 
-// Reads one JSON value as the library's grammar has it; every step says false where the text
-// leaves that grammar or the reader's range, and the whole reading gives up.
+// A SAX handler that builds the document as the library's own parser does, with the arrays and
+// objects still open on a stack (each one the last value put into the one below it, so no
+// pointer on the stack moves while it is open).
 template<typename Json>
-class DirectReader {
+class DocumentReader {
 public:
-    explicit DirectReader(std::string_view text) : m_in(text) {}
-
-    std::optional<Json> read()
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(typename Json::number_integer_t value) { return put(value); }
+    bool number_unsigned(typename Json::number_unsigned_t value) { return put(value); }
+    bool number_float(typename Json::number_float_t value, const std::string&) { return put(value); }
+    bool string(std::string& value) { return put(std::move(value)); }
+    bool binary(typename Json::binary_t& value) { return put(std::move(value)); }
+    bool start_object(size_t) { return open(Json::object()); }
+    bool start_array(size_t) { return open(Json::array()); }
+    bool key(std::string& name)
     {
-        Json value;
-        if (!value_into(value) || !m_in.at_end())
-            return std::nullopt;
-        return value;
+        m_member = &(*m_open.back())[std::move(name)];
+        return true;
     }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    // A fault of the text, or a number no double holds, which the parser reports here.
+    bool parse_error(size_t, const std::string&, const nlohmann::json::exception& error)
+    {
+        using Problem = JsonTextError::Problem;
+        if (const auto* fault = dynamic_cast<const nlohmann::json::parse_error*>(&error))
+            m_error.emplace(Problem::Malformed, fault->byte, fault->what());
+        else
+            m_error.emplace(Problem::NumberOutOfRange, 0,
+                            std::string("a number beyond the range of a double: ") + error.what());
+        return false;
+    }
+
+    Json& document() { return m_document; }
+    const std::optional<JsonTextError>& error() const { return m_error; }
 
 private:
-    bool value_into(Json& out)
+    // The new value's place: the document, the end of the open array, or the member named last.
+    template<typename Value>
+    Json& put_value(Value&& value)
     {
-        switch (m_in.next()) {
-        case '{': return object_into(out);
-        case '[': return array_into(out);
-        default: return m_in.scalar_into(out);
-        }
+        if (m_open.empty())
+            return m_document = Json(std::forward<Value>(value));
+        Json& container = *m_open.back();
+        if (container.is_array())
+            return container.emplace_back(std::forward<Value>(value));
+        return *m_member = Json(std::forward<Value>(value));
     }
 
-    bool object_into(Json& out)
+    template<typename Value>
+    bool put(Value&& value)
     {
-        out = Json::object();
-        return items('{', '}', [&] {
-            m_in.skip_blanks();
-            std::string key;
-            if (!m_in.string_into(key))
-                return false;
-            m_in.skip_blanks();
-            // A repeated key keeps its first place and takes the last value, as the library does.
-            return m_in.take(':') && value_into(out[std::move(key)]);
-        });
+        put_value(std::forward<Value>(value));
+        return true;
     }
 
-    bool array_into(Json& out)
+    // Stops the reading at the array or object one level too deep, before it is built.
+    bool open(Json&& empty)
     {
-        out = Json::array();
-        return items('[', ']', [&] { return value_into(out.emplace_back()); });
-    }
-
-    // The members of an object or the elements of an array: between brackets, after commas.
-    template<typename ReadOne>
-    bool items(char open, char close, ReadOne&& read_one)
-    {
-        // A deeper text is refused here, and then by the depth check with its place.
-        if (++m_depth > max_json_depth)
+        if (m_open.size() == max_json_depth)
             return false;
-        const DepthExit exit{m_depth};
-        m_in.take(open);
-        m_in.skip_blanks();
-        if (m_in.take(close))
-            return true;
-        do {
-            if (!read_one())
-                return false;
-            m_in.skip_blanks();
-        } while (m_in.take(','));
-        return m_in.take(close);
+        m_open.push_back(&put_value(std::move(empty)));
+        return true;
     }
 
-    struct DepthExit {
-        int& depth;
-        ~DepthExit() { --depth; }
-    };
+    bool close()
+    {
+        m_open.pop_back();
+        return true;
+    }
 
-    JsonLexer<Json> m_in;
-    int m_depth = 0;
+    Json m_document;
+    std::vector<Json*> m_open;
+    Json* m_member = nullptr;
+    std::optional<JsonTextError> m_error;
 };
 
 }  // namespace
 
 template<typename Json>
-std::optional<Json> read_json_directly(std::string_view text)
-{
-    return DirectReader<Json>(text).read();
-}
-
-template<typename Json>
 Json read_json_text(std::string_view text)
 {
-    using Problem = JsonTextError::Problem;
-    // The one pass takes only texts within the nesting bound; the depth is looked at only for the
-    // texts it refuses, before the library's parser recurses into them.
-    if (auto value = read_json_directly<Json>(text))
-        return std::move(*value);
+    DocumentReader<Json> reader;
+    if (Json::sax_parse(text, &reader))
+        return std::move(reader.document());
+    // A text nested too deep is refused as that, whatever else is wrong with it, at its place.
     if (const size_t at = too_deep_at(text); at != 0)
-        throw JsonTextError(Problem::TooDeep, at,
+        throw JsonTextError(JsonTextError::Problem::TooDeep, at,
                             "arrays and objects nested more than " + std::to_string(max_json_depth) +
                                 " deep (at byte " + std::to_string(at) + ")");
-    try {
-        return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw JsonTextError(Problem::Malformed, e.byte, e.what());
-    } catch (const nlohmann::json::out_of_range& e) {
-        // Well-formed JSON, such as 1e999, that no double can hold.
-        throw JsonTextError(Problem::NumberOutOfRange, 0, std::string("a number beyond the range of a double: ") + e.what());
-    }
+    throw *reader.error();
 }
 
 template nlohmann::json read_json_text<nlohmann::json>(std::string_view);
 template nlohmann::ordered_json read_json_text<nlohmann::ordered_json>(std::string_view);
-template std::optional<nlohmann::json> read_json_directly<nlohmann::json>(std::string_view);
-template std::optional<nlohmann::ordered_json> read_json_directly<nlohmann::ordered_json>(std::string_view);
 
 }  // namespace taviform

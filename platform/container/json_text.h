@@ -1,8 +1,8 @@
-// Reading JSON texts that come from outside: nesting and numbers checked before anything recurses.
+// Reading JSON texts that come from outside: nesting and numbers checked as the JSON library's
+// parser reads them, before anything walks the value.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,23 +35,14 @@ private:
     size_t m_byte;
 };
 
-// The value of a JSON text (nlohmann::json or nlohmann::ordered_json). JsonTextError when the text
-// is malformed, nests deeper than max_json_depth, or holds a number beyond the range of a double.
+// The value of a JSON text (nlohmann::json or nlohmann::ordered_json), read in one pass through
+// the library's SAX interface; a repeated key keeps its first place and takes the last value, as
+// the library's own parser has it. JsonTextError when the text is malformed, nests deeper than
+// max_json_depth, or holds a number beyond the range of a double.
 template<typename Json>
 Json read_json_text(std::string_view text);
 
 extern template nlohmann::json read_json_text<nlohmann::json>(std::string_view);
 extern template nlohmann::ordered_json read_json_text<nlohmann::ordered_json>(std::string_view);
-
-// What read_json_text reads first: the value of a text the JSON library accepts, read in one pass
-// without its lexer and parser, the same value of the same types (a whole number without a sign
-// unsigned, with one signed). nullopt for a text the library refuses, for a number beyond the
-// range of its type or of a double, which the library reads and words the errors of, and for a
-// text nested deeper than max_json_depth.
-template<typename Json>
-std::optional<Json> read_json_directly(std::string_view text);
-
-extern template std::optional<nlohmann::json> read_json_directly<nlohmann::json>(std::string_view);
-extern template std::optional<nlohmann::ordered_json> read_json_directly<nlohmann::ordered_json>(std::string_view);
 
 }  // namespace taviform

@@ -33,13 +33,14 @@ enum class Reading { Strict, Lenient };
 }
 
 // Doubles that JSON numbers cannot carry travel as these texts.
-std::optional<std::string_view> non_finite_name(double value)
+template<typename Json>
+Json double_to_json(double value)
 {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    return std::nullopt;
+    return value;
 }
 
 std::string_view tag_of(VarType type)
@@ -175,33 +176,6 @@ Variant tagged_from_json(const Json& j, Reading reading, DateSerials dates, cons
     return payload_from_json(*type, *v, reading, dates, place + ".v");
 }
 
-// The member "v" of a value's tagged form, handed to `put` as what it holds: an int64_t, a double,
-// a bool, a UTF-8 std::string_view or a TextView. Empty and Null have none.
-template<typename Put>
-void tagged_value(const Variant& value, Put&& put)
-{
-    const auto put_double = [&](double number) {
-        if (const auto name = non_finite_name(number))
-            put(*name);
-        else
-            put(number);
-    };
-    switch (value.type()) {
-    case VarType::Empty:
-    case VarType::Null: break;
-    case VarType::I2: put(int64_t{value.i2()}); break;
-    case VarType::I4: put(int64_t{value.i4()}); break;
-    case VarType::R4: put_double(value.r4()); break;
-    case VarType::R8: put_double(value.r8()); break;
-    case VarType::Currency: put(std::string_view(currency_text(value.currency()))); break;
-    case VarType::Date: put(value.date().serial); break;
-    case VarType::Text: put(TextView(value.text())); break;
-    case VarType::Bool: put(value.boolean()); break;
-    case VarType::Error: put(int64_t{value.error_scode()}); break;
-    case VarType::Object: throw JsonShapeError("an object reference has no JSON form");
-    }
-}
-
 }  // namespace
 
 template<JsonValue Json>
@@ -231,30 +205,21 @@ template<JsonValue Json>
 Json variant_to_json(const Variant& value)
 {
     Json out{{"vt", tag_of(value.type())}};
-    tagged_value(value, [&]<typename V>(V v) {
-        if constexpr (std::is_same_v<V, TextView>)
-            out["v"] = to_utf8(v);
-        else
-            out["v"] = v;
-    });
+    switch (value.type()) {
+    case VarType::Empty:
+    case VarType::Null: break;
+    case VarType::I2: out["v"] = value.i2(); break;
+    case VarType::I4: out["v"] = value.i4(); break;
+    case VarType::R4: out["v"] = double_to_json<Json>(value.r4()); break;
+    case VarType::R8: out["v"] = double_to_json<Json>(value.r8()); break;
+    case VarType::Currency: out["v"] = currency_text(value.currency()); break;
+    case VarType::Date: out["v"] = value.date().serial; break;
+    case VarType::Text: out["v"] = to_utf8(value.text()); break;
+    case VarType::Bool: out["v"] = value.boolean(); break;
+    case VarType::Error: out["v"] = value.error_scode(); break;
+    case VarType::Object: throw JsonShapeError("an object reference has no JSON form");
+    }
     return out;
-}
-
-void write_variant_json(JsonWriter& json, const Variant& value)
-{
-    json.begin_object();
-    json.key("vt");
-    json.string(tag_of(value.type()));
-    tagged_value(value, [&]<typename V>(V v) {
-        json.key("v");
-        if constexpr (std::is_same_v<V, bool>)
-            json.boolean(v);
-        else if constexpr (std::is_arithmetic_v<V>)
-            json.number(v);
-        else
-            json.string(v);
-    });
-    json.end_object();
 }
 
 template<JsonValue Json>

@@ -16,7 +16,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/json_writer.h"
 #include "common/variant.h"
 
 namespace taviform {
@@ -37,8 +36,6 @@ concept JsonValue = std::same_as<Json, nlohmann::json> || std::same_as<Json, nlo
 // no encoding: JsonShapeError.
 template<JsonValue Json = nlohmann::ordered_json>
 Json variant_to_json(const Variant& value);
-// The same tagged form written straight as text, "vt" first.
-void write_variant_json(JsonWriter& json, const Variant& value);
 
 // The tagged form only. A whole-number type takes any JSON number with a whole value in its range
 // (8 and 8.0 alike); `place` prefixes the message of a JsonShapeError.

@@ -1,5 +1,5 @@
-// Tests of reading JSON texts: the one-pass reader takes what the JSON library takes, to the same
-// values of the same types, and leaves every text the library refuses or reads otherwise to it.
+// Tests of reading JSON texts from outside: the values the JSON library's parser gives, of the same
+// types, and its refusals with their place; nesting and numbers beyond the bounds refused.
 #include "platform/container/json_text.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@ namespace taviform {
 namespace {
 
 using nlohmann::ordered_json;
+using Problem = JsonTextError::Problem;
 
 // Equal values of equal types throughout: 8 unsigned is not 8 signed, -0.0 is not 0.0, and an
 // object's members come in the same order.
@@ -36,36 +37,41 @@ bool same(const Json& a, const Json& b)
     return a == b;
 }
 
-// The direct reader agrees with the library wherever it answers, and read_json_text answers as the
-// library does; true when the direct reader answered.
+// read_json_text answers as the library's parser does: the same value, or a refusal at the byte
+// the parser names. True when the text was read.
 template<typename Json>
-bool agrees_with_the_library(std::string_view text)
+bool reads_as_the_library(std::string_view text)
 {
     std::optional<Json> library;
+    std::optional<size_t> refused_at;
     try {
         library = Json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        refused_at = e.byte;
     } catch (const nlohmann::json::exception&) {
     }
-    const std::optional<Json> direct = read_json_directly<Json>(text);
-    if (direct) {
-        EXPECT_TRUE(library.has_value()) << "taken only by the direct reader";
+    try {
+        const Json read = read_json_text<Json>(text);
+        EXPECT_TRUE(library.has_value()) << "read here only";
         if (library) {
-            EXPECT_TRUE(same(*direct, *library)) << direct->dump() << " vs " << library->dump();
+            EXPECT_TRUE(same(read, *library)) << read.dump() << " vs " << library->dump();
         }
+        return true;
+    } catch (const JsonTextError& e) {
+        EXPECT_FALSE(library.has_value()) << "refused here only: " << e.what();
+        if (refused_at) {
+            EXPECT_EQ(e.problem(), Problem::Malformed);
+            EXPECT_EQ(e.byte(), *refused_at);
+        }
+        return false;
     }
-    if (library) {
-        EXPECT_TRUE(same(read_json_text<Json>(text), *library));
-    } else {
-        EXPECT_THROW(read_json_text<Json>(text), JsonTextError);
-    }
-    return direct.has_value();
 }
 
-TEST(JsonText, TheDirectReaderReadsWhatTheLibraryReads)
+TEST(JsonText, TextsReadAsTheLibraryReadsThem)
 {
     const struct {
         std::string_view text;
-        bool is_read_directly;
+        bool is_read;
     } cases[] = {
         {R"({"cmd":"type","text":"7"})", true},
         {" {\t\"a\" :\r\n[ 1 , {} , [] , \"\" ] } \n", true},
@@ -73,9 +79,15 @@ TEST(JsonText, TheDirectReaderReadsWhatTheLibraryReads)
         {R"(["\"\\\/\b\f\n\r\t", "\u00e9\u20AC", "\uD83D\uDE00", "a\u0000b"])", true},
         {"\"Stra\xC3\x9F" "e \xF0\x9F\x98\x80\"", true},
         {R"({"b":1,"a":2,"b":3})", true},  // a repeated key keeps its place and takes the last value
+        {R"({"a":{"x":1},"a":[2]})", true},
         {"true", true},
         {"null", true},
-        // Refused by both.
+        // A byte-order mark, a number beyond its type's range, an underflow to zero.
+        {"\xEF\xBB\xBF{}", true},
+        {"18446744073709551616", true},
+        {"-9223372036854775809", true},
+        {"1e-400", true},
+        // Refused, at the parser's byte.
         {"", false},
         {"  ", false},
         {"01", false},
@@ -99,17 +111,12 @@ TEST(JsonText, TheDirectReaderReadsWhatTheLibraryReads)
         {"\"\xED\xA0\x80\"", false},
         {"\"open", false},
         {"1e999", false},
-        // Read by the library alone: a byte-order mark, a number beyond its type's range, an
-        // underflow to zero.
-        {"\xEF\xBB\xBF{}", false},
-        {"18446744073709551616", false},
-        {"-9223372036854775809", false},
-        {"1e-400", false},
+        {"[1e999]", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-        EXPECT_EQ(agrees_with_the_library<ordered_json>(c.text), c.is_read_directly);
-        EXPECT_EQ(agrees_with_the_library<nlohmann::json>(c.text), c.is_read_directly);
+        EXPECT_EQ(reads_as_the_library<ordered_json>(c.text), c.is_read);
+        EXPECT_EQ(reads_as_the_library<nlohmann::json>(c.text), c.is_read);
     }
 }
 
@@ -144,29 +151,74 @@ std::string random_text(std::mt19937& random, int depth)
     return text;
 }
 
-TEST(JsonText, TheDirectReaderRefusesATextNestedTooDeep)
-{
-    const std::string deepest = std::string(max_json_depth, '[') + std::string(max_json_depth, ']');
-    EXPECT_TRUE(read_json_directly<ordered_json>(deepest));
-    EXPECT_FALSE(read_json_directly<ordered_json>("[" + deepest + "]"));
-    EXPECT_FALSE(read_json_directly<ordered_json>(std::string(100000, '[')));
-}
-
 TEST(JsonText, RandomTextsReadAsTheLibraryReadsThem)
 {
     std::mt19937 random(42);
-    int read_directly = 0;
     for (int round = 0; round < 3000; ++round) {
         std::string text = random_text(random, 0);
         if (round % 3 == 0 && !text.empty())
             text.erase(random() % text.size(), 1);
         SCOPED_TRACE(testing::PrintToString(text));
-        read_directly += agrees_with_the_library<ordered_json>(text);
+        reads_as_the_library<ordered_json>(text);
+        reads_as_the_library<nlohmann::json>(text);
         if (testing::Test::HasFailure())
             return;
     }
-    // The generator makes well-formed texts often enough that the direct reader is exercised.
-    EXPECT_GT(read_directly, 300);
+}
+
+// Nesting beyond the bound is refused at the bracket that passes it, also where the text breaks
+// off or goes wrong later; a text as deep as the bound reads.
+TEST(JsonText, ATextNestedTooDeepIsRefusedWithItsPlace)
+{
+    const std::string deepest = std::string(max_json_depth, '[') + std::string(max_json_depth, ']');
+    EXPECT_EQ(read_json_text<ordered_json>(deepest).dump(), deepest);
+    const struct {
+        std::string text;
+        size_t byte;
+    } cases[] = {
+        {"[" + deepest + "]", max_json_depth + 1},
+        {std::string(100000, '['), max_json_depth + 1},
+        {R"({"a":"[[",)" + std::string(200, '{'), 10 + max_json_depth},
+        {"[1,," + std::string(100, '['), 4 + max_json_depth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        try {
+            read_json_text<ordered_json>(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const JsonTextError& e) {
+            EXPECT_EQ(e.problem(), Problem::TooDeep);
+            EXPECT_EQ(e.byte(), c.byte);
+            EXPECT_EQ(std::string(e.what()), "arrays and objects nested more than 64 deep (at byte " +
+                                                 std::to_string(c.byte) + ")");
+        }
+    }
+}
+
+// A number no double holds is refused as that; the parser's message, which quotes the bytes it
+// last read, comes out as well-formed UTF-8 when those bytes break a character off.
+TEST(JsonText, RefusalsSayWhatWasWrongInWellFormedText)
+{
+    try {
+        read_json_text<nlohmann::json>(R"({"x":1e999})");
+        ADD_FAILURE() << "read";
+    } catch (const JsonTextError& e) {
+        EXPECT_EQ(e.problem(), Problem::NumberOutOfRange);
+        EXPECT_EQ(std::string(e.what()),
+                  "a number beyond the range of a double: [json.exception.out_of_range.406] number overflow "
+                  "parsing '1e999'");
+    }
+    for (const std::string text : {"[\xC3\xA9]", "\"\xE2\x82", "{\"a\":\xF0\x9F}"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        try {
+            read_json_text<nlohmann::json>(text);
+            ADD_FAILURE() << "read";
+        } catch (const JsonTextError& e) {
+            EXPECT_EQ(e.problem(), Problem::Malformed);
+            EXPECT_TRUE(is_well_formed_utf8(e.what())) << e.what();
+            EXPECT_NE(std::string(e.what()).find("parse error"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -61,16 +61,9 @@ TEST(TypedJson, WritesTheDocumentedForms)
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(variant_to_json(value).dump(), text);
         EXPECT_EQ(variant_to_json<nlohmann::json>(value), nlohmann::json::parse(text));
-        std::string written;
-        JsonWriter json(written);
-        write_variant_json(json, value);
-        EXPECT_EQ(written, text);
     }
     const Variant object(ObjectRef(std::make_shared<Object>()));
     EXPECT_THROW(variant_to_json(object), JsonShapeError);
-    std::string written;
-    JsonWriter json(written);
-    EXPECT_THROW(write_variant_json(json, object), JsonShapeError);
 }
 
 TEST(TypedJson, ANaNReadsBackAsANaN)
