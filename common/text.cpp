@@ -110,7 +110,14 @@ const icu::Collator& collator_for(const std::string& name)
     return *slot;
 }
 
-}  // namespace
+// The first code point of a non-empty UTF-8 text and the bytes it takes. A maximal ill-formed part
+// (a byte that cannot lead a sequence, or a sequence broken off) takes its bytes and reads as one
+// U+FFFD, so the byte that broke it starts afresh: "\xE2\x82A" reads as U+FFFD, then "A".
+struct Utf8Read {
+    char32_t code_point;
+    size_t length;
+    bool is_well_formed;
+};
 
 Utf8Read read_utf8(std::string_view utf8)
 {
@@ -135,6 +142,8 @@ Utf8Read read_utf8(std::string_view utf8)
     return {replacement_character, used, false};
 }
 
+}  // namespace
+
 bool is_well_formed_utf8(std::string_view utf8)
 {
     while (!utf8.empty()) {
@@ -158,6 +167,8 @@ Text to_text(std::string_view utf8)
     return out;
 }
 
+namespace {
+
 void append_utf8(std::string& out, TextView text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -173,6 +184,8 @@ void append_utf8(std::string& out, TextView text)
         append_utf8(out, cp);
     }
 }
+
+}  // namespace
 
 std::string to_utf8(TextView text)
 {

@@ -15,17 +15,7 @@ using TextView = std::u16string_view;
 Text to_text(std::string_view utf8);
 // UTF-16 to UTF-8. Unpaired surrogates become U+FFFD.
 std::string to_utf8(TextView text);
-void append_utf8(std::string& out, TextView text);
 
-// The first code point of a non-empty UTF-8 text and the bytes it takes. A maximal ill-formed part
-// (a byte that cannot lead a sequence, or a sequence broken off) takes its bytes and reads as one
-// U+FFFD, so the byte that broke it starts afresh: "\xE2\x82A" reads as U+FFFD, then "A".
-struct Utf8Read {
-    char32_t code_point;
-    size_t length;
-    bool is_well_formed;
-};
-Utf8Read read_utf8(std::string_view utf8);
 // Whether every part of the text reads as a well-formed code point.
 bool is_well_formed_utf8(std::string_view utf8);
 
