@@ -1,17 +1,19 @@
 // The taviform command: the version and one subcommand per use of the library.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
 
 #include "host/host_command.h"
 #include "host/register_command.h"
 #include "host/serve_options.h"
 #include "host/services_command.h"
 #include "host/typelib_command.h"
+#include "platform/com/library_info.h"
 
 int main(int argc, char** argv)
 {
     CLI::App app{"taviform: the reference host of the Taviform data-entry controls"};
-    app.set_version_flag("--version", "taviform " TAVIFORM_VERSION);
+    app.set_version_flag("--version", std::string("taviform ") + taviform_version());
     app.require_subcommand(0, 1);
 
     CLI::App* services = app.add_subcommand(

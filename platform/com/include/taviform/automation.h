@@ -4,6 +4,7 @@
 #define TAVIFORM_AUTOMATION_H
 
 #include "taviform/automation_types.h"
+#include "taviform/version.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -62,6 +63,15 @@ HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, SYSK
 HRESULT CreateErrorInfo(ICreateErrorInfo** info);
 HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info);
 HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** info);
+
+/* The release of the library the program runs with, "2.0.0" (TAVIFORM_VERSION of taviform/version.h
+ * is the release it was compiled against). */
+const char* taviform_version(void);
+/* What a result of the library's functions and of its objects' methods means, in a few English
+ * words ("no such interface"); "unknown error" for a code the library never gives. The text is
+ * static: never freed, the same for every thread. A failing call also leaves this thread's error
+ * object (GetErrorInfo), whose description is more specific where there is one. */
+const char* taviform_error_text(HRESULT result);
 
 /* The entry points of an in-process module such as libtaviform.so, for programs that load one
  * with dlopen and look them up by name. */
