@@ -114,6 +114,34 @@ TEST_F(ModuleCommands, RegisteredTheCalendarIsCreatedByProgIdInAFreshProcessAndU
     EXPECT_EQ(left.str().find(calendar.substr(1, 36)), std::string::npos) << "no key of the calendar is left";
 }
 
+// A command line the command cannot take exits with 2 and says what is wrong; help is asked for
+// as `taviform help`, `taviform help COMMAND` or --help, and exits with 0.
+TEST_F(ModuleCommands, UsageErrorsExitWithTwoAndHelpIsOneCommandAway)
+{
+    const struct {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"nothing-such", 2, "nothing-such"},
+        {"register", 2, "MODULE is required"},
+        {"register a.so b.so", 2, "b.so"},
+        {"typelib --no-such-option x.so", 2, "--no-such-option"},
+        {"host --clock sundial", 2, "sundial"},
+        {"serve --port 99999", 2, "99999"},
+        {"help nothing-such", 2, "there is no command \"nothing-such\""},
+        {"help", 0, "typelib"},
+        {"help register", 0, "register [OPTIONS] MODULE"},
+        {"typelib --help", 0, "--header"},
+        {"--version", 0, "taviform 2.0.0"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = taviform(c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.arguments << ": " << outcome.output;
+    }
+}
+
 TEST_F(ModuleCommands, RegistrationFailuresSayWhyWithANonZeroStatus)
 {
     const fs::path text_file = write_file("notes.txt", "not a module\n");
