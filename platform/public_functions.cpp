@@ -17,6 +17,8 @@ TAVIFORM_FORWARD(INT, SysReAllocStringLen, (BSTR* target, const OLECHAR* text, U
 TAVIFORM_FORWARD(void, SysFreeString, (BSTR text), (text))
 TAVIFORM_FORWARD(UINT, SysStringLen, (BSTR text), (text))
 TAVIFORM_FORWARD(UINT, SysStringByteLen, (BSTR text), (text))
+TAVIFORM_FORWARD(BSTR, taviform_bstr_from_utf8, (const char* text), (text))
+TAVIFORM_FORWARD(char*, taviform_utf8_from_bstr, (BSTR text), (text))
 
 TAVIFORM_FORWARD(void, VariantInit, (VARIANT* value), (value))
 TAVIFORM_FORWARD(HRESULT, VariantClear, (VARIANT* value), (value))

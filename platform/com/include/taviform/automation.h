@@ -19,6 +19,13 @@ INT SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT length);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);
+/* A new BSTR of a NUL-terminated UTF-8 text, each ill-formed part of it read as U+FFFD; null for a
+ * null text or when memory runs out. The caller frees it with SysFreeString. */
+BSTR taviform_bstr_from_utf8(const char* text);
+/* A new NUL-terminated UTF-8 text of a BSTR (a null BSTR is the empty text), each unpaired
+ * surrogate written as U+FFFD; a zero unit inside the BSTR ends the C text early. Null when memory
+ * runs out. The caller frees it with CoTaskMemFree. */
+char* taviform_utf8_from_bstr(BSTR text);
 
 /* VARIANTs. VariantClear frees what a VARIANT holds and releases the objects it references. */
 void VariantInit(VARIANT* value);
