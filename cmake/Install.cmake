@@ -1,13 +1,22 @@
-# What `cmake --install` puts under the prefix: the module, libtaviplatform, the taviform command
-# and the web display's module it loads to serve with its page, the runtime's public headers and
-# the module's generated header, a CMake package and a pkg-config file, and the manual pages.
+# What `cmake --install` puts under the prefix: the public library libtaviplatform.so.2 and the
+# module in the library folder; the core they share, libtaviplatform_core, and the web display's
+# module in its private folder lib/taviform, which promises nothing to programs outside; the
+# taviform command, the runtime's public headers and the module's generated header, a CMake
+# package and a pkg-config file, and the manual pages.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The module finds libtaviplatform beside itself, the command finds it in the library folder.
-set_target_properties(taviplatform taviform_module taviform_serve PROPERTIES INSTALL_RPATH "$ORIGIN")
-file(RELATIVE_PATH taviform_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-set_target_properties(taviform PROPERTIES INSTALL_RPATH "$ORIGIN/${taviform_bin_to_lib}")
+# Each finds the core relative to itself, so the prefix may move and a program linking
+# libtaviplatform needs no search path for the private folder. RUNPATH, not RPATH: LD_LIBRARY_PATH
+# still comes first, as a developer expects.
+set(taviform_private_libdir ${CMAKE_INSTALL_LIBDIR}/taviform)
+set_target_properties(taviplatform taviform_module PROPERTIES INSTALL_RPATH "$ORIGIN/taviform")
+set_target_properties(taviplatform_core taviform_serve PROPERTIES INSTALL_RPATH "$ORIGIN")
+file(RELATIVE_PATH taviform_bin_to_private /${CMAKE_INSTALL_BINDIR} /${taviform_private_libdir})
+set_target_properties(taviform PROPERTIES INSTALL_RPATH "$ORIGIN/${taviform_bin_to_private}")
+foreach(target taviplatform taviplatform_core taviform_module taviform_serve taviform)
+  target_link_options(${target} PRIVATE "LINKER:--enable-new-dtags")
+endforeach()
 
 # The module's header, written from its type library by the command that reads it back.
 set(taviform_generated_include ${PROJECT_BINARY_DIR}/include)
@@ -20,7 +29,9 @@ add_custom_command(
   COMMENT "Writing the module's header from its type library")
 add_custom_target(taviform_module_header ALL DEPENDS ${taviform_module_header})
 
-install(TARGETS taviplatform taviform_module taviform_serve LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS taviplatform taviform_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS taviplatform_core LIBRARY DESTINATION ${taviform_private_libdir} NAMELINK_SKIP)
+install(TARGETS taviform_serve LIBRARY DESTINATION ${taviform_private_libdir})
 install(TARGETS taviform RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/com/include/taviform
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <ostream>
+#include <regex>
 #include <set>
 
 #include "host/hresult_text.h"
@@ -120,6 +121,88 @@ void print_interface(const ListedType& type, std::ostream& out)
     out << "TAVIFORM_END_INTERFACE(" << type.name << ");\n#undef TAVIFORM_SELF\n";
 }
 
+// The name of an interface in the names of its C macros and constants: "_TaviText" is "TaviText".
+std::string plain_name(const std::string& name)
+{
+    return name.substr(std::min(name.find_first_not_of('_'), name.size()));
+}
+
+std::string call_arguments(const std::vector<ListedParam>& params)
+{
+    std::string text;
+    for (const ListedParam& param : params)
+        text += ", " + param.name;
+    return text;
+}
+
+// C calls every slot through the table, `ITaviText_get_Data_Type(box, &type)` for
+// `box->lpVtbl->get_Data_Type(box, &type)`; C++ calls the member functions.
+void print_call_macros(const ListedType& type, std::ostream& out)
+{
+    static const std::pair<const char*, const char*> inherited[] = {
+        {"QueryInterface", ", riid, object"},
+        {"AddRef", ""},
+        {"Release", ""},
+        {"GetTypeInfoCount", ", count"},
+        {"GetTypeInfo", ", index, lcid, info"},
+        {"GetIDsOfNames", ", riid, names, count, lcid, ids"},
+        {"Invoke", ", id, riid, lcid, flags, params, result, exception, arg_error"},
+    };
+    const std::string prefix = "I" + plain_name(type.name) + "_";
+    const auto print = [&](const std::string& slot, const std::string& arguments) {
+        out << "#define " << prefix << slot << "(This" << arguments << ") ((This)->lpVtbl->" << slot << "(This"
+            << arguments << "))\n";
+    };
+    out << "\n/* The calls of " << type.name << " in C */\n#ifndef __cplusplus\n";
+    for (const auto& [slot, arguments] : inherited)
+        print(slot, arguments);
+    for (const ListedFunction& function : type.functions)
+        print(slot_prefix(function.kind) + function.name, call_arguments(vtable_params(function)));
+    out << "#endif\n";
+}
+
+// A label of a documented value as part of an identifier: "Left & Date button" is
+// "Left_Date_Button".
+std::string value_identifier(const std::string& label)
+{
+    std::string identifier;
+    bool word_start = true;
+    for (const char c : label) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            word_start = true;
+            continue;
+        }
+        if (word_start && !identifier.empty())
+            identifier += '_';
+        identifier += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        word_start = false;
+    }
+    return identifier;
+}
+
+// The values a member's help string lists as "(0=Text;1=Number;...)" or "(0=All buttons, 1 = ...)",
+// as named constants; a help string with fewer than two such values lists none.
+void print_documented_values(const ListedType& type, std::ostream& out)
+{
+    static const std::regex value(R"((\d+)\s*=\s*([^;,)]+))");
+    std::set<std::string> written;
+    for (const ListedFunction& function : type.functions) {
+        const size_t list = function.help.find('(');
+        if (list == std::string::npos || !written.insert(function.name).second)
+            continue;
+        const std::string values = function.help.substr(list);
+        std::vector<std::pair<std::string, std::string>> found;
+        for (std::sregex_iterator it(values.begin(), values.end(), value), end; it != end; ++it)
+            found.emplace_back(value_identifier((*it)[2]), (*it)[1]);
+        if (found.size() < 2)
+            continue;
+        out << "\n/* The values of " << type.name << "." << function.name << ", as its help string lists them */\nenum {\n";
+        for (const auto& [label, number] : found)
+            out << "    " << plain_name(type.name) << "_" << function.name << "_" << label << " = " << number << ",\n";
+        out << "};\n";
+    }
+}
+
 std::string guard_name(const std::string& library)
 {
     std::string guard = "TAVIFORM_TYPELIB_";
@@ -143,12 +226,17 @@ void print_header(const ListedLibrary& library, const std::string& source, std::
             out << "typedef struct " << type.name << " " << type.name << ";\n";
     }
     for (const ListedType& type : library.types) {
-        if (type.kind != TKIND_COCLASS)
+        if (type.kind != TKIND_COCLASS) {
             print_dispatch_identifiers(type, out);
+            print_documented_values(type, out);
+        }
     }
     for (const ListedType& type : library.types) {
-        if (type.kind == TKIND_DISPATCH)
-            print_interface(type, out);
+        if (type.kind != TKIND_DISPATCH)
+            continue;
+        print_interface(type, out);
+        if (is_dual(type))
+            print_call_macros(type, out);
     }
     out << "\n#endif\n";
 }

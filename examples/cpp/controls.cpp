@@ -3,82 +3,18 @@
 // user typing a date, saves the form to a form file and opens it again. It prints what it saw
 // (examples/controls.expected) and stops at the first surprise. Build it against an installed
 // Taviform (see CMakeLists.txt, or `pkg-config --cflags --libs taviform`) after `taviform register`
-// on the installed module.
-#include <taviform/form.h>
-#include <taviform/taviform.h>
+// on the installed module. It uses the C++ face taviform/taviform.hpp; examples/c does the same
+// through the raw interfaces.
+#include <taviform/taviform.hpp>
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-// A text of the runtime as the ASCII it holds here; a null BSTR is the empty text.
-std::string ascii(BSTR text)
-{
-    std::string result;
-    for (UINT i = 0; i < SysStringLen(text); ++i)
-        result += static_cast<char>(text[i]);
-    return result;
-}
-
-// An interface pointer that holds one reference.
-template <typename Interface>
-class Ref {
-public:
-    Ref() = default;
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    ~Ref()
-    {
-        if (m_pointer != nullptr)
-            m_pointer->Release();
-    }
-    Interface* operator->() const { return m_pointer; }
-    Interface* get() const { return m_pointer; }
-    void** put() { return reinterpret_cast<void**>(&m_pointer); }
-
-private:
-    Interface* m_pointer = nullptr;
-};
-
-// A BSTR freed when it goes.
-class Text {
-public:
-    explicit Text(const char16_t* text = nullptr) : m_text(text != nullptr ? SysAllocString(text) : nullptr) {}
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    ~Text() { SysFreeString(m_text); }
-    BSTR get() const { return m_text; }
-    BSTR* put() { return &m_text; }
-
-private:
-    BSTR m_text;
-};
-
-// The description in this thread's error object, which is then cleared.
-std::string error_description()
-{
-    Ref<IErrorInfo> info;
-    Text description;
-    if (GetErrorInfo(0, reinterpret_cast<IErrorInfo**>(info.put())) == S_OK)
-        info->GetDescription(description.put());
-    return ascii(description.get());
-}
-
-// A failing HRESULT as an exception, with the description of the error object.
-struct CallFailed : std::runtime_error {
-    CallFailed(HRESULT code, const std::string& what) : std::runtime_error(what + ": " + error_description()), result(code)
-    {
-    }
-    HRESULT result;
-};
-
-void succeed(HRESULT result, const char* what)
-{
-    if (FAILED(result))
-        throw CallFailed(result, what);
-}
+using taviform::Bstr;
+using taviform::TaviText;
+using taviform::TCalXT;
 
 void expect(bool condition, const char* what)
 {
@@ -86,163 +22,69 @@ void expect(bool condition, const char* what)
         throw std::logic_error(std::string("unexpected: ") + what);
 }
 
-std::string date_text(DATE date)
+std::string date_text(DATE date) { return taviform::Variant::date(date).to_utf8(); }
+
+std::string entry_text(const TaviText& box)
 {
-    VARIANT value, text;
-    VariantInit(&value);
-    VariantInit(&text);
-    value.vt = VT_DATE;
-    value.date = date;
-    succeed(VariantChangeType(&text, &value, 0, VT_BSTR), "a date as text");
-    std::string result = ascii(text.bstrVal);
-    VariantClear(&text);
-    return result;
+    const bool ok = box.get(&_TaviText::get_DataOK) == VARIANT_TRUE;
+    return "Text \"" + box.get(&_TaviText::get_Text).utf8() + "\", DataOK " + (ok ? "True" : "False");
 }
 
-void put_text(_TaviText& box, const char16_t* text)
-{
-    Text value(text);
-    succeed(box.put_Text(value.get()), "put_Text");
-}
-
-std::string entry_text(_TaviText& box)
-{
-    Text text;
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    succeed(box.get_Text(text.put()), "get_Text");
-    succeed(box.get_DataOK(&ok), "get_DataOK");
-    return "Text \"" + ascii(text.get()) + "\", DataOK " + (ok == VARIANT_TRUE ? "True" : "False");
-}
-
-// Counts the entry box's Change and DataError events.
-class EventCounter final : public IDispatch {
-public:
+// What the entry box's events said; it outlives the form, whose controls may still raise events.
+struct Heard {
     int changes = 0;
     int data_errors = 0;
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch) || IsEqualGUID(iid, DIID___TaviText)) {
-            *object = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The counter lives on the stack of run(), so counting references has nothing to free.
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        changes += id == DISPID___TaviText_Change;
-        data_errors += id == DISPID___TaviText_DataError;
-        return S_OK;
-    }
 };
 
-// A form of the runtime's container, closed when it goes.
-class FormRef {
-public:
-    explicit FormRef(TaviformForm* form) : m_form(form) {}
-    FormRef(const FormRef&) = delete;
-    FormRef& operator=(const FormRef&) = delete;
-    ~FormRef() { taviform_form_close(m_form); }
-    TaviformForm* get() const { return m_form; }
-
-    // The control at `index` through its dual interface.
-    template <typename Dual>
-    void control(UINT index, REFIID iid, Ref<Dual>& dual) const
-    {
-        Ref<IDispatch> dispatch;
-        succeed(taviform_form_control(m_form, index, nullptr, reinterpret_cast<IDispatch**>(dispatch.put())),
-                "taviform_form_control");
-        succeed(dispatch->QueryInterface(iid, dual.put()), "the dual interface");
-    }
-
-private:
-    TaviformForm* m_form;
-};
-
-void use_entry_box(const FormRef& form, _TaviText& box, EventCounter& events)
+void use_entry_box(const taviform::Form& form, const TaviText& box, const Heard& heard)
 {
-    succeed(box.put_Data_Type(8), "put_Data_Type");  // a date box
-    put_text(box, u"6/12/1998");
-    std::printf("Entry: Data_Type 8, %s\n", entry_text(box).c_str());
+    box.put(&_TaviText::put_Data_Type, TaviText_Data_Type_Date);
+    box.put(&_TaviText::put_Text, Bstr(u"6/12/1998"));
+    std::printf("Entry: Data_Type %d, %s\n", box.get(&_TaviText::get_Data_Type), entry_text(box).c_str());
 
-    events.data_errors = 0;
-    put_text(box, u"not a date");
-    std::printf("Entry: %s, %s\n", entry_text(box).c_str(), events.data_errors > 0 ? "DataError heard" : "no DataError");
+    box.put(&_TaviText::put_Text, Bstr(u"not a date"));
+    std::printf("Entry: %s, %s\n", entry_text(box).c_str(), heard.data_errors > 0 ? "DataError heard" : "no DataError");
 
-    // An index beyond the empty list: the slot returns error 380 as its HRESULT, with the error
-    // object describing it.
-    const HRESULT refused = box.put_ListIndex(5);
-    expect(refused == TAVIFORM_HRESULT_FROM_ERROR(380), "error 380 for an index beyond the list");
-    std::printf("ListIndex = 5 on an empty list: error %u, \"%s\"\n", static_cast<unsigned>(refused & 0xFFFF),
-                error_description().c_str());
+    // An index beyond the empty list: the slot fails with error 380, the error object describing it.
+    try {
+        box.put(&_TaviText::put_ListIndex, 5);
+        expect(false, "error 380 for an index beyond the list");
+    } catch (const taviform::Error& refused) {
+        expect(refused.number() == 380, "error 380 for an index beyond the list");
+        std::printf("ListIndex = 5 on an empty list: error %d, \"%s\"\n", refused.number(),
+                    refused.description().c_str());
+    }
 
     // The user clears the box and types a date into it.
-    put_text(box, u"");
-    succeed(taviform_form_focus(form.get(), u"Entry"), "focus");
-    succeed(taviform_type(u"7/4/1999"), "typing");
+    box.put(&_TaviText::put_Text, Bstr(u""));
+    form.focus(u"Entry");
+    taviform::Form::type(u"7/4/1999");
     std::printf("typed into Entry: %s\n", entry_text(box).c_str());
+    expect(heard.changes > 0, "the entry box raises Change");
 }
 
 void run()
 {
-    TaviformForm* made = nullptr;
-    succeed(taviform_form_new(u"Example", &made), "a new form");
+    Heard heard;
     {
-        FormRef form(made);
-        succeed(taviform_form_set_user_mode(form.get(), 1), "run mode");
-        succeed(taviform_form_add_control(form.get(), u"Taviform.TaviText", u"Entry", 120, 120, 2400, 315,
-                                          u"OrderDate", nullptr),
-                "the entry box (is the module registered? taviform register)");
-        succeed(taviform_form_add_control(form.get(), u"Taviform.TCalXT", u"Calendar", 120, 600, 3000, 2400,
-                                          nullptr, nullptr),
-                "the calendar");
-        Ref<_TaviText> box;
-        Ref<_TCalXT> calendar;
-        form.control(0, IID__TaviText, box);
-        form.control(1, IID__TCalXT, calendar);
+        taviform::Form form(u"Example");
+        form.set_user_mode(true);
+        auto box = form.add<TaviText>(u"Taviform.TaviText", u"Entry", {120, 120, 2400, 315}, u"OrderDate");
+        auto calendar = form.add<TCalXT>(u"Taviform.TCalXT", u"Calendar", {120, 600, 3000, 2400});
+        box.on_change([&] { ++heard.changes; }).on_data_error([&] { ++heard.data_errors; });
+        use_entry_box(form, box, heard);
 
-        EventCounter events;
-        Ref<IConnectionPointContainer> container;
-        Ref<IConnectionPoint> point;
-        DWORD cookie = 0;
-        succeed(box->QueryInterface(IID_IConnectionPointContainer, container.put()), "IConnectionPointContainer");
-        succeed(container->FindConnectionPoint(DIID___TaviText, reinterpret_cast<IConnectionPoint**>(point.put())),
-                "the events");
-        succeed(point->Advise(&events, &cookie), "advise");
-        use_entry_box(form, *box.get(), events);
-        expect(events.changes > 0, "the entry box raises Change");
-
-        DATE selected = 0;
-        succeed(calendar->put_SelDate(35996.0), "put_SelDate");  // 20 July 1998
-        succeed(calendar->get_SelDate(&selected), "get_SelDate");
-        std::printf("Calendar: SelDate %s\n", date_text(selected).c_str());
-        succeed(point->Unadvise(cookie), "unadvise");
-        succeed(taviform_form_save(form.get(), u"controls.form"), "saving the form");
+        calendar.put(&_TCalXT::put_SelDate, 35996.0);  // 20 July 1998
+        std::printf("Calendar: SelDate %s\n", date_text(calendar.get(&_TCalXT::get_SelDate)).c_str());
+        form.save(u"controls.form");
     }
 
-    succeed(taviform_form_open(u"controls.form", &made), "opening the form");
-    FormRef reopened(made);
-    Ref<_TaviText> box;
-    Ref<_TCalXT> calendar;
-    reopened.control(0, IID__TaviText, box);
-    reopened.control(1, IID__TCalXT, calendar);
-    SHORT type = 0;
-    DATE selected = 0;
-    succeed(box->get_Data_Type(&type), "get_Data_Type");
-    succeed(calendar->get_SelDate(&selected), "get_SelDate");
-    std::printf("controls.form opened again: Entry Data_Type %d, %s; Calendar SelDate %s\n", type,
-                entry_text(*box.get()).c_str(), date_text(selected).c_str());
+    const auto reopened = taviform::Form::open(u"controls.form");
+    const auto box = reopened.control<TaviText>(0);
+    const auto calendar = reopened.control<TCalXT>(1);
+    std::printf("controls.form opened again: Entry Data_Type %d, %s; Calendar SelDate %s\n",
+                box.get(&_TaviText::get_Data_Type), entry_text(box).c_str(),
+                date_text(calendar.get(&_TCalXT::get_SelDate)).c_str());
     std::remove("controls.form");
 }
 

@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "common/text.h"
 #include "platform/com/com_object.h"
+#include "platform/com/error_info.h"
 #include "platform/com/shared_library.h"
 
 namespace taviform::com {
@@ -61,6 +63,21 @@ const SharedLibrary* load_module(const std::string& path)
     if (!library.is_loaded())
         return nullptr;
     return &modules.libraries.emplace(path, std::move(library)).first->second;
+}
+
+// The error object of a registered module that does not load. A file that is gone was most likely
+// moved with its installation, and registering it again where it is now mends that.
+void describe_unloadable_module(const std::string& path)
+{
+    std::error_code error;
+    const Text quoted = u"\"" + to_text(path) + u"\"";
+    if (!std::filesystem::exists(path, error))
+        set_error_info(IID{}, u"Taviform",
+                       u"the module registered for this class is no longer where it was registered, " + quoted +
+                           u"; if it was moved, register it again where it is now: taviform register " +
+                           u"FOLDER/" + to_text(std::filesystem::path(path).filename().string()));
+    else
+        set_error_info(IID{}, u"Taviform", u"the module registered for this class, " + quoted + u", cannot be loaded");
 }
 
 }  // namespace
@@ -163,7 +180,10 @@ TAVIFORM_EXPORT HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void
         const auto module = find_inproc_server(*registry, clsid);
         if (!module)
             return REGDB_E_CLASSNOTREG;
-        return get_module_class_object(*module, clsid, iid, object);
+        const HRESULT hr = get_module_class_object(*module, clsid, iid, object);
+        if (hr == CO_E_DLLNOTFOUND)
+            describe_unloadable_module(*module);
+        return hr;
     });
 }
 

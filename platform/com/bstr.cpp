@@ -1,6 +1,8 @@
 // The BSTR allocation functions: a 32-bit byte length, the UTF-16 units and a terminating zero.
 #include "platform/com/bstr.h"
 
+#include "platform/com/activation.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -109,6 +111,31 @@ TAVIFORM_EXPORT UINT SysStringByteLen(BSTR text)
 TAVIFORM_EXPORT UINT SysStringLen(BSTR text)
 {
     return SysStringByteLen(text) / static_cast<UINT>(sizeof(OLECHAR));
+}
+
+// Both give null when memory runs out, as the allocation functions do.
+TAVIFORM_EXPORT BSTR taviform_bstr_from_utf8(const char* text)
+{
+    if (text == nullptr)
+        return nullptr;
+    try {
+        return make_bstr(taviform::to_text(text));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+TAVIFORM_EXPORT char* taviform_utf8_from_bstr(BSTR text)
+{
+    try {
+        const std::string utf8 = taviform::to_utf8(bstr_text(text));
+        auto* copy = static_cast<char*>(CoTaskMemAlloc(utf8.size() + 1));
+        if (copy != nullptr)
+            std::memcpy(copy, utf8.c_str(), utf8.size() + 1);
+        return copy;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 namespace taviform::com {

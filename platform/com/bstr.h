@@ -18,6 +18,9 @@ TAVIFORM_EXPORT taviform::com::INT SysReAllocStringLen(taviform::com::BSTR* targ
 TAVIFORM_EXPORT void SysFreeString(taviform::com::BSTR text);
 TAVIFORM_EXPORT taviform::com::UINT SysStringLen(taviform::com::BSTR text);
 TAVIFORM_EXPORT taviform::com::UINT SysStringByteLen(taviform::com::BSTR text);
+// The UTF-8 edges of a BSTR for C programs; see taviform/automation.h.
+TAVIFORM_EXPORT taviform::com::BSTR taviform_bstr_from_utf8(const char* text);
+TAVIFORM_EXPORT char* taviform_utf8_from_bstr(taviform::com::BSTR text);
 
 namespace taviform::com {
 

@@ -75,6 +75,16 @@ void set_error_info(REFIID iid, TextView source, TextView description)
     current_error = ComPtr<IErrorInfo>(static_cast<IErrorInfo*>(error.get()));
 }
 
+Text take_error_description()
+{
+    const ComPtr<IErrorInfo> error = std::move(current_error);
+    BSTR description = nullptr;
+    if (!error || FAILED(error->GetDescription(&description)))
+        return {};
+    const UniqueBstr owned(description);
+    return bstr_text(description);
+}
+
 }  // namespace taviform::com
 
 using namespace taviform::com;

@@ -9,6 +9,9 @@ namespace taviform::com {
 
 // Sets this thread's error object from an exception's source and description, for `iid`.
 void set_error_info(REFIID iid, TextView source, TextView description);
+// Takes this thread's error object, as GetErrorInfo does, and gives its description; empty when
+// there is none.
+Text take_error_description();
 
 }  // namespace taviform::com
 

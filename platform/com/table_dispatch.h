@@ -78,12 +78,21 @@ HRESULT coerce_value(const Variant& value, ValueType type, Variant& converted);
 
 // An object whose IDispatch answers from its interface description and a binding table. For the
 // interface's own identifier it answers a dispatch interface with IDispatch and a dual interface
-// with its vtable (DualInterface), whose slots call the same Invoke.
+// with its vtable (DualInterface), whose slots call the same Invoke. An object with a dual
+// interface also answers ISupportErrorInfo, since a failing slot leaves the error object.
 //
 //   class Counter : public DispatchObject<Counter> { ... static const MemberBinding<Counter> table[]; };
 template<typename Self, typename... Others>
-class DispatchObject : public ComObject<IDispatch, Others...> {
+class DispatchObject : public ComObject<IDispatch, ISupportErrorInfo, Others...> {
 public:
+    // Only the dual interface's slots set the error object; Invoke gives its failure in EXCEPINFO.
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override
+    {
+        if (is_null_reference(&riid))
+            return E_INVALIDARG;
+        return has_dual_slots() && riid == m_info->desc().guid ? S_OK : S_FALSE;
+    }
+
     HRESULT GetTypeInfoCount(UINT* count) override
     {
         if (count == nullptr)
@@ -147,10 +156,14 @@ protected:
                 return static_cast<IDispatch*>(this);
             return m_dual.table != nullptr ? &m_dual : nullptr;
         }
-        return ComObject<IDispatch, Others...>::find_interface(riid);
+        if (riid == ISupportErrorInfo::iid && !has_dual_slots())
+            return nullptr;
+        return ComObject<IDispatch, ISupportErrorInfo, Others...>::find_interface(riid);
     }
 
 private:
+    bool has_dual_slots() const { return m_info->desc().is_dual() && m_dual.table != nullptr; }
+
     static const MemberCalls<Self>& hashed(std::span<const MemberBinding<Self>> bindings)
     {
         static const MemberCalls<Self> calls(bindings);

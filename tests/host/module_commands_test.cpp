@@ -114,6 +114,34 @@ TEST_F(ModuleCommands, RegisteredTheCalendarIsCreatedByProgIdInAFreshProcessAndU
     EXPECT_EQ(left.str().find(calendar.substr(1, 36)), std::string::npos) << "no key of the calendar is left";
 }
 
+// A command line the command cannot take exits with 2 and says what is wrong; help is asked for
+// as `taviform help`, `taviform help COMMAND` or --help, and exits with 0.
+TEST_F(ModuleCommands, UsageErrorsExitWithTwoAndHelpIsOneCommandAway)
+{
+    const struct {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"nothing-such", 2, "nothing-such"},
+        {"register", 2, "MODULE is required"},
+        {"register a.so b.so", 2, "b.so"},
+        {"typelib --no-such-option x.so", 2, "--no-such-option"},
+        {"host --clock sundial", 2, "sundial"},
+        {"serve --port 99999", 2, "99999"},
+        {"help nothing-such", 2, "there is no command \"nothing-such\""},
+        {"help", 0, "typelib"},
+        {"help register", 0, "register [OPTIONS] MODULE"},
+        {"typelib --help", 0, "--header"},
+        {"--version", 0, "taviform 2.0.0"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = taviform(c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.arguments << ": " << outcome.output;
+    }
+}
+
 TEST_F(ModuleCommands, RegistrationFailuresSayWhyWithANonZeroStatus)
 {
     const fs::path text_file = write_file("notes.txt", "not a module\n");
@@ -263,6 +291,19 @@ TEST_F(ModuleCommands, TheHeaderGivesIdentifiersSlotsAndDispatchIdentifiers)
         "TAVIFORM_METHOD(HRESULT, put_List)(TAVIFORM_THIS_ SHORT* Index, BSTR value) TAVIFORM_PURE;\n",
         "TAVIFORM_METHOD(HRESULT, c2asd)(TAVIFORM_THIS_ VARIANT* dte, VARIANT* result) TAVIFORM_PURE;\n",
         "TAVIFORM_METHOD(HRESULT, Format_Display)(TAVIFORM_THIS) TAVIFORM_PURE;\n",
+        // C calls each slot, the inherited ones too, by a macro; C++ has the member functions.
+        "#ifndef __cplusplus\n#define ITaviText_QueryInterface(This, riid, object) "
+        "((This)->lpVtbl->QueryInterface(This, riid, object))\n",
+        "#define ITaviText_get_Data_Type(This, value) ((This)->lpVtbl->get_Data_Type(This, value))\n",
+        "#define ITaviText_put_List(This, Index, value) ((This)->lpVtbl->put_List(This, Index, value))\n",
+        "#define ITCalXT_reset(This, result) ((This)->lpVtbl->reset(This, result))\n",
+        // The values the help strings list, with ";" or "," between them.
+        "    TaviText_Data_Type_Text = 0,\n",
+        "    TaviText_Data_Type_Whole_Number = 2,\n",
+        "    TaviText_Data_Type_Date = 8,\n",
+        "    TaviText_On_Entry_Text_Highlighted = 2,\n",
+        "    TCalXT_NavBar_Left_Date_Button = 1,\n",
+        "    TCalXT_NavBar_Date_Button_Only = 3,\n",
         "#define TAVIFORM_SELF __TaviText\nTAVIFORM_INTERFACE(__TaviText, IDispatch){\n"
         "    TAVIFORM_INHERITED(TAVIFORM_IUNKNOWN_SLOTS TAVIFORM_IDISPATCH_SLOTS)\nTAVIFORM_END_INTERFACE(__TaviText);\n",
     };
@@ -271,6 +312,11 @@ TEST_F(ModuleCommands, TheHeaderGivesIdentifiersSlotsAndDispatchIdentifiers)
     EXPECT_EQ(text.find("put_ListCount"), std::string::npos) << "a read-only member has no put slot";
     EXPECT_EQ(text.find("DISPID__TaviText_Data_Type"), text.rfind("DISPID__TaviText_Data_Type"))
         << "one constant for a get and its put";
+    EXPECT_EQ(text.find("TaviText_Data_Type_Date"), text.rfind("TaviText_Data_Type_Date"))
+        << "one list of values for a get and its put";
+    EXPECT_EQ(text.find("TaviText_SQL_Phrase_"), std::string::npos) << "a help string that lists no values";
+    EXPECT_EQ(text.find("I_TaviText_"), std::string::npos);
+    EXPECT_EQ(text.find("#define ITaviText_Click"), std::string::npos) << "no macros for an event interface";
 
     const Outcome both = taviform("typelib --idl --header " + quoted(TAVIFORM_MODULE_PATH));
     EXPECT_NE(both.status, 0) << both.output;

@@ -1,5 +1,6 @@
 # Installs the build into WORK_DIR/prefix and checks the manual pages there: one for taviform and
-# one for each command its help lists, each rendered by groff without a warning.
+# one for each command its help lists, each rendered by groff without a warning from its own file,
+# as `man -l PAGE` does, so that a page is a page of its own and not a reference to another.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
@@ -23,8 +24,7 @@ foreach(page ${expected})
   if(NOT EXISTS ${pages}/man1/${page}.1)
     message(FATAL_ERROR "no manual page ${page}.1 is installed")
   endif()
-  # From the manual folder, so that a page that includes another (.so) finds it.
-  execute_process(COMMAND groff -man -Tutf8 -ww -z man1/${page}.1 WORKING_DIRECTORY ${pages}
+  execute_process(COMMAND groff -man -Tutf8 -ww -z ${pages}/man1/${page}.1 WORKING_DIRECTORY ${WORK_DIR}
                   RESULT_VARIABLE status ERROR_VARIABLE warnings)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "${page}.1 does not render cleanly (${status}):\n${warnings}")

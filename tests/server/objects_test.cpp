@@ -79,6 +79,27 @@ TEST(ModuleObjects, ClassObjectsExistForTheFourClassesOnly)
     EXPECT_EQ(page->QueryInterface(IID__Behaviour, dual.put_void()), S_OK);
 }
 
+// Each object's dual slots leave the error object when they fail, so each says so for that
+// interface and for no other.
+TEST(ModuleObjects, EachObjectSupportsErrorInfoForItsDualInterface)
+{
+    const struct {
+        CLSID clsid;
+        IID dual;
+    } classes[] = {{CLSID_TaviText, IID__TaviText},
+                   {CLSID_TCalXT, IID__TCalXT},
+                   {CLSID_Behaviour, IID__Behaviour},
+                   {CLSID_Validation, IID__Validation}};
+    for (const auto& c : classes) {
+        const auto object = create(c.clsid);
+        ComPtr<ISupportErrorInfo> support;
+        ASSERT_EQ(object->QueryInterface(ISupportErrorInfo::iid, support.put_void()), S_OK);
+        EXPECT_EQ(support->InterfaceSupportsErrorInfo(c.dual), S_OK);
+        EXPECT_EQ(support->InterfaceSupportsErrorInfo(IDispatch::iid), S_FALSE);
+        EXPECT_EQ(support->InterfaceSupportsErrorInfo(IConnectionPointContainer::iid), S_FALSE);
+    }
+}
+
 TEST(ModuleObjects, TheModuleCanUnloadOnlyWithoutObjectsAndLocks)
 {
     void* module = ::dlopen(TAVIFORM_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);

@@ -6,6 +6,8 @@
 
 #include "platform/container/embedding/dispatch_call.h"
 #include "platform/com/activation.h"
+#include "platform/com/error_info.h"
+#include "platform/com/library_info.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/widget.h"
@@ -16,10 +18,18 @@ namespace {
 constexpr com::LONG OLEIVERB_INPLACEACTIVATE = -5;
 constexpr com::DWORD OLECLOSE_NOSAVE = 1;
 
+// What a failed result means: the words of the runtime's table, else its error number.
+std::string result_text(com::HRESULT hr)
+{
+    if (const char* meaning = com::hresult_meaning(hr))
+        return meaning;
+    return "error " + std::to_string(com::error_number_of(hr));
+}
+
 void check(com::HRESULT hr, const std::string& step)
 {
     if (com::FAILED(hr))
-        throw EmbeddingError(hr, step + " failed (error " + std::to_string(com::error_number_of(hr)) + ")");
+        throw EmbeddingError(hr, step + " failed: " + result_text(hr));
 }
 
 com::LONG rounded(Twips value) { return static_cast<com::LONG>(std::lround(value)); }
@@ -40,10 +50,16 @@ void check_twips_range(const Rect& place)
 
 com::IClassFactory& ControlClass::factory() const
 {
-    if (!m_factory)
-        check(CoGetClassObject(m_clsid, com::CLSCTX_INPROC_SERVER, nullptr, com::IClassFactory::iid,
-                               m_factory.put_void()),
-              "creating " + m_progid);
+    if (m_factory)
+        return *m_factory.get();
+    SetErrorInfo(0, nullptr);  // so that a description read below is this call's
+    const com::HRESULT hr =
+        CoGetClassObject(m_clsid, com::CLSCTX_INPROC_SERVER, nullptr, com::IClassFactory::iid, m_factory.put_void());
+    if (com::FAILED(hr)) {
+        const Text description = com::take_error_description();
+        throw EmbeddingError(hr, "creating " + m_progid + " failed: " +
+                                     (description.empty() ? result_text(hr) : to_utf8(description)));
+    }
     return *m_factory.get();
 }
 

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "counter_fixture.h"
 #include "platform/com/activation.h"
+#include "platform/com/error_info.h"
 #include "platform/com/typelib_loader.h"
 
 namespace taviform::com {
@@ -95,6 +97,22 @@ TEST_F(Activation, FailuresSayWhatIsMissing)
     EXPECT_EQ(CoCreateInstance(clsid_stranger, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, object.put_void()),
               CO_E_DLLNOTFOUND);
     EXPECT_FALSE(object);
+    EXPECT_EQ(take_error_description(),
+              u"the module registered for this class is no longer where it was registered, "
+              u"\"/nonexistent/module.so\"; if it was moved, register it again where it is now: "
+              u"taviform register FOLDER/module.so");
+
+    const auto not_a_module = folder / "not-a-module.so";
+    std::ofstream(not_a_module) << "text";
+    ASSERT_EQ(RegistryFile().update([&](RegistryTree& registry) {
+        registry.set_value(clsid_key(clsid_stranger) + "\\InprocServer32", "",
+                           RegistryValue::string(not_a_module.string()));
+    }),
+              S_OK);
+    EXPECT_EQ(CoCreateInstance(clsid_stranger, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, object.put_void()),
+              CO_E_DLLNOTFOUND);
+    EXPECT_EQ(take_error_description(),
+              u"the module registered for this class, \"" + to_text(not_a_module.string()) + u"\", cannot be loaded");
 }
 
 TEST_F(Activation, TheTypeLibraryLoadsFromTheModuleAndRegistersAndUnregisters)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 #include "platform/com/guid.h"
 #include "platform/com/interfaces.h"
@@ -83,6 +84,36 @@ TEST(Bstr, LengthPrefixKeepsEmbeddedZerosAndTerminates)
     BSTR blank = SysAllocStringLen(nullptr, 3);
     EXPECT_EQ(bstr_text(blank), Text(3, u'\0'));
     SysFreeString(blank);
+}
+
+TEST(Bstr, Utf8EdgesForCReplaceIllFormedParts)
+{
+    const struct {
+        const char* utf8;
+        Text text;
+        const char* back;
+    } cases[] = {
+        {"", u"", ""},
+        {"Gr\xC3\xBC\xC3\x9F""e \xE2\x82\xAC \xF0\x9F\x98\x80", u"Grüße € \U0001F600", "Gr\xC3\xBC\xC3\x9F""e \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\xE2\x82" "b", u"a\uFFFDb", "a\xEF\xBF\xBD" "b"},
+        {"\xFF", u"\uFFFD", "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        const UniqueBstr text(taviform_bstr_from_utf8(c.utf8));
+        ASSERT_NE(text, nullptr) << c.utf8;
+        EXPECT_EQ(bstr_text(text.get()), c.text) << c.utf8;
+        char* back = taviform_utf8_from_bstr(text.get());
+        EXPECT_STREQ(back, c.back);
+        CoTaskMemFree(back);
+    }
+    EXPECT_EQ(taviform_bstr_from_utf8(nullptr), nullptr);
+    char* empty = taviform_utf8_from_bstr(nullptr);
+    EXPECT_STREQ(empty, "") << "a null BSTR is the empty text";
+    CoTaskMemFree(empty);
+    const UniqueBstr lone(make_bstr(Text(u"x") + char16_t{0xD800}));
+    char* replaced = taviform_utf8_from_bstr(lone.get());
+    EXPECT_STREQ(replaced, "x\xEF\xBF\xBD") << "an unpaired surrogate";
+    CoTaskMemFree(replaced);
 }
 
 TEST(VariantBridge, EveryVariantTypeRoundTrips)

@@ -75,6 +75,7 @@ static void refused_calls(TaviformForm* form)
     CHECK(described("has a control \"sample1\" already"));
     CHECK(taviform_form_focus(form, u"Nobody") == DISP_E_MEMBERNOTFOUND && described("unknown target"));
     CHECK(taviform_form_control(form, 5, NULL, NULL) == DISP_E_BADINDEX);
+    CHECK(strcmp(taviform_error_text(DISP_E_BADINDEX), "the index is out of range") == 0);
     TaviformForm* none = NULL;
     CHECK(FAILED(taviform_form_open(u"/nonexistent/form.form", &none)) && none == NULL);
     CHECK(described("/nonexistent/form.form"));
@@ -129,6 +130,7 @@ static void click_on_control(void)
 int main(void)
 {
     register_sample();
+    CHECK(strcmp(taviform_version(), TAVIFORM_VERSION) == 0);
     input_before_any_form();
 
     TaviformForm* form = NULL;

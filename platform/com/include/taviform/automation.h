@@ -4,6 +4,7 @@
 #define TAVIFORM_AUTOMATION_H
 
 #include "taviform/automation_types.h"
+#include "taviform/version.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -18,6 +19,13 @@ INT SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT length);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);
+/* A new BSTR of a NUL-terminated UTF-8 text, each ill-formed part of it read as U+FFFD; null for a
+ * null text or when memory runs out. The caller frees it with SysFreeString. */
+BSTR taviform_bstr_from_utf8(const char* text);
+/* A new NUL-terminated UTF-8 text of a BSTR (a null BSTR is the empty text), each unpaired
+ * surrogate written as U+FFFD; a zero unit inside the BSTR ends the C text early. Null when memory
+ * runs out. The caller frees it with CoTaskMemFree. */
+char* taviform_utf8_from_bstr(BSTR text);
 
 /* VARIANTs. VariantClear frees what a VARIANT holds and releases the objects it references. */
 void VariantInit(VARIANT* value);
@@ -62,6 +70,15 @@ HRESULT UnRegisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid, SYSK
 HRESULT CreateErrorInfo(ICreateErrorInfo** info);
 HRESULT SetErrorInfo(ULONG reserved, IErrorInfo* info);
 HRESULT GetErrorInfo(ULONG reserved, IErrorInfo** info);
+
+/* The release of the library the program runs with, "2.0.0" (TAVIFORM_VERSION of taviform/version.h
+ * is the release it was compiled against). */
+const char* taviform_version(void);
+/* What a result of the library's functions and of its objects' methods means, in a few English
+ * words ("no such interface"); "unknown error" for a code the library never gives. The text is
+ * static: never freed, the same for every thread. A failing call also leaves this thread's error
+ * object (GetErrorInfo), whose description is more specific where there is one. */
+const char* taviform_error_text(HRESULT result);
 
 /* The entry points of an in-process module such as libtaviform.so, for programs that load one
  * with dlopen and look them up by name. */
