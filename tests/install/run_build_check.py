@@ -38,12 +38,16 @@ def query(nodes):
 
 
 def built_by(targets):
-    reached, level = set(), list(targets)
+    """The nodes the targets reach, and the input lists of the edges that make them: a file made
+    beside another by the same edge (a library's versioned links) is made when that one is."""
+    reached, edges, level = set(), set(), list(targets)
     while level:
         reached.update(level)
-        taken = {n for inputs in query(level).values() for n in inputs}
+        answers = query(level)
+        edges.update(tuple(inputs) for inputs in answers.values() if inputs)
+        taken = {n for inputs in answers.values() for n in inputs}
         level = sorted(taken - reached)
-    return reached
+    return reached, edges
 
 
 def installed_from_build():
@@ -52,10 +56,10 @@ def installed_from_build():
     return sorted(set(re.findall(prefix + r'([^"]+)"', text)))
 
 
-reached = built_by(run_targets())
+reached, edges = built_by(run_targets())
 # A file the build makes is one Ninja knows as an output; the rest come from the source folder or
 # from configuring.
-made = [f for f in installed_from_build() if any((query([f]) or {}).values())]
-missing = [f for f in made if f not in reached]
+made = {f: tuple(inputs) for f in installed_from_build() for inputs in (query([f]) or {}).values() if inputs}
+missing = [f for f, inputs in made.items() if f not in reached and inputs not in edges]
 if missing:
     sys.exit("cmake --install takes what ./scripts/run does not build: " + ", ".join(missing))
