@@ -129,6 +129,26 @@ void key_stroke(Widget& target, int16_t key_code, int16_t shift, int16_t key_asc
     app().run_until_idle();
 }
 
+// The focus or the activation a press brings, then the press itself; false when the widget can no
+// longer be reached. The press that brings the focus into a text box leaves its caret where the
+// focus entry put it.
+bool press(Widget& widget, int16_t shift, Twips x, Twips y)
+{
+    Form* form = widget.form();
+    Widget* owner = widget.can_focus() ? focus_owner(widget) : nullptr;
+    if (owner && !owner->has_focus()) {
+        app().set_focus(owner);
+        if (widget.kind() == WidgetKind::TextBox && can_reach(widget))
+            static_cast<TextBox&>(widget).keep_entry_placement();
+    } else if (form != app().active_form()) {
+        app().activate(*form);
+    }
+    if (!can_reach(widget))
+        return false;
+    widget.deliver_mouse_down(mouse_button::Left, shift, x, y);
+    return true;
+}
+
 }  // namespace
 
 bool can_reach(const Widget& widget)
@@ -200,34 +220,46 @@ bool press_key(int16_t key_code, int16_t shift)
         return false;
     bool has_character = key_code == key::Backspace || key_code == key::Enter ||
                          key_code == key::Escape || key_code == key::Space;
-    key_stroke(*target, key_code, shift, has_character ? key_code : int16_t{0});
+    // Ctrl+Backspace types DEL, as the keyboard does; the box deletes a word on the key down.
+    const bool is_ctrl_backspace = key_code == key::Backspace && (shift & shift_mask::Ctrl) != 0;
+    const int16_t character = is_ctrl_backspace ? int16_t{0x7f} : key_code;
+    key_stroke(*target, key_code, shift, has_character ? character : int16_t{0});
     return true;
 }
 
-bool click(Widget& widget, Twips x, Twips y)
+bool click(Widget& widget, Twips x, Twips y, int16_t shift)
 {
     if (!can_reach(widget))
         return false;
-    Form* form = widget.form();
-    Widget* owner = widget.can_focus() ? focus_owner(widget) : nullptr;
-    if (owner && !owner->has_focus())
-        app().set_focus(owner);
-    else if (form != app().active_form())
-        app().activate(*form);
-    if (!can_reach(widget))
+    if (!press(widget, shift, x, y))
         return true;
-    widget.deliver_mouse_down(mouse_button::Left, 0, x, y);
     if (can_reach(widget))
-        widget.deliver_mouse_up(mouse_button::Left, 0, x, y);
+        widget.deliver_mouse_up(mouse_button::Left, shift, x, y);
     if (can_reach(widget))
         widget.deliver_click();
     app().run_until_idle();
     return true;
 }
 
+bool drag(Widget& widget, Twips x, Twips y, Twips to_x, Twips to_y)
+{
+    if (!can_reach(widget))
+        return false;
+    if (!press(widget, 0, x, y))
+        return true;
+    if (can_reach(widget)) {
+        move_cursor_to(widget, to_x, to_y);
+        widget.deliver_mouse_move(mouse_button::Left, 0, to_x, to_y);
+    }
+    if (can_reach(widget))
+        widget.deliver_mouse_up(mouse_button::Left, 0, to_x, to_y);
+    app().run_until_idle();
+    return true;
+}
+
 bool dbl_click(Widget& widget, Twips x, Twips y)
 {
-    if (!click(widget, x, y))
+    if (!click(widget, x, y, 0))
         return false;
     if (can_reach(widget))
         widget.deliver_dbl_click();

@@ -34,9 +34,13 @@ bool paste(TextView text);
 // unless a button has the focus, and Escape its cancel button. A form with key preview hears each
 // key before the focused widget.
 bool press_key(int16_t key_code, int16_t shift = 0);
-// Mouse down, mouse up and click at (x, y) twips inside the widget; a widget that can take the
-// focus takes it first (or hands it to the control around it that takes the focus as one part).
-bool click(Widget& widget, Twips x = 0, Twips y = 0);
+// Mouse down, mouse up and click at (x, y) twips inside the widget, with shift the keys held
+// (Shift+click extends a text box's selection); a widget that can take the focus takes it first
+// (or hands it to the control around it that takes the focus as one part).
+bool click(Widget& widget, Twips x = 0, Twips y = 0, int16_t shift = 0);
+// The left button pressed at (x, y), moved to (to_x, to_y) and let go there: a text box selects
+// what lies between. No click.
+bool drag(Widget& widget, Twips x, Twips y, Twips to_x, Twips to_y);
 // A click, then the double-click event.
 bool dbl_click(Widget& widget, Twips x = 0, Twips y = 0);
 // Mouse move over the widget to (x, y) twips inside it; the cursor follows on the screen.

@@ -114,8 +114,39 @@ TEST_F(FocusTaviTextTest, KeyFilterByDataType)
         enter();
         ASSERT_TRUE(simulate::type_text(c.typed));
         EXPECT_EQ(box.get_Text(), c.shown);
+        box.inner_box().set_text(u"");
+        ASSERT_TRUE(simulate::paste(c.typed));
+        EXPECT_EQ(box.get_Text(), c.shown) << "a paste meets the filter as typing does";
         leave();
     }
+}
+
+// A paste, a cut and an undo are each one change of the inner box's text, validated as typing is.
+TEST_F(FocusTaviTextTest, EveryEditOfTheInnerBoxRunsTheValidation)
+{
+    make_type(data_type::LongType);
+    box.put_On_Entry(1);
+    box.put_Text(u"12");
+    enter();
+    const auto validations = [this] {
+        return std::count(recorder.log.begin(), recorder.log.end(), "Change");
+    };
+    recorder.log.clear();
+    simulate::type_text(u".5");
+    EXPECT_FALSE(box.get_DataOK()) << "12.5 is no whole number";
+    simulate::press_key(key::Z, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"12");
+    EXPECT_TRUE(box.get_DataOK()) << "the undo was validated";
+    simulate::press_key(key::A, shift_mask::Ctrl);
+    simulate::press_key(key::X, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"");
+    simulate::press_key(key::V, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"12");
+    EXPECT_EQ(validations(), 5) << "two typed characters, undo, cut and paste: one validation each";
+    box.put_Text(u"7");
+    simulate::press_key(key::Z, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"7") << "the host's Text clears the history";
+    leave();
 }
 
 TEST_F(FocusTaviTextTest, KeyFilterLetsBackspaceThrough)
