@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/ui/access_keys.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combo_box.h"
@@ -205,6 +206,15 @@ bool press_key(int16_t key_code, int16_t shift)
         move_focus_in_tab_order((shift & shift_mask::Shift) != 0);
         app().run_until_idle();
         return true;
+    }
+    // Alt with a caption label's access letter is the form's: the focus goes to the box it names.
+    if (shift == shift_mask::Alt && key_code >= key::A && key_code <= key::Z && app().active_form() != nullptr) {
+        Widget* named = access_key_target(*app().active_form(), static_cast<char16_t>(key_code));
+        if (named != nullptr && can_reach(*named)) {
+            app().set_focus(named);
+            app().run_until_idle();
+            return true;
+        }
     }
     // A focused button takes Enter itself; Escape goes to the cancel button from anywhere.
     bool is_on_button = target != nullptr && target->kind() == WidgetKind::CommandButton;

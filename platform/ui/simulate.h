@@ -31,8 +31,9 @@ bool type_text(TextView text);
 bool paste(TextView text);
 // Key down and key up of a key code (key::Tab, key::Enter, ...; Backspace also sends its key
 // press); Tab and Shift+Tab move the focus in tab order, Enter clicks the form's default button
-// unless a button has the focus, and Escape its cancel button. A form with key preview hears each
-// key before the focused widget.
+// unless a button has the focus, and Escape its cancel button; Alt with a caption label's access
+// letter moves the focus to the box the label names. A form with key preview hears each key
+// before the focused widget.
 bool press_key(int16_t key_code, int16_t shift = 0);
 // Mouse down, mouse up and click at (x, y) twips inside the widget, with shift the keys held
 // (Shift+click extends a text box's selection); a widget that can take the focus takes it first
