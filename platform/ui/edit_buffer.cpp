@@ -1,6 +1,8 @@
 // The editing rules of text boxes and editable combo boxes.
 #include "platform/ui/edit_buffer.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 
 #include "common/automation_error.h"
@@ -10,8 +12,8 @@
 namespace taviform::detail {
 namespace {
 
-bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_high_surrogate(char16_t unit) { return U16_IS_LEAD(unit); }
+bool is_low_surrogate(char16_t unit) { return U16_IS_TRAIL(unit); }
 
 // What the filter lets through of a pasted text, code point by code point: a pair goes through
 // whole or not at all, and a lone surrogate that arrived in the text is kept as it came.

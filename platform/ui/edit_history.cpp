@@ -4,7 +4,7 @@
 namespace taviform::detail {
 namespace {
 
-bool is_blank_text(TextView text) { return !text.empty() && (text.back() == u' ' || text.back() == u'\t'); }
+bool is_blank_text(TextView text) { return !text.empty() && text.back() == u' '; }
 
 }  // namespace
 

@@ -27,7 +27,8 @@ bool can_reach(const Widget& widget);
 bool focus(Widget& widget);
 // Key down, key press and key up for each character, to the focused widget.
 bool type_text(TextView text);
-// Pastes into the focused text or combo box: one change, no key events.
+// Pastes into the focused text or combo box: one change, no key events, through a text box's
+// key filter as typing.
 bool paste(TextView text);
 // Key down and key up of a key code (key::Tab, key::Enter, ...; Backspace also sends its key
 // press); Tab and Shift+Tab move the focus in tab order, Enter clicks the form's default button

@@ -5,7 +5,9 @@
 #include <unicode/brkiter.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -65,10 +65,12 @@ void TextBox::deliver_mouse_down(int16_t button, int16_t shift, Twips x, Twips y
     const bool keeps_placement = std::exchange(m_is_entry_press, false);
     if (button == mouse_button::Left) {
         m_is_dragging = true;
-        if (!keeps_placement) {
+        m_press_position = position_at(x);
+        m_is_press_placed = !keeps_placement;
+        if (m_is_press_placed) {
             const bool is_extending = (shift & shift_mask::Shift) != 0;
-            m_buffer.move_caret(position_at(x), is_extending ? detail::EditBuffer::Selecting::Extend
-                                                             : detail::EditBuffer::Selecting::Move);
+            m_buffer.move_caret(m_press_position, is_extending ? detail::EditBuffer::Selecting::Extend
+                                                               : detail::EditBuffer::Selecting::Move);
             note_change();
         }
     }
@@ -78,7 +80,12 @@ void TextBox::deliver_mouse_down(int16_t button, int16_t shift, Twips x, Twips y
 void TextBox::deliver_mouse_move(int16_t button, int16_t shift, Twips x, Twips y)
 {
     if (m_is_dragging && (button & mouse_button::Left) != 0) {
-        m_buffer.move_caret(position_at(x), detail::EditBuffer::Selecting::Extend);
+        // A drag from the press that brought the focus selects from where it was pressed.
+        if (m_is_press_placed)
+            m_buffer.move_caret(position_at(x), detail::EditBuffer::Selecting::Extend);
+        else
+            m_buffer.select(m_press_position, position_at(x));
+        m_is_press_placed = true;
         note_change();
     }
     Widget::deliver_mouse_move(button, shift, x, y);
@@ -104,6 +111,7 @@ void TextBox::describe(nlohmann::json& out) const
     out["text"] = to_utf8(m_buffer.text());
     out["sel_start"] = m_buffer.sel_start();
     out["sel_length"] = m_buffer.sel_length();
+    out["caret"] = m_buffer.caret();
     out["locked"] = m_is_locked;
     out["max_length"] = m_buffer.max_length();
     out["alignment"] = m_alignment;

@@ -79,6 +79,9 @@ private:
     detail::EditBuffer m_buffer;
     bool m_is_dragging = false;
     bool m_is_entry_press = false;
+    // Where the left button went down, and whether that press placed the caret.
+    int32_t m_press_position = 0;
+    bool m_is_press_placed = false;
     bool m_is_locked = false;
     int16_t m_alignment = 0;
     bool m_is_multi_line = false;

@@ -68,12 +68,14 @@ function drawTextBox(element, widget) {
   const selection = document.createElement('span');
   selection.className = 'tf-selection';
   selection.textContent = text.slice(start, end);
-  line.append(text.slice(0, start), selection);
-  if (widget.focus) {
-    const caret = document.createElement('span');
-    caret.className = 'tf-caret';
-    line.append(caret);
-  }
+  // The caret stands at the end of the selection the person moves: before it after Shift+Left.
+  const caret = document.createElement('span');
+  caret.className = 'tf-caret';
+  const isCaretFirst = widget.caret === start && end > start;
+  line.append(text.slice(0, start));
+  if (widget.focus && isCaretFirst) line.append(caret);
+  line.append(selection);
+  if (widget.focus && !isCaretFirst) line.append(caret);
   line.append(text.slice(end));
   element.replaceChildren(line);
   element.dataset.text = text;

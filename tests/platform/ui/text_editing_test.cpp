@@ -263,6 +263,9 @@ TEST_F(TextEditingTest, ThePressThatBringsTheFocusKeepsTheEntrysPlacement)
     simulate::click(other, column(3));
     EXPECT_EQ(other.sel_start(), 3);
     EXPECT_EQ(other.sel_length(), 0);
+    box.set_focus();
+    simulate::drag(other, column(1), 0, column(4), 0);
+    EXPECT_EQ(other.sel_text(), u"bcd") << "a drag from that press selects from where it was pressed";
 }
 
 // Random editing from fixed seeds: after every step the text is well formed, the selection lies
