@@ -44,6 +44,18 @@ test('typing and named keys go to the focused widget, typed runs merged', async 
   await page.close();
 });
 
+test('away from a text box the browser keeps its shortcuts and Alt its letters', async () => {
+  const host = new MockHost('popup_value');  // the value list has the focus
+  const page = await openPage(browser, host);
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Control+z');
+  await page.keyboard.press('Alt+q');  // no caption label marks Q
+  await page.keyboard.press('F4');
+  await waitForCommand(page, host, { cmd: 'key', key: 'F4' });
+  assert.deepEqual(host.input().filter((command) => command.cmd === 'key'), [{ cmd: 'key', key: 'F4' }]);
+  await page.close();
+});
+
 test('a page whose socket\'s worker cannot start sends its commands as requests', async () => {
   const host = new MockHost('form');
   host.missing.add('/js/socket_worker.js');
