@@ -64,14 +64,22 @@ export class RunInput {
     screen.addEventListener('paste', (event) => this.takesKeys() && this.paste(event));
     screen.addEventListener('copy', (event) => this.takesKeys() && this.copy(event, 'C'));
     screen.addEventListener('cut', (event) => this.takesKeys() && this.copy(event, 'X'));
+    // The focused box is editable only so that an input method composes in it: the page changes
+    // none of its text itself, but for the composition, which the next drawing replaces.
+    screen.addEventListener('beforeinput', (event) => event.inputType !== 'insertCompositionText' && event.preventDefault());
     // An input method's composition reaches the host as the text it ends with, its keys never.
     screen.addEventListener('compositionstart', () => { this.isComposing = true; });
-    screen.addEventListener('compositionend', (event) => {
-      this.isComposing = false;
-      if (this.takesKeys() && event.data) this.app.send([{ cmd: 'type', text: event.data }]);
-    });
+    screen.addEventListener('compositionend', (event) => this.compositionEnd(event));
     this.isComposing = false;
     this.textPress = null;
+  }
+
+  compositionEnd(event) {
+    this.isComposing = false;
+    const path = this.app.snapshot?.focus;
+    if (path) this.app.renderer.invalidate(path);
+    if (this.takesKeys() && event.data) this.app.send([{ cmd: 'type', text: event.data }]);
+    if (this.app.snapshot) this.app.draw(this.app.snapshot);
   }
 
   // The host's focused text box as the snapshot has it, if the focus is in one.

@@ -435,16 +435,22 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await press('Control+a');
     assert.equal((await box('Form1.Double.TaviText')).selected, '234');
     assert.equal(await page.evaluate(() => window.getSelection().toString()), '');
-    // A composition reaches the box as the text it ends with.
+    // An input method's composition reaches the box as the text it ends with, not as its steps;
+    // in a number box the key filter refuses it, and the box shows its own text again.
+    const compose = async (steps) => {
+      const session = await page.context().newCDPSession(page);
+      for (const text of steps) await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+      await session.send('Input.insertText', { text: steps.at(-1) });
+      await session.detach();
+      await settle(page);
+    };
     await clickOn(page, 'Form1.Colour.TaviText');
-    await page.evaluate(() => {
-      const target = document.activeElement;
-      target.dispatchEvent(new CompositionEvent('compositionstart', { bubbles: true, data: '' }));
-      target.dispatchEvent(new CompositionEvent('compositionupdate', { bubbles: true, data: 'kan' }));
-      target.dispatchEvent(new CompositionEvent('compositionend', { bubbles: true, data: '漢字' }));
-    });
-    await settle(page);
+    await compose(['k', 'ka', 'kan', '漢字']);
     assert.equal((await box('Form1.Colour.TaviText')).text, '漢字');
+    await clickOn(page, 'Form1.Double.TaviText');
+    await compose(['ni', '二']);
+    assert.deepEqual(await page.evaluate(() => [window.taviform.renderer.widget('Form1.Double.TaviText').text,
+      window.taviform.renderer.element('Form1.Double.TaviText').textContent]), ['234', '234']);
     // Alt with a caption's underlined letter moves the focus to its box.
     await press('Alt+q');
     assert.equal(await page.evaluate(() => window.taviform.snapshot.focus), 'Form1.Quantity.TaviText');
