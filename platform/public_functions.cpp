@@ -83,5 +83,11 @@ TAVIFORM_FORWARD(HRESULT, taviform_form_control, (TaviformForm* form, UINT index
 TAVIFORM_FORWARD(HRESULT, taviform_form_focus, (TaviformForm* form, LPCOLESTR target), (form, target))
 TAVIFORM_FORWARD(HRESULT, taviform_form_click, (TaviformForm* form, LPCOLESTR target, double x, double y),
                  (form, target, x, y))
+TAVIFORM_FORWARD(HRESULT, taviform_form_drag,
+                 (TaviformForm* form, LPCOLESTR target, double x, double y, double to_x, double to_y),
+                 (form, target, x, y, to_x, to_y))
 TAVIFORM_FORWARD(HRESULT, taviform_type, (LPCOLESTR text), (text))
 TAVIFORM_FORWARD(HRESULT, taviform_press_key, (SHORT key_code, SHORT shift), (key_code, shift))
+TAVIFORM_FORWARD(HRESULT, taviform_paste, (LPCOLESTR text), (text))
+TAVIFORM_FORWARD(HRESULT, taviform_clipboard_text, (BSTR* text), (text))
+TAVIFORM_FORWARD(HRESULT, taviform_set_clipboard_text, (LPCOLESTR text), (text))

@@ -164,7 +164,7 @@ void TaviText::wire_events()
 {
     m_TaviText.on_change = [this] { TaviText_Change(); };
     m_TaviText.on_key_down = [this](int16_t& KeyCode, int16_t& Shift) { TaviText_KeyDown(KeyCode, Shift); };
-    m_TaviText.on_key_press = [this](int16_t& KeyAscii) { TaviText_KeyPress(KeyAscii); };
+    m_TaviText.key_filter = [this](int16_t& KeyAscii) { TaviText_KeyPress(KeyAscii); };
     m_TaviText.on_click = [this] { TaviText_Click(); };
     m_TaviText.on_dbl_click = [this] { TaviText_DblClick(); };
     m_TaviText.on_mouse_down = [this](int16_t& b, int16_t& s, float& x, float& y) {

@@ -1,7 +1,8 @@
-// Commands that do what a person does: focus, type, paste, key, click, dblclick, mousemove,
-// cursor, select, activate, menu, dismiss and answer.
+// Commands that do what a person does: focus, type, paste, key, click, dblclick, drag, mousemove,
+// cursor, select, activate, menu, dismiss and answer; and the clipboard the text boxes use.
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "host/protocol/commands.h"
 #include "host/protocol/request.h"
@@ -42,12 +43,13 @@ struct NamedKey {
     std::string_view name;
     int16_t code;
 };
-constexpr std::array<NamedKey, 18> named_keys{{
+constexpr std::array<NamedKey, 19> named_keys{{
     {"Tab", key::Tab},
     {"Enter", key::Enter},
     {"Escape", key::Escape},
     {"Backspace", key::Backspace},
     {"Delete", key::Delete},
+    {"Insert", key::Insert},
     {"Space", key::Space},
     {"Up", key::Up},
     {"Down", key::Down},
@@ -77,16 +79,25 @@ int16_t modifiers_of(const Request& request)
     return shift;
 }
 
+// A named key, or a letter A to Z by its capital (the key of Ctrl+A, Ctrl+C, ...).
+std::optional<int16_t> key_code_named(std::string_view name)
+{
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<int16_t>(name[0]);
+    for (const NamedKey& named : named_keys)
+        if (named.name == name)
+            return named.code;
+    return std::nullopt;
+}
+
 std::string key_command(Session&, const Request& request)
 {
     const std::string name = request.string("key");
-    for (const NamedKey& named : named_keys) {
-        if (named.name != name)
-            continue;
-        require_reached(simulate::press_key(named.code, modifiers_of(request)), "the focused widget");
-        return ok();
-    }
-    raise_host_error(host_error::BadField, "unknown key \"" + name + "\"");
+    const std::optional<int16_t> code = key_code_named(name);
+    if (!code)
+        raise_host_error(host_error::BadField, "unknown key \"" + name + "\"");
+    require_reached(simulate::press_key(*code, modifiers_of(request)), "the focused widget");
+    return ok();
 }
 
 std::string click_command(Session& session, const Request& request)
@@ -94,8 +105,29 @@ std::string click_command(Session& session, const Request& request)
     const std::string target = request.string("target");
     const Twips x = request.optional_number("x").value_or(0);
     const Twips y = request.optional_number("y").value_or(0);
-    require_reached(simulate::click(session.target(target), x, y), target);
+    require_reached(simulate::click(session.target(target), x, y, modifiers_of(request)), target);
     return ok();
+}
+
+std::string drag_command(Session& session, const Request& request)
+{
+    const std::string target = request.string("target");
+    const Twips y = request.optional_number("y").value_or(0);
+    require_reached(simulate::drag(session.target(target), request.number("x"), y, request.number("to_x"),
+                                   request.optional_number("to_y").value_or(y)),
+                    target);
+    return ok();
+}
+
+// Without "text", what the clipboard holds; with it, the clipboard takes the text.
+std::string clipboard_command(Session& session, const Request& request)
+{
+    Clipboard& clipboard = session.app().clipboard();
+    if (const std::optional<std::string> text = request.optional_string("text")) {
+        clipboard.set_text(to_text(*text));
+        return ok();
+    }
+    return ok(nlohmann::ordered_json(to_utf8(clipboard.text())));
 }
 
 std::string dblclick_command(Session& session, const Request& request)
@@ -183,9 +215,9 @@ std::string answer_command(Session& session, const Request& request)
 constexpr Command table[] = {
     {"focus", focus_command},       {"type", type_command},     {"paste", paste_command},
     {"key", key_command},           {"click", click_command},   {"dblclick", dblclick_command},
-    {"mousemove", mousemove_command}, {"cursor", cursor_command}, {"select", select_command},
-    {"activate", activate_command}, {"menu", menu_command},     {"dismiss", dismiss_command},
-    {"answer", answer_command},
+    {"drag", drag_command},         {"mousemove", mousemove_command}, {"cursor", cursor_command},
+    {"select", select_command},     {"activate", activate_command}, {"menu", menu_command},
+    {"dismiss", dismiss_command},   {"answer", answer_command}, {"clipboard", clipboard_command},
 };
 
 }  // namespace

@@ -13,7 +13,8 @@ std::vector<const Application*> g_alive;
 }  // namespace
 
 Application::Application(const Environment& environment)
-    : EventLoop(environment), Desktop(*this, environment.screen), m_previous(g_current)
+    : EventLoop(environment), Desktop(*this, environment.screen), m_previous(g_current),
+      m_clipboard(environment.clipboard ? environment.clipboard : std::make_shared<MemoryClipboard>())
 {
     if (environment.now)
         set_now(*environment.now);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/automation_error.h"
+#include "platform/ui/application.h"
 
 namespace taviform {
 
@@ -71,7 +72,7 @@ void ComboBox::choose_item(int16_t index)
 void ComboBox::paste(TextView text)
 {
     if (m_style == ComboStyle::DropDownCombo && !m_is_locked)
-        changed_if(m_buffer.replace_selection(text));
+        changed_if(m_buffer.paste(text, {}));
 }
 
 void ComboBox::deliver_key_down(int16_t key_code, int16_t shift)
@@ -84,7 +85,8 @@ void ComboBox::deliver_key_down(int16_t key_code, int16_t shift)
     else if (key_code == key::Up && current > 0)
         set_list_index(static_cast<int16_t>(current - 1));
     else if (m_style == ComboStyle::DropDownCombo && key_code != 0)
-        changed_if(detail::edit_key_down(m_buffer, key_code, m_is_locked));
+        changed_if(detail::edit_key_down(m_buffer, key_code, shift,
+                                         {m_is_locked, Application::current().clipboard(), {}}));
 }
 
 void ComboBox::deliver_key_press(int16_t key_ascii)

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/date.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/types.h"
 
 namespace taviform {
@@ -39,6 +41,8 @@ struct Environment {
     std::string locale;
     // Now() at the start; nullopt keeps the system's local time.
     std::optional<Date> now;
+    // Shared by the environment's copies, so that a host may keep it and read what was copied.
+    std::shared_ptr<Clipboard> clipboard = std::make_shared<MemoryClipboard>();
 
     // Where a deterministic environment's clock starts: Saturday 1 January 2000, 12:00 noon, so
     // that nothing it runs depends on the day it runs on.
@@ -53,7 +57,13 @@ struct Environment {
         return environment;
     }
     // The system's clocks, and modal loops that wait for the person: for a live host.
-    static Environment live() { return {ClockMode::Monotonic, StallPolicy::Wait, {}, {}, {}}; }
+    static Environment live()
+    {
+        Environment environment;
+        environment.clock = ClockMode::Monotonic;
+        environment.stall_policy = StallPolicy::Wait;
+        return environment;
+    }
 };
 
 }  // namespace taviform

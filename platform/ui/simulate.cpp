@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/ui/access_keys.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combo_box.h"
@@ -176,6 +177,26 @@ Landing landing_of(Widget& target, Twips x, Twips y)
     return at;
 }
 
+// The focus or the activation a press brings, then the press itself; false when the widget can no
+// longer be reached. The press that brings the focus into a text box leaves its caret where the
+// focus entry put it.
+bool press(Widget& widget, int16_t shift, Twips x, Twips y)
+{
+    Form* form = widget.form();
+    Widget* owner = widget.can_focus() ? focus_owner(widget) : nullptr;
+    if (owner && !owner->has_focus()) {
+        app().set_focus(owner);
+        if (widget.kind() == WidgetKind::TextBox && can_reach(widget))
+            static_cast<TextBox&>(widget).keep_entry_placement();
+    } else if (form != app().active_form()) {
+        app().activate(*form);
+    }
+    if (!can_reach(widget))
+        return false;
+    widget.deliver_mouse_down(mouse_button::Left, shift, x, y);
+    return true;
+}
+
 }  // namespace
 
 bool can_reach(const Widget& widget)
@@ -234,6 +255,15 @@ bool press_key(int16_t key_code, int16_t shift)
         app().run_until_idle();
         return true;
     }
+    // Alt with a caption label's access letter is the form's: the focus goes to the box it names.
+    if (shift == shift_mask::Alt && key_code >= key::A && key_code <= key::Z && app().active_form() != nullptr) {
+        Widget* named = access_key_target(*app().active_form(), static_cast<char16_t>(key_code));
+        if (named != nullptr && can_reach(*named)) {
+            app().set_focus(named);
+            app().run_until_idle();
+            return true;
+        }
+    }
     // A focused button takes Enter itself; Escape goes to the cancel button from anywhere.
     bool is_on_button = target != nullptr && target->kind() == WidgetKind::CommandButton;
     bool is_used_by_target = key_code == key::Enter && is_on_button;
@@ -248,29 +278,45 @@ bool press_key(int16_t key_code, int16_t shift)
         return false;
     bool has_character = key_code == key::Backspace || key_code == key::Enter ||
                          key_code == key::Escape || key_code == key::Space;
-    key_stroke(*target, key_code, shift, has_character ? key_code : int16_t{0});
+    // Ctrl+Backspace types DEL, as the keyboard does; the box deletes a word on the key down.
+    const bool is_ctrl_backspace = key_code == key::Backspace && (shift & shift_mask::Ctrl) != 0;
+    const int16_t character = is_ctrl_backspace ? int16_t{0x7f} : key_code;
+    key_stroke(*target, key_code, shift, has_character ? character : int16_t{0});
     return true;
 }
 
-bool click(Widget& target, Twips x, Twips y)
+bool click(Widget& target, Twips x, Twips y, int16_t shift)
 {
     const Landing at = landing_of(target, x, y);
     Widget& widget = *at.widget;
     if (!can_reach(widget))
         return false;
-    Form* form = widget.form();
-    Widget* owner = widget.can_focus() ? focus_owner(widget) : nullptr;
-    if (owner && !owner->has_focus())
-        app().set_focus(owner);
-    else if (form != app().active_form())
-        app().activate(*form);
-    if (!can_reach(widget))
+    if (!press(widget, shift, at.x, at.y))
         return true;
-    widget.deliver_mouse_down(mouse_button::Left, 0, at.x, at.y);
     if (can_reach(widget))
-        widget.deliver_mouse_up(mouse_button::Left, 0, at.x, at.y);
+        widget.deliver_mouse_up(mouse_button::Left, shift, at.x, at.y);
     if (can_reach(widget))
         widget.deliver_click();
+    app().run_until_idle();
+    return true;
+}
+
+bool drag(Widget& target, Twips x, Twips y, Twips to_x, Twips to_y)
+{
+    const Landing at = landing_of(target, x, y);
+    Widget& widget = *at.widget;
+    to_x -= x - at.x;
+    to_y -= y - at.y;
+    if (!can_reach(widget))
+        return false;
+    if (!press(widget, 0, at.x, at.y))
+        return true;
+    if (can_reach(widget)) {
+        move_cursor_to(widget, to_x, to_y);
+        widget.deliver_mouse_move(mouse_button::Left, 0, to_x, to_y);
+    }
+    if (can_reach(widget))
+        widget.deliver_mouse_up(mouse_button::Left, 0, to_x, to_y);
     app().run_until_idle();
     return true;
 }
@@ -279,7 +325,7 @@ bool dbl_click(Widget& target, Twips x, Twips y)
 {
     const Landing at = landing_of(target, x, y);
     Widget& widget = *at.widget;
-    if (!click(widget, at.x, at.y))
+    if (!click(widget, at.x, at.y, 0))
         return false;
     if (can_reach(widget))
         widget.deliver_dbl_click();

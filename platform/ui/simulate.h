@@ -27,18 +27,24 @@ bool can_reach(const Widget& widget);
 bool focus(Widget& widget);
 // Key down, key press and key up for each character, to the focused widget.
 bool type_text(TextView text);
-// Pastes into the focused text or combo box: one change, no key events.
+// Pastes into the focused text or combo box: one change, no key events, through a text box's
+// key filter as typing.
 bool paste(TextView text);
 // Key down and key up of a key code (key::Tab, key::Enter, ...; Backspace also sends its key
 // press); Tab and Shift+Tab move the focus in tab order, Enter clicks the form's default button
-// unless a button has the focus, and Escape its cancel button. A form with key preview hears each
-// key before the focused widget.
+// unless a button has the focus, and Escape its cancel button; Alt with a caption label's access
+// letter moves the focus to the box the label names. A form with key preview hears each key
+// before the focused widget.
 bool press_key(int16_t key_code, int16_t shift = 0);
 // Mouse down, mouse up and click at (x, y) twips inside the target, on the widget at that point: the
 // innermost visible widget there among the target's own (a control's part under the point), else
-// the target itself. A widget that can take the focus takes it first (or hands it to the control
-// around it that takes the focus as one part). A point outside the target is invalid_argument.
-bool click(Widget& target, Twips x = 0, Twips y = 0);
+// the target itself; shift is the keys held (Shift+click extends a text box's selection). A widget
+// that can take the focus takes it first (or hands it to the control around it that takes the
+// focus as one part). A point outside the target is invalid_argument.
+bool click(Widget& target, Twips x = 0, Twips y = 0, int16_t shift = 0);
+// The left button pressed at (x, y) on the widget at that point, moved to (to_x, to_y) and let go
+// there: a text box selects what lies between. No click.
+bool drag(Widget& target, Twips x, Twips y, Twips to_x, Twips to_y);
 // A click, then the double-click event, on the widget at that point.
 bool dbl_click(Widget& target, Twips x = 0, Twips y = 0);
 // Mouse move over the widget to (x, y) twips inside it; the cursor follows on the screen.

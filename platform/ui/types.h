@@ -72,7 +72,15 @@ inline constexpr int16_t Left = 37;
 inline constexpr int16_t Up = 38;
 inline constexpr int16_t Right = 39;
 inline constexpr int16_t Down = 40;
+inline constexpr int16_t Insert = 45;
 inline constexpr int16_t Delete = 46;
+// Letters have their capital's code.
+inline constexpr int16_t A = 'A';
+inline constexpr int16_t C = 'C';
+inline constexpr int16_t V = 'V';
+inline constexpr int16_t X = 'X';
+inline constexpr int16_t Y = 'Y';
+inline constexpr int16_t Z = 'Z';
 inline constexpr int16_t Apps = 93;  // the context-menu key
 inline constexpr int16_t F4 = 115;
 inline constexpr int16_t F9 = 120;

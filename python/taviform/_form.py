@@ -21,18 +21,23 @@ _form_functions = {
     "taviform_form_control": (c_void_p, c_uint32, POINTER(c_void_p), POINTER(c_void_p)),
     "taviform_form_focus": (c_void_p, c_void_p),
     "taviform_form_click": (c_void_p, c_void_p, c_double, c_double),
+    "taviform_form_drag": (c_void_p, c_void_p, c_double, c_double, c_double, c_double),
     "taviform_type": (c_void_p,),
+    "taviform_paste": (c_void_p,),
     "taviform_press_key": (c_int16, c_int16),
+    "taviform_clipboard_text": (POINTER(c_void_p),),
+    "taviform_set_clipboard_text": (c_void_p,),
 }
 _functions = {name: _runtime._declare(name, HRESULT, *argtypes) for name, argtypes in _form_functions.items()}
 _close = _runtime._declare("taviform_form_close", None, c_void_p)
 
-# The key names of the host's `key` command, as virtual key codes.
-KEYS = {"Tab": 9, "Enter": 13, "Escape": 27, "Backspace": 8, "Delete": 46, "Space": 32, "Up": 38, "Down": 40,
-        "Left": 37, "Right": 39, "Home": 36, "End": 35, "PageUp": 33, "PageDown": 34, "F4": 115, "F9": 120,
-        "F10": 121, "Apps": 93}
+# The key names of the host's `key` command, as virtual key codes; the letters have their capitals'.
+KEYS = {"Tab": 9, "Enter": 13, "Escape": 27, "Backspace": 8, "Delete": 46, "Insert": 45, "Space": 32, "Up": 38,
+        "Down": 40, "Left": 37, "Right": 39, "Home": 36, "End": 35, "PageUp": 33, "PageDown": 34, "F4": 115,
+        "F9": 120, "F10": 121, "Apps": 93, **{chr(code): code for code in range(ord("A"), ord("Z") + 1)}}
 _SHIFT, _CTRL, _ALT = 1, 2, 4
 _LAST_KEY_CODE = 254
+_MODIFIERS = {"Shift": _SHIFT, "Ctrl": _CTRL, "Alt": _ALT}
 
 
 def _call(name, *args):
@@ -130,14 +135,47 @@ class Form:
         _call("taviform_type", _text(text))
 
     def press(self, key, *, shift=False, ctrl=False, alt=False):
-        """Presses a key by name ("Tab", "Enter", "F4", ...) or virtual key code."""
-        code = KEYS.get(key) if isinstance(key, str) else key
-        if code is None:
-            raise ValueError(f"no key {key!r}; the names are {', '.join(KEYS)}")
+        """Presses a key by name ("Tab", "Enter", "F4", "A", ...) or virtual key code; a name may
+        hold its modifiers: "Shift+End", "Ctrl+Shift+Left", "Ctrl+V"."""
+        mask = (_SHIFT if shift else 0) | (_CTRL if ctrl else 0) | (_ALT if alt else 0)
+        if isinstance(key, str):
+            *held, name = key.split("+") if len(key) > 1 else [key]
+            unknown = [part for part in held if part not in _MODIFIERS]
+            code = KEYS.get(name.upper() if len(name) == 1 else name)
+            if code is None or unknown:
+                raise ValueError(f"no key {key!r}; the names are {', '.join(KEYS)}, after Shift+, Ctrl+ or Alt+")
+            for part in held:
+                mask |= _MODIFIERS[part]
+        else:
+            code = key
         if not 1 <= code <= _LAST_KEY_CODE:
             raise ValueError(f"no key code {code}; a virtual key code is 1 to {_LAST_KEY_CODE}")
         self._live()
-        _call("taviform_press_key", code, (_SHIFT if shift else 0) | (_CTRL if ctrl else 0) | (_ALT if alt else 0))
+        _call("taviform_press_key", code, mask)
+
+    def paste(self, text):
+        """Pastes the text into the focused text box: one change, through the box's key filter."""
+        self._live()
+        _call("taviform_paste", _text(text))
+
+    def drag(self, target, x, y, to_x, to_y=None):
+        """The left button pressed at (x, y) twips inside the target and let go at (to_x, to_y):
+        a text box selects the characters between (each half an em of its font wide)."""
+        _call("taviform_form_drag", self._live(), _text(target), x, y, to_x, y if to_y is None else to_y)
+
+    @property
+    def clipboard(self):
+        """The text the text boxes cut, copy and paste through; settable."""
+        text = c_void_p()
+        _call("taviform_clipboard_text", ctypes.byref(text))
+        try:
+            return _runtime.bstr_text(text.value)
+        finally:
+            _runtime.SysFreeString(text)
+
+    @clipboard.setter
+    def clipboard(self, text):
+        _call("taviform_set_clipboard_text", _text(text))
 
     # ---- lifetime ----
 

@@ -48,6 +48,34 @@ class Input(unittest.TestCase):
         self.assertEqual((other.Text, self.amount.Text), ("c", "7"))
 
 
+    def test_selecting_copying_pasting_and_undoing(self):
+        other = self.form.add("Taviform.TaviText", "Other", left=120, top=600, width=2400, height=315)
+        other.Data_Type = 0  # text
+        self.form.focus("Amount")
+        self.form.type("1234")
+        self.form.press("Shift+Home")
+        self.form.press("Ctrl+C")
+        self.assertEqual(self.form.clipboard, "1234")
+        self.form.focus("Other")
+        self.form.type("x")
+        self.form.press("Ctrl+V")
+        self.assertEqual(other.Text, "x1234")
+        self.form.press("Ctrl+Z")
+        self.assertEqual(other.Text, "x")
+        self.form.focus("Amount")
+        self.form.press("Ctrl+A")
+        self.form.paste("5a6")  # a number box takes a pasted letter no more than a typed one
+        self.assertEqual(self.amount.Text, "56")
+        self.form.clipboard = "789"
+        self.form.press("Shift+Insert")
+        self.assertEqual(self.amount.Text, "56789")
+        self.form.drag("Amount.TaviText", 0, 0, 82.5 * 2)
+        self.form.press("Ctrl+X")
+        self.assertEqual((self.amount.Text, self.form.clipboard), ("789", "56"))
+        with self.assertRaisesRegex(ValueError, "no key 'Hyper\\+A'"):
+            self.form.press("Hyper+A")
+
+
 class FormFiles(unittest.TestCase):
     def test_a_saved_form_opens_with_its_controls_places_and_data_fields(self):
         folder = tempfile.mkdtemp()

@@ -279,6 +279,36 @@ TEST_F(HostProtocol, AClickOnAControlByItsNameReachesItsPartAtThePoint)
     EXPECT_EQ(lines, expected);
 }
 
+// Keys with modifiers select, copy, paste and undo; a drag selects; the clipboard is read and set.
+TEST_F(HostProtocol, KeysWithModifiersADragAndTheClipboardEditAText)
+{
+    start_with_sample();
+    const auto lines = run({
+        R"({"cmd":"focus","target":"Sample1.Text1"})",
+        R"({"cmd":"type","text":"one two"})",
+        R"({"cmd":"key","key":"Left","ctrl":true,"shift":true})",
+        R"({"cmd":"key","key":"C","ctrl":true})",
+        R"({"cmd":"clipboard"})",
+        R"({"cmd":"key","key":"End"})",
+        R"({"cmd":"key","key":"V","ctrl":true})",
+        R"({"cmd":"get","target":"Sample1","member":"Text"})",
+        R"({"cmd":"key","key":"Z","ctrl":true})",
+        R"({"cmd":"drag","target":"Sample1.Text1","x":0,"to_x":247.5})",
+        R"({"cmd":"clipboard","text":"ONE"})",
+        R"({"cmd":"key","key":"Insert","shift":true})",
+        R"({"cmd":"get","target":"Sample1","member":"Text"})",
+        R"({"cmd":"key","key":"a1"})",
+    });
+    std::vector<Json> answers;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(answers),
+                 [](const Json& line) { return line.contains("ok") || line.contains("error"); });
+    ASSERT_EQ(answers.size(), 14u);
+    EXPECT_EQ(answers[4], (Json{{"ok", "two"}}));
+    EXPECT_EQ(answers[7], (Json{{"ok", bstr("one twotwo")}}));
+    EXPECT_EQ(answers[12], (Json{{"ok", bstr("ONE two")}}));
+    EXPECT_EQ(answers[13]["error"]["number"], host_error::BadField);
+}
+
 // The click answers once the message box waits; the commands after it run inside the box's loop,
 // and what follows the box's closing (the Click event) belongs to the answer that closed it.
 TEST_F(HostProtocol, AModalBoxAnswersTheCommandThatOpenedItAndTheNextCommandsActInsideIt)

@@ -1,6 +1,8 @@
 // Focus entry and exit, the key filter and the events forwarded to the host.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/textbox/tavi_text_fixture.h"
 
 namespace taviform::testing {
@@ -114,8 +116,64 @@ TEST_F(FocusTaviTextTest, KeyFilterByDataType)
         enter();
         ASSERT_TRUE(simulate::type_text(c.typed));
         EXPECT_EQ(box.get_Text(), c.shown);
+        box.inner_box().set_text(u"");
+        ASSERT_TRUE(simulate::paste(c.typed));
+        EXPECT_EQ(box.get_Text(), c.shown) << "a paste meets the filter as typing does";
         leave();
     }
+}
+
+// Random editing of a Text box from fixed seeds: whatever the edit (typing, deleting, cutting,
+// pasting, undoing), the validation ran on it, so Value is always the text the box shows.
+TEST_F(FocusTaviTextTest, RandomEditsAreEachValidated)
+{
+    make_type(data_type::TextType);
+    enter();
+    const Text pieces[] = {u"a", u" ", u"e\u0301", u"\U0001F44D\U0001F3FD", u"\u6F22", u"xy z"};
+    const std::pair<int16_t, int16_t> keys[] = {
+        {key::Left, shift_mask::Shift}, {key::Home, shift_mask::Shift}, {key::Backspace, 0},
+        {key::Backspace, shift_mask::Ctrl}, {key::Delete, 0}, {key::X, shift_mask::Ctrl},
+        {key::V, shift_mask::Ctrl}, {key::Z, shift_mask::Ctrl}, {key::Y, shift_mask::Ctrl}, {key::A, shift_mask::Ctrl},
+    };
+    std::mt19937 random(7);
+    const auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+    for (int step = 0; step < 400; ++step) {
+        if (pick(2) == 0) {
+            simulate::type_text(pieces[pick(std::size(pieces))]);
+        } else {
+            const auto& [code, shift] = keys[pick(std::size(keys))];
+            simulate::press_key(code, shift);
+        }
+        ASSERT_EQ(box.get_Value(), Variant(box.get_Text())) << "step " << step;
+    }
+}
+
+// A paste, a cut and an undo are each one change of the inner box's text, validated as typing is.
+TEST_F(FocusTaviTextTest, EveryEditOfTheInnerBoxRunsTheValidation)
+{
+    make_type(data_type::LongType);
+    box.put_On_Entry(1);
+    box.put_Text(u"12");
+    enter();
+    const auto validations = [this] {
+        return std::count(recorder.log.begin(), recorder.log.end(), "Change");
+    };
+    recorder.log.clear();
+    simulate::type_text(u".5");
+    EXPECT_FALSE(box.get_DataOK()) << "12.5 is no whole number";
+    simulate::press_key(key::Z, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"12");
+    EXPECT_TRUE(box.get_DataOK()) << "the undo was validated";
+    simulate::press_key(key::A, shift_mask::Ctrl);
+    simulate::press_key(key::X, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"");
+    simulate::press_key(key::V, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"12");
+    EXPECT_EQ(validations(), 5) << "two typed characters, undo, cut and paste: one validation each";
+    box.put_Text(u"7");
+    simulate::press_key(key::Z, shift_mask::Ctrl);
+    EXPECT_EQ(box.get_Text(), u"7") << "the host's Text clears the history";
+    leave();
 }
 
 TEST_F(FocusTaviTextTest, KeyFilterLetsBackspaceThrough)

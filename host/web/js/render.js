@@ -207,4 +207,9 @@ export class Renderer {
     const record = this.records.get(path);
     return record ? record.element : null;
   }
+
+  // The snapshot's fields of the widget drawn at the path.
+  widget(path) {
+    return this.records.get(path)?.node ?? null;
+  }
 }

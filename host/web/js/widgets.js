@@ -59,6 +59,13 @@ function drawTextBox(element, widget) {
   element.setAttribute('role', 'textbox');
   element.setAttribute('aria-label', labelOf(widget));
   element.setAttribute('aria-readonly', String(Boolean(widget.locked)));
+  // Editable while it has the focus, so that an input method composes in it (input.js).
+  if (widget.focus && !widget.locked) {
+    element.setAttribute('contenteditable', 'plaintext-only');
+    element.setAttribute('spellcheck', 'false');
+  } else {
+    element.removeAttribute('contenteditable');
+  }
   element.style.textAlign = alignment(widget.alignment);
   const text = widget.text;
   const start = Math.min(widget.sel_start, text.length);
@@ -68,12 +75,14 @@ function drawTextBox(element, widget) {
   const selection = document.createElement('span');
   selection.className = 'tf-selection';
   selection.textContent = text.slice(start, end);
-  line.append(text.slice(0, start), selection);
-  if (widget.focus) {
-    const caret = document.createElement('span');
-    caret.className = 'tf-caret';
-    line.append(caret);
-  }
+  // The caret stands at the end of the selection the person moves: before it after Shift+Left.
+  const caret = document.createElement('span');
+  caret.className = 'tf-caret';
+  const isCaretFirst = widget.caret === start && end > start;
+  line.append(text.slice(0, start));
+  if (widget.focus && isCaretFirst) line.append(caret);
+  line.append(selection);
+  if (widget.focus && !isCaretFirst) line.append(caret);
   line.append(text.slice(end));
   element.replaceChildren(line);
   element.dataset.text = text;
@@ -111,7 +120,7 @@ function drawComboBox(element, widget, view, state) {
   const field = document.createElement('div');
   field.className = 'tf-combo-field';
   drawTextBox(field, { ...widget, alignment: 0 });
-  for (const name of ['role', 'aria-label', 'aria-readonly']) field.removeAttribute(name);
+  for (const name of ['role', 'aria-label', 'aria-readonly', 'contenteditable', 'spellcheck']) field.removeAttribute(name);
   const arrow = document.createElement('div');
   arrow.className = 'tf-combo-arrow';
   arrow.setAttribute('aria-hidden', 'true');

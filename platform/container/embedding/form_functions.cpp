@@ -239,6 +239,12 @@ TAVIFORM_EXPORT HRESULT taviform_form_click(TaviformForm* form, LPCOLESTR target
     return on_target(form, target, [&](Widget& widget) { return simulate::click(widget, x, y); });
 }
 
+TAVIFORM_EXPORT HRESULT taviform_form_drag(TaviformForm* form, LPCOLESTR target, double x, double y, double to_x,
+                                           double to_y)
+{
+    return on_target(form, target, [&](Widget& widget) { return simulate::drag(widget, x, y, to_x, to_y); });
+}
+
 TAVIFORM_EXPORT HRESULT taviform_type(LPCOLESTR text)
 {
     if (text == nullptr)
@@ -246,7 +252,35 @@ TAVIFORM_EXPORT HRESULT taviform_type(LPCOLESTR text)
     return answered([&] { return give_input(simulate::type_text(text), u"the focused widget"); });
 }
 
+TAVIFORM_EXPORT HRESULT taviform_paste(LPCOLESTR text)
+{
+    if (text == nullptr)
+        return E_INVALIDARG;
+    return answered([&] { return give_input(simulate::paste(text), u"the focused text box"); });
+}
+
 TAVIFORM_EXPORT HRESULT taviform_press_key(SHORT key_code, SHORT shift)
 {
     return answered([&] { return give_input(simulate::press_key(key_code, shift), u"the focused widget"); });
+}
+
+TAVIFORM_EXPORT HRESULT taviform_clipboard_text(BSTR* text)
+{
+    if (text == nullptr)
+        return E_INVALIDARG;
+    *text = nullptr;
+    return answered([&] {
+        *text = make_bstr(Application::current().clipboard().text());
+        return S_OK;
+    });
+}
+
+TAVIFORM_EXPORT HRESULT taviform_set_clipboard_text(LPCOLESTR text)
+{
+    if (text == nullptr)
+        return E_INVALIDARG;
+    return answered([&] {
+        Application::current().clipboard().set_text(text);
+        return S_OK;
+    });
 }

@@ -157,6 +157,27 @@ int main(void)
     CHECK(taviform_type(u"ab") == S_OK);
     CHECK(is_text(get(control, Text), "ab"));
 
+    /* Selecting, copying and pasting: Shift+Home selects "ab", Ctrl+C copies it, End and a paste
+     * from the clipboard double it; a drag from the second column back to the first selects "b". */
+    CHECK(taviform_press_key(36, 1) == S_OK);
+    CHECK(taviform_press_key('C', 2) == S_OK);
+    BSTR copied = NULL;
+    CHECK(taviform_clipboard_text(&copied) == S_OK && SysStringLen(copied) == 2 && copied[1] == u'b');
+    SysFreeString(copied);
+    CHECK(taviform_press_key(35, 0) == S_OK);
+    CHECK(taviform_press_key('V', 2) == S_OK);
+    CHECK(is_text(get(control, Text), "abab"));
+    CHECK(taviform_set_clipboard_text(u"!") == S_OK && taviform_paste(u"?") == S_OK);
+    CHECK(taviform_press_key('V', 2) == S_OK);
+    CHECK(is_text(get(control, Text), "abab?!"));
+    CHECK(taviform_press_key('Z', 2) == S_OK);
+    CHECK(is_text(get(control, Text), "abab?"));
+    CHECK(taviform_form_drag(form, u"Sample1.Text1", 82.5 * 2, 0, 82.5, 0) == S_OK);
+    CHECK(taviform_press_key('X', 2) == S_OK);
+    CHECK(is_text(get(control, Text), "aab?"));
+    CHECK(taviform_paste(NULL) == E_INVALIDARG && taviform_clipboard_text(NULL) == E_INVALIDARG);
+    CHECK(taviform_press_key('A', 2) == S_OK && taviform_type(u"ab") == S_OK);
+
     refused_calls(form);
     click_on_control();
 

@@ -27,7 +27,8 @@ test('typing and named keys go to the focused widget, typed runs merged', async 
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Control+a');  // a character with Ctrl stays the browser's
+  await page.keyboard.press('Control+b');  // a character with Ctrl stays the browser's
+  await page.keyboard.press('Control+a');  // but for the focused text box's own shortcuts
   await page.keyboard.press('Alt+ArrowDown');
   await page.keyboard.press('Control+PageUp');
   await page.keyboard.press('Shift+F10');
@@ -37,9 +38,21 @@ test('typing and named keys go to the focused widget, typed runs merged', async 
   assert.equal(typed, '5.2');
   assert.deepEqual(host.input().filter((command) => command.cmd === 'key'), [
     { cmd: 'key', key: 'Backspace' }, { cmd: 'key', key: 'Tab', shift: true }, { cmd: 'key', key: 'Down' },
-    { cmd: 'key', key: 'Down', alt: true }, { cmd: 'key', key: 'PageUp', ctrl: true },
+    { cmd: 'key', key: 'A', ctrl: true }, { cmd: 'key', key: 'Down', alt: true }, { cmd: 'key', key: 'PageUp', ctrl: true },
     { cmd: 'key', key: 'F10', shift: true }, { cmd: 'key', key: 'F4' },
   ]);
+  await page.close();
+});
+
+test('away from a text box the browser keeps its shortcuts and Alt its letters', async () => {
+  const host = new MockHost('popup_value');  // the value list has the focus
+  const page = await openPage(browser, host);
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Control+z');
+  await page.keyboard.press('Alt+q');  // no caption label marks Q
+  await page.keyboard.press('F4');
+  await waitForCommand(page, host, { cmd: 'key', key: 'F4' });
+  assert.deepEqual(host.input().filter((command) => command.cmd === 'key'), [{ cmd: 'key', key: 'F4' }]);
   await page.close();
 });
 
@@ -58,7 +71,8 @@ test('clicks name their targets the way the host does', async () => {
   const cases = [
     { path: 'Form1.Calendar1.CdateC(18)', want: [{ cmd: 'click', target: 'Calendar1.CdateC(18)' }] },
     { path: 'Form1.Check1', want: [{ cmd: 'click', target: 'Check1' }] },
-    { path: 'Form1.TaviText2.TaviText', want: [{ cmd: 'click', target: 'TaviText2.TaviText' }] },
+    // A click in a text box says at which character: the whole of "12.5" lies left of the middle.
+    { path: 'Form1.TaviText2.TaviText', want: [{ cmd: 'click', target: 'TaviText2.TaviText', x: 4 * 82.5 }] },
   ];
   for (const item of cases) {
     const host = new MockHost('form');

@@ -387,4 +387,73 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await settle(page);
     assert.equal(await picture('Form1.Price.Special'), calendarPicture);
   }));
+  test('a person selects by keys and by a drag, copies, pastes, undoes, composes and uses an access key', () => withSampleForm(async (page) => {
+    const box = (path) => page.evaluate((wanted) => {
+      const node = window.taviform.renderer.widget(wanted);
+      const element = window.taviform.renderer.element(wanted);
+      return { text: node.text, selected: element.querySelector('.tf-selection').textContent, caretFirst: element.querySelector('.tf-line').firstChild?.className === 'tf-caret' || element.querySelector('.tf-caret').nextSibling?.className === 'tf-selection' };
+    }, path);
+    const press = async (keys) => { await page.keyboard.press(keys); await settle(page); };
+    // Shift+Home selects what was typed, drawn as the selection with the caret before it.
+    await clickOn(page, 'Form1.Number.TaviText');
+    await page.keyboard.type('12345');
+    await settle(page);
+    await press('Shift+Home');
+    assert.deepEqual(await box('Form1.Number.TaviText'), { text: '12345', selected: '12345', caretFirst: true });
+    await press('Control+c');
+    await clickOn(page, 'Form1.Double.TaviText');
+    await press('Control+v');
+    assert.equal((await box('Form1.Double.TaviText')).text, '12345');
+    await press('Control+z');
+    assert.equal((await box('Form1.Double.TaviText')).text, '');
+    // A drag over "234" in the first box selects it; the copy reaches the second box.
+    await clickOn(page, 'Form1.Number.TaviText');
+    await press('End');
+    const points = await page.evaluate(() => {
+      const line = window.taviform.renderer.element('Form1.Number.TaviText').querySelector('.tf-line');
+      const text = [...line.childNodes].find((node) => node.nodeType === Node.TEXT_NODE && node.length > 0);
+      const at = (offset) => {
+        const range = document.createRange();
+        range.setStart(text, offset);
+        range.setEnd(text, offset);
+        const rect = range.getBoundingClientRect();
+        return { x: rect.left + 1, y: rect.top + rect.height / 2 };
+      };
+      return [at(1), at(4)];
+    });
+    await page.mouse.move(points[0].x, points[0].y);
+    await page.mouse.down();
+    await page.mouse.move(points[1].x, points[1].y);
+    await page.mouse.up();
+    await settle(page);
+    assert.equal((await box('Form1.Number.TaviText')).selected, '234');
+    await press('Control+c');
+    await clickOn(page, 'Form1.Double.TaviText');
+    await press('Control+v');
+    assert.equal((await box('Form1.Double.TaviText')).text, '234');
+    // Ctrl+A is the box's, not the page's.
+    await press('Control+a');
+    assert.equal((await box('Form1.Double.TaviText')).selected, '234');
+    assert.equal(await page.evaluate(() => window.getSelection().toString()), '');
+    // An input method's composition reaches the box as the text it ends with, not as its steps;
+    // in a number box the key filter refuses it, and the box shows its own text again.
+    const compose = async (steps) => {
+      const session = await page.context().newCDPSession(page);
+      for (const text of steps) await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+      await session.send('Input.insertText', { text: steps.at(-1) });
+      await session.detach();
+      await settle(page);
+    };
+    await clickOn(page, 'Form1.Colour.TaviText');
+    await compose(['k', 'ka', 'kan', '漢字']);
+    assert.equal((await box('Form1.Colour.TaviText')).text, '漢字');
+    await clickOn(page, 'Form1.Double.TaviText');
+    await compose(['ni', '二']);
+    assert.deepEqual(await page.evaluate(() => [window.taviform.renderer.widget('Form1.Double.TaviText').text,
+      window.taviform.renderer.element('Form1.Double.TaviText').textContent]), ['234', '234']);
+    // Alt with a caption's underlined letter moves the focus to its box.
+    await press('Alt+q');
+    assert.equal(await page.evaluate(() => window.taviform.snapshot.focus), 'Form1.Quantity.TaviText');
+    assert.deepEqual(await auditPage(page), []);
+  }));
 });

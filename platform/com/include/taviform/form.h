@@ -53,11 +53,21 @@ HRESULT taviform_form_focus(TaviformForm* form, LPCOLESTR target);
  * control named by itself ("Text1") is clicked on its part there. E_INVALIDARG for a point outside
  * the target. */
 HRESULT taviform_form_click(TaviformForm* form, LPCOLESTR target, double x, double y);
+/* The left button pressed at (x, y) twips inside the target and let go at (to_x, to_y): a text
+ * box selects the characters between. */
+HRESULT taviform_form_drag(TaviformForm* form, LPCOLESTR target, double x, double y, double to_x, double to_y);
 /* Types the text into the focused widget, key by key. */
 HRESULT taviform_type(LPCOLESTR text);
-/* Presses a key (9 Tab, 13 Enter, 27 Escape, 37 to 40 the arrows, 115 F4) with a mask of
- * 1 Shift, 2 Ctrl, 4 Alt. */
+/* Pastes the text into the focused text box: one change, through the box's key filter. */
+HRESULT taviform_paste(LPCOLESTR text);
+/* Presses a key (9 Tab, 13 Enter, 27 Escape, 37 to 40 the arrows, 115 F4, 45 Insert, 65 to 90
+ * the letters: Ctrl+A selects all, Ctrl+C/X/V copy, cut and paste, Ctrl+Z/Y undo and redo) with a
+ * mask of 1 Shift, 2 Ctrl, 4 Alt. */
 HRESULT taviform_press_key(SHORT key_code, SHORT shift);
+/* The text on the clipboard the text boxes cut, copy and paste through (freed by the caller with
+ * SysFreeString), and setting it. */
+HRESULT taviform_clipboard_text(BSTR* text);
+HRESULT taviform_set_clipboard_text(LPCOLESTR text);
 
 #ifdef __cplusplus
 }
