@@ -35,13 +35,6 @@ void TCalXT::build_menu()
     add("mnutomorrow", u"Tomorro&w", &TCalXT::mnutomorrow_Click);
 }
 
-void TCalXT::put_NavBar(int16_t nav_bar)
-{
-    m_NavBar = nav_bar;
-    property_changed(Member::NavBar);
-    lay_out_navigation_bar();
-}
-
 void TCalXT::lay_out_navigation_bar()
 {
     const std::optional<calendar_layout::NavBarLayout> layout = calendar_layout::navbar_layout(m_NavBar);

@@ -54,7 +54,7 @@ public:
         if (!m_font) {
             m_font = com::make_com<FontObject>(
                 FontOwner{[this, &row] { return row.get_font(*m_control); },
-                          [this, &row](const Font& font) { row.put_font(*m_control, font); }});
+                          [this, &row](const Font& font) { set_font_property(row, *m_control, font); }});
         }
         return Variant(com::object_ref(m_font->unknown()));
     }
@@ -215,9 +215,9 @@ private:
     {
         static const std::vector<SavedKey> keys = [] {
             std::vector<SavedKey> named;
-            for (const SavedKeyRow<Control>& key : Control::saved_keys())
-                if (key.is_font() || key.restore != nullptr)
-                    named.push_back({key.key, key.is_font()});
+            for (const auto& row : Control::member_rows())
+                if (row.is_read_back())
+                    named.push_back({row.name, row.type == MemberType::Font});
             return named;
         }();
         return keys;

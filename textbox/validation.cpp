@@ -155,11 +155,14 @@ Variant TaviText::Check_MinMax(const Variant& txt) const
 
 // Acts on every set, not only on a change: each invalid result shows the message and raises
 // DataError again, each valid one restores the normal colours and plain weight again.
-void TaviText::put_DataOK(bool is_ok)
+void TaviText::store_DataOK(bool is_ok)
 {
     refuse_in_design_mode();
     m_DataOK = is_ok;
-    property_changed(Member::DataOK);
+}
+
+void TaviText::apply_DataOK(bool is_ok)
+{
     if (is_ok) {
         m_TaviText.set_back_colour(m_SavedBackColor);
         m_TaviText.set_fore_colour(m_SavedForeColor);
