@@ -104,6 +104,13 @@ private:
     // The rows name the stores and effects below and the members they save.
     friend struct TCalXTRows;
 
+    // Raises an event to every sink through its row; the sinks may change the arguments.
+    template<typename... Args>
+    void raise(TCalXTEvent event, Args&... args)
+    {
+        m_events.raise_event(tcalxt_table.event(event), args...);
+    }
+
     // A setter: its row's store, the notification, then the row's further effects.
     template<typename... Values>
     void set(Member member, Values... values)

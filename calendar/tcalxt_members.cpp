@@ -84,9 +84,9 @@ struct TCalXTRows {
 namespace {
 
 constexpr EventRow events[] = {
-    {u"Click", 1},
-    {u"DblClick", 2},
-    {u"Change", 3, u"Occurs when the contents of a control have changed."},
+    event_row<&TCalXTEvents::Click>(u"Click", 1),
+    event_row<&TCalXTEvents::DblClick>(u"DblClick", 2),
+    event_row<&TCalXTEvents::Change>(u"Change", 3, u"Occurs when the contents of a control have changed."),
 };
 
 }  // namespace

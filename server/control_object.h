@@ -205,8 +205,14 @@ protected:
         return calls;
     }
 
-    // Raises an event of the control's event interface with its arguments, by reference.
-    void fire(const EventRow& event, std::vector<Variant>& args) { m_events->fire(event.dispid, args); }
+    // Raises an event of the control's event interface with its arguments, by reference: what the
+    // last sink leaves in them goes back to the control.
+    void fire(const EventRow& event, std::span<Variant> args)
+    {
+        std::vector<Variant> passed(args.begin(), args.end());
+        m_events->fire(event.dispid, passed);
+        std::move(passed.begin(), passed.end(), args.begin());
+    }
 
 private:
     // The keys read from a host's bag: the control's saved keys that it restores (the list's

@@ -202,20 +202,25 @@ constexpr MemberParam key_ascii[] = {{u"KeyAscii", T::I2}};
 
 // Every argument of an event is passed by reference.
 constexpr EventRow events[] = {
-    {u"Change", 1, u"Occurs when the contents of a control have changed."},
-    {u"Click", 2, u"Occurs when the user presses and then releases a mouse button over an object."},
-    {u"DblClick", 3,
-     u"Occurs when the user presses and releases a mouse button and then presses and releases it again "
-     u"over an object."},
-    {u"KeyDown", 4, u"Occurs when the user presses a key while an object has the focus.", key},
-    {u"KeyPress", 5, u"Occurs when the user presses and releases an ANSI key.", key_ascii},
-    {u"KeyUp", 6, u"Occurs when the user releases a key while an object has the focus.", key},
-    {u"MouseDown", 7, u"", mouse},
-    {u"MouseMove", 8, u"", mouse},
-    {u"MouseUp", 9, u"", mouse},
-    {u"Paint", 10, u"Occurs when any part of a form or PictureBox control is moved, enlarged, or exposed."},
-    {u"DataError", 11},
-    {u"ButtonClick", 12},
+    event_row<&TaviTextEvents::Change>(u"Change", 1, u"Occurs when the contents of a control have changed."),
+    event_row<&TaviTextEvents::Click>(u"Click", 2,
+                                      u"Occurs when the user presses and then releases a mouse button over an object."),
+    event_row<&TaviTextEvents::DblClick>(u"DblClick", 3,
+                                         u"Occurs when the user presses and releases a mouse button and then presses "
+                                         u"and releases it again over an object."),
+    event_row<&TaviTextEvents::KeyDown>(u"KeyDown", 4, u"Occurs when the user presses a key while an object has the focus.",
+                                        key),
+    event_row<&TaviTextEvents::KeyPress>(u"KeyPress", 5, u"Occurs when the user presses and releases an ANSI key.",
+                                         key_ascii),
+    event_row<&TaviTextEvents::KeyUp>(u"KeyUp", 6, u"Occurs when the user releases a key while an object has the focus.",
+                                      key),
+    event_row<&TaviTextEvents::MouseDown>(u"MouseDown", 7, u"", mouse),
+    event_row<&TaviTextEvents::MouseMove>(u"MouseMove", 8, u"", mouse),
+    event_row<&TaviTextEvents::MouseUp>(u"MouseUp", 9, u"", mouse),
+    event_row<&TaviTextEvents::Paint>(
+        u"Paint", 10, u"Occurs when any part of a form or PictureBox control is moved, enlarged, or exposed."),
+    event_row<&TaviTextEvents::DataError>(u"DataError", 11),
+    event_row<&TaviTextEvents::ButtonClick>(u"ButtonClick", 12),
 };
 }  // namespace
 

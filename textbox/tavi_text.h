@@ -158,6 +158,13 @@ private:
     // The rows name the stores and effects below and the members they save.
     friend struct TaviTextRows;
 
+    // Raises an event to every sink through its row; the sinks may change the arguments.
+    template<typename... Args>
+    void raise(TaviTextEvent event, Args&... args)
+    {
+        m_events.raise_event(tavi_text_table.event(event), args...);
+    }
+
     template<typename... Values>
     void set(Member member, Values... values)
     {

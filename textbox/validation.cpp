@@ -80,7 +80,7 @@ void TaviText::TaviText_Change()
     run_step([&] { put_DataOK(verdict); });
     if (verdict)
         store_valid_text();
-    m_events.raise(&TaviTextEvents::Change);
+    raise(TaviTextEvent::Change);
 }
 
 bool TaviText::text_entry_verdict(const Text& entry)
@@ -176,7 +176,7 @@ void TaviText::apply_DataOK(bool is_ok)
     }
     if (!m_MsgError.empty() && !m_is_error_message_held)
         Application::current().message_box(m_MsgError, u"Data Entry Invalid");
-    m_events.raise(&TaviTextEvents::DataError);
+    raise(TaviTextEvent::DataError);
 }
 
 // Inverts the verdict through the setter, with all its effects; it does not force an error.
