@@ -23,10 +23,9 @@ void TaviText::UserControl_EnterFocus()
     popup_context().PopUpOpen = false;
     if (m_DataOK) {
         run_step([this] {
-            if (m_Data_Type >= data_type::NumberType && m_Data_Type <= data_type::CurrencyType)
-                change_inner_text(FormatText(m_Value, u"General Number"));
-            else if (m_Data_Type == data_type::DateType)
-                change_inner_text(FormatText(m_Value, u"General Date"));
+            const TextView form = data_type_of(m_Data_Type).entry_form;
+            if (!form.empty())
+                change_inner_text(FormatText(m_Value, form));
         });
     }
     run_step([this] { m_TaviText.set_sel_length(1); });

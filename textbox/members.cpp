@@ -2,6 +2,7 @@
 #include "textbox/members.h"
 
 #include "common/variant_convert.h"
+#include "textbox/data_types.h"
 #include "textbox/tavi_text.h"
 
 namespace taviform {
@@ -105,8 +106,7 @@ struct TaviTextRows {
             member_flag::Bindable | member_flag::DefaultBind),
         property_row<T::I2, &TaviText::get_Data_Type, &TaviText::store_Data_Type, &TaviText::apply_Data_Type>(
             M::Data_Type, u"Data_Type", 0x68030018,
-            u"Specifies the type of data this control should validate (0=Text;1=Number;2=Whole Number;"
-            u"3=Integer;4=Long;5=Single;6=Double;7=Currency;8=Date)")
+            data_type_help)
             .saved_in<&TaviText::m_Data_Type>(int16_t{4}),
         member_row<T::Variant, &TaviText::m_Max>(
             M::Max, u"Max", 0x68030017, zero_i2,

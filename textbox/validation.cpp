@@ -69,12 +69,11 @@ void TaviText::TaviText_Change()
         entry_copy = value_text();
     const Text& entry = entry_copy ? *entry_copy : m_TaviText.text();
     bool verdict = true;
-    if (m_Data_Type == data_type::TextType)
-        verdict = text_entry_verdict(entry);
-    else if (m_Data_Type == data_type::DateType)
-        verdict = date_entry_verdict(entry);
-    else
-        verdict = number_entry_verdict(entry);
+    switch (data_type_of(m_Data_Type).entry) {
+    case EntryKind::TextEntry: verdict = text_entry_verdict(entry); break;
+    case EntryKind::DateEntry: verdict = date_entry_verdict(entry); break;
+    case EntryKind::NumberEntry: verdict = number_entry_verdict(entry); break;
+    }
 
     // In design mode the setter refuses: DataOK and the display stay, the run goes on.
     run_step([&] { put_DataOK(verdict); });
