@@ -191,6 +191,9 @@ struct TaviTextRows {
             M::ForeColor, u"ForeColor", 0x68030000,
             u"Returns/sets the foreground color used to display text and graphics in an object.")
             .saved(Restore::ThroughStore, colour_default(system_colour::WindowText)),
+        property_row<T::Text, &TaviText::get_Placeholder, &TaviText::store_Placeholder>(
+            M::Placeholder, u"Placeholder", 0x68030027, u"Returns/sets the grey hint shown while the control is empty.")
+            .saved(Restore::ThroughStore, u""),
     };
 };
 

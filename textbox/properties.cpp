@@ -75,6 +75,10 @@ Text TaviText::get_ToolTipText() const { return m_TaviText.tool_tip(); }
 
 void TaviText::store_ToolTipText(TextView tip) { m_TaviText.set_tool_tip(Text(tip)); }
 
+Text TaviText::get_Placeholder() const { return m_TaviText.placeholder(); }
+
+void TaviText::store_Placeholder(TextView hint) { m_TaviText.set_placeholder(Text(hint)); }
+
 int16_t TaviText::get_BorderStyle() const { return border_style(); }
 
 void TaviText::store_BorderStyle(int16_t style) { set_border_style(border_style::control_style(style)); }

@@ -63,6 +63,8 @@ public:
     void put_Text(TextView text) { set(Member::Text, text); }
     Text get_ToolTipText() const;
     void put_ToolTipText(TextView tip) { set(Member::ToolTipText, tip); }
+    Text get_Placeholder() const;
+    void put_Placeholder(TextView hint) { set(Member::Placeholder, hint); }
 
     // Properties of the control itself.
     int16_t get_Appearance() const;
@@ -183,6 +185,7 @@ private:
     void store_SelText(TextView text);
     void store_Text(TextView text);
     void store_ToolTipText(TextView tip);
+    void store_Placeholder(TextView hint);
     void store_BorderStyle(int16_t style);
     void store_Enabled(bool enabled);
     void apply_Enabled(bool enabled);
