@@ -1,10 +1,9 @@
 // TCalXT: the remaining properties, creation, initialisation, saving, restoring and the fixed size.
 #include "calendar/layout.h"
 #include "calendar/tcalxt.h"
-#include "common/automation_error.h"
-#include "common/clock.h"
 #include "common/number_parse.h"
 #include "common/variant_convert.h"
+#include "platform/container/saved_members.h"
 
 namespace taviform {
 

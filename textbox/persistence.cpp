@@ -1,5 +1,6 @@
 // TaviText's persistence: the values of a new control and the order of reading; what is saved,
 // under which key, with which default and how it is read back are the member rows' (members.cpp).
+#include "platform/container/saved_members.h"
 #include "textbox/tavi_text.h"
 
 namespace taviform {

@@ -7,9 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <array>
 #include <cstddef>
-#include <tuple>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -19,19 +17,11 @@
 #include "common/text.h"
 #include "common/variant.h"
 #include "common/variant_convert.h"
-#include "platform/container/property_bag.h"
+#include "platform/container/event_row.h"
+#include "platform/container/member_types.h"
 #include "platform/ui/types.h"
 
 namespace taviform {
-
-// The type of a property, a method's result or a parameter. A Colour is the 32-bit colour
-// number; a Font is the control's font, which only the font accessors of a row carry.
-// Member names are enumerators in a namespace of their own, where a member called Text does not
-// shadow the type Text.
-namespace member_names {
-enum class MemberType : uint8_t { Void, I2, I4, R4, R8, Currency, Date, Text, Bool, Variant, Colour, Font };
-}
-using member_names::MemberType;
 
 // How a member is reached: a method, or a property with a get and maybe a put or a putref. A
 // Saved row is no member of the interface: state the control saves that no property offers.
@@ -129,13 +119,6 @@ void assign_member(typename accessor_class<decltype(Field)>::type& control, cons
         control.*Field = value;
 }
 
-struct MemberParam {
-    const char16_t* name;
-    MemberType type;
-    bool is_by_reference = true;
-    bool is_optional = false;  // may be missing: passed as Variant::missing()
-};
-
 // One property or method. The call's arguments come in declaration order, each already of its
 // parameter's type, with a put's new value last; a by-reference argument the accessor changes
 // goes back to the caller. A Font property has the font accessors instead of get and put.
@@ -186,89 +169,6 @@ struct MemberRow {
         return saved_into(&assign_member<Field>, fallback_value);
     }
 };
-
-struct EventRow;
-
-// What every event interface of a control derives from: an event reaches a sink here, its
-// arguments as Variants that a handler may change, and by default goes on to the sink's own
-// handler of the event, through the call its row names. A sink that forwards every event alike
-// (to Automation sinks) overrides this one function.
-class EventSink {
-public:
-    virtual ~EventSink() = default;
-    virtual void hear(const EventRow& event, std::span<Variant> args);
-};
-
-// One event: its name, DISPID, help text and parameters in the event interface, and the handler
-// of the C++ event interface it calls, whose parameter types the parameters must have.
-struct EventRow {
-    const char16_t* name;
-    int32_t dispid;
-    const char16_t* help = u"";
-    std::span<const MemberParam> params = {};
-    void (*call)(EventSink&, std::span<Variant>) = nullptr;
-    std::span<const MemberType> call_types = {};
-};
-
-inline void EventSink::hear(const EventRow& event, std::span<Variant> args)
-{
-    event.call(*this, args);
-}
-
-// An event's argument as the handler takes it, and back: every argument is passed by reference.
-template<typename Value>
-constexpr MemberType event_type_of()
-{
-    if constexpr (std::is_same_v<Value, int16_t>)
-        return MemberType::I2;
-    else
-        return MemberType::R4;
-}
-
-template<typename Value>
-Value event_argument(const Variant& value)
-{
-    static_assert(std::is_same_v<Value, int16_t> || std::is_same_v<Value, float>, "an event argument is I2 or R4");
-    if constexpr (std::is_same_v<Value, int16_t>)
-        return CInt(value);
-    else
-        return CSng(value);
-}
-
-template<typename Handler>
-struct event_handler;
-template<typename Sink, typename... Args>
-struct event_handler<void (Sink::*)(Args&...)> {
-    using sink = Sink;
-    static constexpr std::array<MemberType, sizeof...(Args)> types{event_type_of<Args>()...};
-
-    // Calls the handler on typed copies of the arguments and writes back what it left in them,
-    // also when it fails, so that the next sink and the control see its changes.
-    template<auto Handler>
-    static void call(EventSink& sink, std::span<Variant> args)
-    {
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            std::tuple<Args...> values{event_argument<Args>(args[I])...};
-            const auto write_back = [&] { ((args[I] = Variant(std::get<I>(values))), ...); };
-            try {
-                (static_cast<Sink&>(sink).*Handler)(std::get<I>(values)...);
-            } catch (...) {
-                write_back();
-                throw;
-            }
-            write_back();
-        }(std::index_sequence_for<Args...>());
-    }
-};
-
-// The row of the event that `Handler`, a handler of a C++ event interface, hears.
-template<auto Handler>
-constexpr EventRow event_row(const char16_t* name, int32_t dispid, const char16_t* help = u"",
-                             std::span<const MemberParam> params = {})
-{
-    using Signature = event_handler<decltype(Handler)>;
-    return EventRow{name, dispid, help, params, &Signature::template call<Handler>, Signature::types};
-}
 
 // The rows of plain properties, from the control's typed accessors: a row's value travels as a
 // Variant of the row's type, a Colour as the I4 of its bits.
@@ -435,51 +335,6 @@ constexpr auto method_row(Id id, const char16_t* name, int32_t dispid, std::span
     return row;
 }
 
-
-// Writes every saved row in its place; the bag drops an entry equal to its default.
-template<typename Control, typename Id>
-void write_saved_members(PropertyBag& bag, std::span<const MemberRow<Control, Id>> rows, Control& control)
-{
-    for (const MemberRow<Control, Id>& row : rows) {
-        if (row.restore == Restore::NotSaved)
-            continue;
-        if (row.type == MemberType::Font)
-            bag.write_font(row.name, row.get_font(control), control.ambient_font());
-        else
-            bag.write(row.name, row.get(control, {}), row.fallback.value());
-    }
-}
-
-// Reads the saved rows in their places; a restore that fails stops the reading at its key.
-template<typename Control, typename Id>
-void read_saved_members(const PropertyBag& bag, std::span<const MemberRow<Control, Id>> rows, Control& control)
-{
-    for (const MemberRow<Control, Id>& row : rows) {
-        switch (row.restore) {
-        case Restore::NotSaved:
-        case Restore::WrittenOnly: break;
-        case Restore::ThroughSetter:
-            set_font_property(row, control, bag.read_font(row.name, control.ambient_font()));
-            break;
-        case Restore::IntoMember: row.restore_member(control, bag.read(row.name, row.fallback.value())); break;
-        case Restore::ThroughStore: {
-            Variant value = saved_value(row.type, bag.read(row.name, row.fallback.value()));
-            row.store(control, std::span(&value, 1));
-            break;
-        }
-        }
-    }
-}
-
-// A new control's values: each row kept in a member takes its default, with no notification.
-template<typename Control, typename Id>
-void initialise_members(std::span<const MemberRow<Control, Id>> rows, Control& control)
-{
-    for (const MemberRow<Control, Id>& row : rows) {
-        if (row.restore == Restore::IntoMember)
-            row.restore_member(control, row.fallback.value());
-    }
-}
 
 // A control's members and its events, each row found by its identifier. A table is a constant:
 // its rows must stand in the order of their identifiers and name every event, or it does not
