@@ -149,9 +149,14 @@ struct MemberRow {
     bool is_interface_member() const { return access != MemberAccess::Saved; }
     bool is_read_back() const { return restore != Restore::NotSaved && restore != Restore::WrittenOnly; }
 
-    // The saved forms of a row, chained onto the row that describes the member.
+    // The saved forms of a row, chained onto the row that describes the member. The tables are
+    // constants, so a row that cannot be read back as it says does not compile.
     constexpr MemberRow saved(Restore how, SavedDefault fallback_value) const
     {
+        if (how == Restore::IntoMember)
+            throw "a row read back into its member names it: saved_in or saved_into";
+        if (how == Restore::ThroughStore && access != MemberAccess::GetPut && access != MemberAccess::Saved)
+            throw "a row read back through its store has none";
         MemberRow row = *this;
         row.restore = how;
         row.fallback = fallback_value;
@@ -159,7 +164,9 @@ struct MemberRow {
     }
     constexpr MemberRow saved_into(void (*into)(Control&, const Variant&), SavedDefault fallback_value) const
     {
-        MemberRow row = saved(Restore::IntoMember, fallback_value);
+        MemberRow row = *this;
+        row.restore = Restore::IntoMember;
+        row.fallback = fallback_value;
         row.restore_member = into;
         return row;
     }
@@ -350,15 +357,11 @@ public:
         for (size_t i = 0; i < members.size(); ++i) {
             if (static_cast<size_t>(members[i].id) != i)
                 throw "a member row stands out of the order of its identifier";
-            if (members[i].restore == Restore::ThroughStore && members[i].store == nullptr)
-                throw "a row read back through its store has no store";
-            if (members[i].restore == Restore::IntoMember && members[i].restore_member == nullptr)
-                throw "a row read back into its member names none";
         }
         if (events.size() != static_cast<size_t>(last_event) + 1)
             throw "an event has no row";
         for (const EventRow& event : events) {
-            if (event.call == nullptr || event.params.size() != event.call_types.size())
+            if (event.params.size() != event.call_types.size())
                 throw "an event's parameters are not those of its handler";
             for (size_t i = 0; i < event.params.size(); ++i) {
                 if (event.params[i].type != event.call_types[i])
