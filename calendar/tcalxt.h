@@ -117,6 +117,8 @@ private:
     {
         set_property_to(tcalxt_table.member(member), *this, std::move(values)...);
     }
+
+    // The setters' stores (their further effects are reset and the bar's layout).
     void store_VisibleDate(Date date);
     void store_SelDate(Date date);
     void store_BorderStyle(int16_t style);
