@@ -105,23 +105,20 @@ void TCalXT::build_hidden_parts()
     m_initbar.set_visible(false);
 }
 
-void TCalXT::put_VisibleDate(Date date)
+// The grid and every step work from the year and month; a date the type cannot hold would leave
+// the control with no month to show. Restoring refuses it likewise.
+void TCalXT::store_VisibleDate(Date date)
 {
-    // The grid and every step work from the year and month; a date the type cannot hold would
-    // leave the control with no month to show.
     if (!is_valid_date_serial(date.serial))
         raise_error(error::InvalidProcedureCall);
     m_VisibleDate = date;
-    property_changed(Member::VisibleDate);
-    reset();
 }
 
-void TCalXT::put_SelDate(Date date)
+void TCalXT::store_SelDate(Date date)
 {
     if (!ambient_user_mode())
         raise_error(error::NotInDesignMode);
     m_SelDate = date;
-    property_changed(Member::SelDate);
 }
 
 Variant TCalXT::reset()

@@ -45,8 +45,8 @@ public:
 
     using Member = TCalXTMember;
 
-    // The saved keys in the order they are written.
-    static std::span<const SavedKeyRow<TCalXT>> saved_keys();
+    // The member rows, which also say what is saved and how it is read back (tcalxt_members.cpp).
+    static std::span<const TCalXTMemberRow> member_rows() { return tcalxt_table.members(); }
 
     // The event interface: every advised sink hears every event, in the order advised, and a
     // handler's failure stays with that handler.
@@ -55,22 +55,22 @@ public:
 
     // Dates and the grid.
     Date get_VisibleDate() const { return m_VisibleDate; }
-    void put_VisibleDate(Date date);
+    void put_VisibleDate(Date date) { set(Member::VisibleDate, date); }
     Date get_SelDate() const { return m_SelDate; }
-    void put_SelDate(Date date);
+    void put_SelDate(Date date) { set(Member::SelDate, date); }
     Variant reset();
 
     // Navigation bar and the remaining properties.
     int16_t get_NavBar() const { return m_NavBar; }
-    void put_NavBar(int16_t nav_bar);
+    void put_NavBar(int16_t nav_bar) { set(Member::NavBar, nav_bar); }
     int16_t get_BorderStyle() const;
-    void put_BorderStyle(int16_t style);
+    void put_BorderStyle(int16_t style) { set(Member::BorderStyle, style); }
     Text get_Caption() const;
-    void put_Caption(TextView caption);
+    void put_Caption(TextView caption) { set(Member::Caption, caption); }
     bool get_Enabled() const;
-    void put_Enabled(bool enabled);
+    void put_Enabled(bool enabled) { set(Member::Enabled, enabled); }
     Text get_Appointment() const;
-    void put_Appointment(TextView text);
+    void put_Appointment(TextView text) { set(Member::Appointment, text); }
 
     const CalendarSurface& surface() const { return m_surface; }
 
@@ -101,8 +101,30 @@ protected:
     void UserControl_Resize() override;
 
 private:
-    // Tells the container that the member changed.
-    void property_changed(Member member) { UserControl::property_changed(tcalxt_table.member(member)); }
+    // The rows name the stores and effects below and the members they save.
+    friend struct TCalXTRows;
+
+    // Raises an event to every sink through its row; the sinks may change the arguments.
+    template<typename... Args>
+    void raise(TCalXTEvent event, Args&... args)
+    {
+        m_events.raise_event(tcalxt_table.event(event), args...);
+    }
+
+    // A setter: its row's store, the notification, then the row's further effects.
+    template<typename... Values>
+    void set(Member member, Values... values)
+    {
+        set_property_to(tcalxt_table.member(member), *this, std::move(values)...);
+    }
+
+    // The setters' stores (their further effects are reset and the bar's layout).
+    void store_VisibleDate(Date date);
+    void store_SelDate(Date date);
+    void store_BorderStyle(int16_t style);
+    void store_Caption(TextView caption);
+    void store_Enabled(bool enabled);
+    void store_Appointment(TextView text);
 
     // Construction of the constituents, one group each.
     void build_navigation_bar();

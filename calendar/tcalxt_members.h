@@ -1,4 +1,5 @@
-// The members of TCalXT in the order of its dual interface, and its events.
+// The members of TCalXT in the order of its dual interface, among them what it saves that no
+// property offers (in the places of their saved keys), and its events.
 #pragma once
 
 #include <span>
@@ -10,7 +11,10 @@ namespace taviform {
 class TCalXT;
 
 namespace member_names {
-enum class TCalXTMember : uint8_t { BorderStyle, Caption, Enabled, VisibleDate, reset, NavBar, SelDate, Appointment };
+enum class TCalXTMember : uint8_t {
+    AutoRedraw, BackColor, BackStyle, BorderStyle, Caption, DrawMode, DrawStyle, DrawWidth, Enabled, List0, ListIndex,
+    VisibleDate, reset, NavBar, SelDate, Appointment,
+};
 
 enum class TCalXTEvent : uint8_t { Click, DblClick, Change };
 }  // namespace member_names

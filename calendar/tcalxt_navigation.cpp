@@ -35,13 +35,6 @@ void TCalXT::build_menu()
     add("mnutomorrow", u"Tomorro&w", &TCalXT::mnutomorrow_Click);
 }
 
-void TCalXT::put_NavBar(int16_t nav_bar)
-{
-    m_NavBar = nav_bar;
-    property_changed(Member::NavBar);
-    lay_out_navigation_bar();
-}
-
 void TCalXT::lay_out_navigation_bar()
 {
     const std::optional<calendar_layout::NavBarLayout> layout = calendar_layout::navbar_layout(m_NavBar);
@@ -66,7 +59,7 @@ void TCalXT::navigate_to(Date date)
             throw;
         grid_failure = failure;
     }
-    m_events.raise(&TCalXTEvents::Change);
+    raise(TCalXTEvent::Change);
     if (grid_failure)
         throw *grid_failure;
 }
@@ -142,7 +135,7 @@ void TCalXT::mnutomorrow_Click()
 void TCalXT::CdateC_Click(int16_t index)
 {
     select_day_cell(index);
-    m_events.raise(&TCalXTEvents::Click);
+    raise(TCalXTEvent::Click);
 }
 
 // Every step runs even when an earlier one fails.
@@ -160,7 +153,7 @@ void TCalXT::select_day_cell(int16_t index)
 
 void TCalXT::CdateC_DblClick(int16_t /*index*/)
 {
-    m_events.raise(&TCalXTEvents::DblClick);
+    raise(TCalXTEvent::DblClick);
 }
 
 }  // namespace taviform

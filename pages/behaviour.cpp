@@ -12,7 +12,6 @@ using namespace page_fields;
 
 namespace {
 
-constexpr int16_t date_type = 8;
 // Styles above this show a special button ("2=Special Button", "3=Drop & Special Button").
 constexpr int16_t last_style_without_special = 1;
 
@@ -80,7 +79,7 @@ void Behaviour::txtButton_Style_Click()
 
 void Behaviour::show_time_availability()
 {
-    chkShow_Time.set_enabled(m_SelectedDataType == date_type &&
+    chkShow_Time.set_enabled(m_SelectedDataType == data_type::DateType &&
                              txtButton_Style.list_index() > last_style_without_special);
 }
 

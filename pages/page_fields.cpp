@@ -4,16 +4,13 @@
 #include "common/date_parse.h"
 #include "common/number_parse.h"
 #include "common/variant_convert.h"
+#include "textbox/data_types.h"
 
 namespace taviform::page_fields {
 
 namespace {
 
 constexpr int16_t caption_left_of_box = 1;
-
-// The Data_Type codes that do not hold numbers (page_lists::data_types).
-constexpr int16_t text_type = 0;
-constexpr int16_t date_type = 8;
 
 }  // namespace
 
@@ -79,10 +76,11 @@ Variant bound_value(TextView text, const Variant& loaded, int16_t data_type)
     if (text == CStr(loaded))
         return loaded;
     const Variant typed{Text(text)};
-    if (data_type == text_type)
-        return typed;
-    if (data_type == date_type)
-        return IsDateText(text) ? Variant(CDate(typed)) : typed;
+    switch (data_type_of(data_type).entry) {
+    case EntryKind::TextEntry: return typed;
+    case EntryKind::DateEntry: return IsDateText(text) ? Variant(CDate(typed)) : typed;
+    case EntryKind::NumberEntry: break;
+    }
     return IsNumericText(text) ? Variant(CDbl(typed)) : typed;
 }
 

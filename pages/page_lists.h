@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "textbox/data_types.h"
+
 namespace taviform::page_lists {
 
 // An item's index is the property's value; the text before "=" repeats it.
@@ -13,9 +15,8 @@ inline constexpr std::array<std::u16string_view, 4> button_styles = {
     u"0=No Buttons", u"1=Drop Button", u"2=Special Button", u"3=Drop & Special Button"};
 inline constexpr std::array<std::u16string_view, 3> on_entry = {
     u"0=Cursor at the beginning", u"1=Cursor at the end", u"2=Text Highlighted"};
-inline constexpr std::array<std::u16string_view, 9> data_types = {
-    u"0=Text", u"1=Number", u"2=Whole Number", u"3=Integer", u"4=Long",
-    u"5=Single", u"6=Double", u"7=Currency", u"8=Date"};
+// The data types' list is their table's (textbox/data_types.h).
+inline constexpr auto data_types = data_type_list;
 
 struct PropertyList {
     std::u16string_view property;

@@ -54,7 +54,7 @@ public:
         if (!m_font) {
             m_font = com::make_com<FontObject>(
                 FontOwner{[this, &row] { return row.get_font(*m_control); },
-                          [this, &row](const Font& font) { row.put_font(*m_control, font); }});
+                          [this, &row](const Font& font) { set_font_property(row, *m_control, font); }});
         }
         return Variant(com::object_ref(m_font->unknown()));
     }
@@ -205,8 +205,14 @@ protected:
         return calls;
     }
 
-    // Raises an event of the control's event interface with its arguments, by reference.
-    void fire(const EventRow& event, std::vector<Variant>& args) { m_events->fire(event.dispid, args); }
+    // Raises an event of the control's event interface with its arguments, by reference: what the
+    // last sink leaves in them goes back to the control.
+    void fire(const EventRow& event, std::span<Variant> args)
+    {
+        std::vector<Variant> passed(args.begin(), args.end());
+        m_events->fire(event.dispid, passed);
+        std::move(passed.begin(), passed.end(), args.begin());
+    }
 
 private:
     // The keys read from a host's bag: the control's saved keys that it restores (the list's
@@ -215,9 +221,9 @@ private:
     {
         static const std::vector<SavedKey> keys = [] {
             std::vector<SavedKey> named;
-            for (const SavedKeyRow<Control>& key : Control::saved_keys())
-                if (key.is_font() || key.restore != nullptr)
-                    named.push_back({key.key, key.is_font()});
+            for (const auto& row : Control::member_rows())
+                if (row.is_read_back())
+                    named.push_back({row.name, row.type == MemberType::Font});
             return named;
         }();
         return keys;

@@ -18,20 +18,22 @@ com::MemberCalls<Self> member_calls(std::span<const MemberRow<Control, Id>> rows
     com::MemberCalls<Self> calls;
     for (const MemberRow<Control, Id>& row : rows) {
         const MemberRow<Control, Id>* r = &row;
+        if (!row.is_interface_member())
+            continue;
         if (row.type == MemberType::Font) {
             calls.add(row.dispid, com::INVOKE_PROPERTYGET,
                       [r](Self& self, com::CallArgs&) { return self.own_font(*r); });
             calls.add(row.dispid, com::INVOKE_PROPERTYPUTREF, [r](Self& self, com::CallArgs& args) {
-                r->put_font(self.control(), font_argument(args[0]));
+                set_font_property(*r, self.control(), font_argument(args[0]));
                 return Variant();
             });
             continue;
         }
         const auto get = [r](Self& self, com::CallArgs& args) { return r->get(self.control(), args.values); };
         calls.add(row.dispid, row.access == MemberAccess::Method ? com::INVOKE_FUNC : com::INVOKE_PROPERTYGET, get);
-        if (row.put != nullptr) {
+        if (row.is_settable()) {
             calls.add(row.dispid, com::INVOKE_PROPERTYPUT, [r](Self& self, com::CallArgs& args) {
-                r->put(self.control(), args.values);
+                set_property(*r, self.control(), args.values);
                 return Variant();
             });
         }

@@ -39,6 +39,7 @@ Access access_of(MemberAccess access)
     case MemberAccess::Get: return Access::Get;
     case MemberAccess::GetPut: return Access::GetPut;
     case MemberAccess::GetPutRef: return Access::GetPutRef;
+    case MemberAccess::Saved: break;
     }
     return Access::Method;
 }

@@ -19,6 +19,8 @@ std::vector<com::MemberDesc> describe_members(std::span<const MemberRow<Control,
 {
     std::vector<com::MemberDesc> members;
     for (const MemberRow<Control, Id>& row : rows) {
+        if (!row.is_interface_member())
+            continue;
         members.push_back(com::MemberDesc{row.name, access_of(row.access), value_type_of(row.type),
                                           describe_params(row.params), row.dispid, function_flags_of(row.flags),
                                           row.help});

@@ -18,14 +18,4 @@ TCalXTObject::~TCalXTObject()
     control().unadvise(this);
 }
 
-void TCalXTObject::raise(TCalXTEvent event)
-{
-    std::vector<Variant> none;
-    fire(tcalxt_table.event(event), none);
-}
-
-void TCalXTObject::Click() { raise(TCalXTEvent::Click); }
-void TCalXTObject::DblClick() { raise(TCalXTEvent::DblClick); }
-void TCalXTObject::Change() { raise(TCalXTEvent::Change); }
-
 }  // namespace taviform::server

@@ -6,18 +6,13 @@
 
 namespace taviform::server {
 
+// Every event of the control goes to the sinks of __TCalXT by its row (ControlObject::fire).
 class TCalXTObject final : public ControlObject<TCalXTObject, TCalXT>, public TCalXTEvents {
 public:
     TCalXTObject();
     ~TCalXTObject() override;
 
-    // The events of __TCalXT, raised to every advised sink.
-    void Click() override;
-    void DblClick() override;
-    void Change() override;
-
-private:
-    void raise(TCalXTEvent event);
+    void hear(const EventRow& event, std::span<Variant> args) override { fire(event, args); }
 };
 
 }  // namespace taviform::server

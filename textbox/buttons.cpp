@@ -98,7 +98,7 @@ void TaviText::open_value_list(PopUpAnchor anchor)
 {
     set_popup_anchor(anchor);
     if (m_List1.list_count() == 0) {
-        m_events.raise(&TaviTextEvents::ButtonClick);
+        raise(TaviTextEvent::ButtonClick);
         return;
     }
     PopUpContext& context = popup_context();

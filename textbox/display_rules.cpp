@@ -19,21 +19,21 @@ std::optional<Text> display_format_of(int16_t code, TextView display_format)
 {
     if (!display_format.empty())
         return Text(display_format);
-    if (code == data_type::CurrencyType)
-        return Text(u"Currency");
-    if (code == data_type::DateType)
-        return Text(u"General Date");
+    const TextView type_format = data_type_of(code).display_format;
+    if (!type_format.empty())
+        return Text(type_format);
     return std::nullopt;
 }
 
 bool display_changes_value(int16_t code, TextView display, TextView entry)
 {
-    if (code == data_type::TextType)
-        return false;
-    if (code == data_type::DateType) {
+    switch (data_type_of(code).entry) {
+    case EntryKind::TextEntry: return false;
+    case EntryKind::DateEntry:
         if (!IsDateText(display) || !IsDateText(entry))
             return false;
         return CDate(Variant(Text(display))) != CDate(Variant(Text(entry)));
+    case EntryKind::NumberEntry: break;
     }
     const std::optional<double> shown = entry_number(display);
     const std::optional<double> typed = entry_number(entry);
@@ -60,8 +60,6 @@ Text enclosed(TextView text, char16_t open, char16_t close)
     }
     return out + close;
 }
-
-Text quoted_text(TextView text) { return enclosed(text, u'"', u'"'); }
 
 Text bracketed_field(TextView field) { return enclosed(field, u'[', u']'); }
 
@@ -104,12 +102,15 @@ std::optional<Text> sql_number_text(double x)
 
 std::optional<Text> sql_literal(int16_t code, TextView text)
 {
-    if (code == data_type::TextType)
-        return quoted_text(text);
-    if (code == data_type::DateType) {
+    const DataType& type = data_type_of(code);
+    const Text delimiter(type.sql_delimiter);
+    switch (type.entry) {
+    case EntryKind::TextEntry: return enclosed(text, delimiter[0], delimiter[0]);
+    case EntryKind::DateEntry:
         if (!IsDateText(text))
             return std::nullopt;
-        return u"#" + c2asd_text(Variant(Text(text))) + u"#";
+        return delimiter + c2asd_text(Variant(Text(text))) + delimiter;
+    case EntryKind::NumberEntry: break;
     }
     return number_literal(code, text);
 }

@@ -120,7 +120,7 @@ bool groups_are_whole(TextView entry, const Locale& locale)
 
 int16_t filtered_key(int16_t code, int16_t key_ascii, TextView decimal_separator)
 {
-    if (code == data_type::TextType || code == data_type::DateType || code == 9)
+    if (!data_type_of(code).filters_keys)
         return key_ascii;
     const bool is_digit = key_ascii >= '0' && key_ascii <= '9';
     const bool is_decimal_separator =

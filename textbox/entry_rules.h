@@ -7,21 +7,9 @@
 #include "common/locale.h"
 #include "common/text.h"
 #include "common/variant.h"
+#include "textbox/data_types.h"
 
 namespace taviform {
-
-// The Data_Type codes. Any other 16-bit value is stored unchanged and validated like Number.
-namespace data_type {
-inline constexpr int16_t TextType = 0;
-inline constexpr int16_t NumberType = 1;
-inline constexpr int16_t WholeNumberType = 2;
-inline constexpr int16_t IntegerType = 3;
-inline constexpr int16_t LongType = 4;
-inline constexpr int16_t SingleType = 5;
-inline constexpr int16_t DoubleType = 6;
-inline constexpr int16_t CurrencyType = 7;
-inline constexpr int16_t DateType = 8;
-}  // namespace data_type
 
 // The verdict of a number type (every code but Text and Date) on an entry, before the value list
 // is consulted: the entry must be a number with whole digit groups, pass its type's test, and lie
@@ -48,8 +36,8 @@ bool bounds_differ(const Variant& min, const Variant& max);
 // above max, all compared by VariantCompare (a Null anywhere makes the comparison false).
 bool within_bounds(const Variant& value, const Variant& min, const Variant& max);
 
-// The key filter of the inner box: every character passes in a Text or Date box (and code 9);
-// any other code lets through only the digits, the point, the user locale's decimal separator, the
+// The key filter of the inner box: every character passes where the data type does not filter
+// the keys (Text, Date, Unfiltered Number); any other code lets through only the digits, the point, the user locale's decimal separator, the
 // minus sign and Backspace, and turns every other character, Enter included, into 0 so that the
 // box ignores it. So a fraction can be typed where the decimal separator is a comma, while under
 // en-US the comma stays out. Single characters only: where the separators and signs go is the

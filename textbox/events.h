@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/container/member_table.h"
+
 namespace taviform {
 
 // A host implements the events it handles; the others do nothing. Arguments are passed by
 // reference, so a handler may change them and the control goes on with the changed values.
+// The event rows (members.cpp) name these handlers; a sink that treats every event alike
+// overrides hear instead.
 // A handler that fails with an AutomationError fails its own handling only: the next sink still
 // hears the event and the control goes on (EventSource).
-class TaviTextEvents {
+class TaviTextEvents : public EventSink {
 public:
-    virtual ~TaviTextEvents() = default;
-
     virtual void Change() {}
     virtual void Click() {}
     virtual void DblClick() {}

@@ -23,10 +23,9 @@ void TaviText::UserControl_EnterFocus()
     popup_context().PopUpOpen = false;
     if (m_DataOK) {
         run_step([this] {
-            if (m_Data_Type >= data_type::NumberType && m_Data_Type <= data_type::CurrencyType)
-                change_inner_text(FormatText(m_Value, u"General Number"));
-            else if (m_Data_Type == data_type::DateType)
-                change_inner_text(FormatText(m_Value, u"General Date"));
+            const TextView form = data_type_of(m_Data_Type).entry_form;
+            if (!form.empty())
+                change_inner_text(FormatText(m_Value, form));
         });
     }
     run_step([this] { m_TaviText.set_sel_length(1); });
@@ -118,44 +117,44 @@ void TaviText::TaviText_KeyPress(int16_t& KeyAscii)
 
 void TaviText::TaviText_Click()
 {
-    m_events.raise(&TaviTextEvents::Click);
+    raise(TaviTextEvent::Click);
 }
 
 void TaviText::TaviText_DblClick()
 {
-    m_events.raise(&TaviTextEvents::DblClick);
+    raise(TaviTextEvent::DblClick);
 }
 
 // The inner box sits at the control's top-left corner, so its coordinates serve the host as the
 // control's own.
 void TaviText::TaviText_MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y)
 {
-    m_events.raise([&](TaviTextEvents& sink) { sink.MouseDown(Button, Shift, X, Y); });
+    raise(TaviTextEvent::MouseDown, Button, Shift, X, Y);
 }
 
 void TaviText::TaviText_MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y)
 {
-    m_events.raise([&](TaviTextEvents& sink) { sink.MouseUp(Button, Shift, X, Y); });
+    raise(TaviTextEvent::MouseUp, Button, Shift, X, Y);
 }
 
 void TaviText::UserControl_MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y)
 {
-    m_events.raise([&](TaviTextEvents& sink) { sink.MouseMove(Button, Shift, X, Y); });
+    raise(TaviTextEvent::MouseMove, Button, Shift, X, Y);
 }
 
 void TaviText::UserControl_KeyDown(int16_t& KeyCode, int16_t& Shift)
 {
-    m_events.raise([&](TaviTextEvents& sink) { sink.KeyDown(KeyCode, Shift); });
+    raise(TaviTextEvent::KeyDown, KeyCode, Shift);
 }
 
 void TaviText::UserControl_KeyPress(int16_t& KeyAscii)
 {
-    m_events.raise([&](TaviTextEvents& sink) { sink.KeyPress(KeyAscii); });
+    raise(TaviTextEvent::KeyPress, KeyAscii);
 }
 
 void TaviText::UserControl_KeyUp(int16_t& KeyCode, int16_t& Shift)
 {
-    m_events.raise([&](TaviTextEvents& sink) { sink.KeyUp(KeyCode, Shift); });
+    raise(TaviTextEvent::KeyUp, KeyCode, Shift);
 }
 
 // Keys typed into the inner box meet only the filter and the pop-up keys; the control's own keys

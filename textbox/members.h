@@ -16,7 +16,7 @@ enum class TaviTextMember : uint8_t {
     SelStart, SelText, Text, Value, Data_Type, Max, Min, SQL_Phrase, SQL_Value, On_Entry,
     ErrBackColor, ErrForeColor, DataOK, DisplayFormat, MultiLine, AutoComplete, SetError,
     ToolTipText, Show_Time, MsgError, LimitToList, ShowErrors, Button_Style, AddItem, Clear,
-    ItemData, List, ListCount, ListIndex, NewIndex, Required, ForeColor,
+    ItemData, List, ListCount, ListIndex, NewIndex, Required, ForeColor, Placeholder,
 };
 
 enum class TaviTextEvent : uint8_t {

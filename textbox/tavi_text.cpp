@@ -58,7 +58,7 @@ TaviText::~TaviText()
 
 void TaviText::UserControl_Paint()
 {
-    m_events.raise(&TaviTextEvents::Paint);
+    raise(TaviTextEvent::Paint);
     layout();
 }
 

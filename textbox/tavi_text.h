@@ -30,86 +30,89 @@ public:
 
     using Member = TaviTextMember;
 
-    // The saved keys in the order they are written (members.cpp).
-    static std::span<const SavedKeyRow<TaviText>> saved_keys();
+    // The member rows, which also say what is saved and how it is read back (members.cpp).
+    static std::span<const TaviTextMemberRow> member_rows() { return tavi_text_table.members(); }
 
     // The event interface: every advised sink hears every event, in the order advised, and a
     // handler's failure stays with that handler.
     void advise(TaviTextEvents* sink) { m_events.advise(sink); }
     void unadvise(TaviTextEvents* sink) { m_events.unadvise(sink); }
 
-    // Pass-through properties of the inner box.
+    // Pass-through properties of the inner box. A setter is its row's store, the notification and
+    // the row's further effects (set_property), whoever calls it.
     int16_t get_Alignment() const;
     Colour get_BackColor() const;
-    void put_BackColor(Colour colour);
+    void put_BackColor(Colour colour) { set(Member::BackColor, colour); }
     Font get_Font() const;
     void putref_Font(const Font& font);
     Colour get_ForeColor() const;
-    void put_ForeColor(Colour colour);
+    void put_ForeColor(Colour colour) { set(Member::ForeColor, colour); }
     bool get_Locked() const;
-    void put_Locked(bool locked);
+    void put_Locked(bool locked) { set(Member::Locked, locked); }
     int32_t get_MaxLength() const;
-    void put_MaxLength(int32_t max_length);
+    void put_MaxLength(int32_t max_length) { set(Member::MaxLength, max_length); }
     bool get_MultiLine() const;
     int16_t get_ScrollBars() const;
     int32_t get_SelLength() const;
-    void put_SelLength(int32_t length);
+    void put_SelLength(int32_t length) { set(Member::SelLength, length); }
     int32_t get_SelStart() const;
-    void put_SelStart(int32_t start);
+    void put_SelStart(int32_t start) { set(Member::SelStart, start); }
     Text get_SelText() const;
-    void put_SelText(TextView text);
+    void put_SelText(TextView text) { set(Member::SelText, text); }
     Text get_Text() const;
-    void put_Text(TextView text);
+    void put_Text(TextView text) { set(Member::Text, text); }
     Text get_ToolTipText() const;
-    void put_ToolTipText(TextView tip);
+    void put_ToolTipText(TextView tip) { set(Member::ToolTipText, tip); }
+    Text get_Placeholder() const;
+    void put_Placeholder(TextView hint) { set(Member::Placeholder, hint); }
 
     // Properties of the control itself.
     int16_t get_Appearance() const;
     int16_t get_BorderStyle() const;
-    void put_BorderStyle(int16_t style);
+    void put_BorderStyle(int16_t style) { set(Member::BorderStyle, style); }
     bool get_Enabled() const;
-    void put_Enabled(bool enabled);
+    void put_Enabled(bool enabled) { set(Member::Enabled, enabled); }
     int16_t get_MousePointer() const;
-    void put_MousePointer(int16_t pointer);
+    void put_MousePointer(int16_t pointer) { set(Member::MousePointer, pointer); }
     void Refresh();
 
     // Properties held in members.
     Variant get_Value() const { return m_Value; }
-    void put_Value(Variant value);
+    void put_Value(Variant value) { set(Member::Value, std::move(value)); }
     int16_t get_Data_Type() const { return m_Data_Type; }
-    void put_Data_Type(int16_t code);
+    void put_Data_Type(int16_t code) { set(Member::Data_Type, code); }
     Variant get_Max() const { return m_Max; }
-    void put_Max(Variant max);
+    void put_Max(Variant max) { set(Member::Max, std::move(max)); }
     Variant get_Min() const { return m_Min; }
-    void put_Min(Variant min);
+    void put_Min(Variant min) { set(Member::Min, std::move(min)); }
     Text get_SQL_Phrase() const { return m_SQL_Phrase; }
-    void put_SQL_Phrase(TextView phrase);
+    void put_SQL_Phrase(TextView phrase) { set(Member::SQL_Phrase, phrase); }
     Text get_SQL_Value() const { return m_SQL_Value; }
-    void put_SQL_Value(TextView value);
+    void put_SQL_Value(TextView value) { set(Member::SQL_Value, value); }
     int16_t get_On_Entry() const { return m_On_Entry; }
-    void put_On_Entry(int16_t on_entry);
+    void put_On_Entry(int16_t on_entry) { set(Member::On_Entry, on_entry); }
     Colour get_ErrBackColor() const { return m_ErrBackColor; }
-    void put_ErrBackColor(Colour colour);
+    void put_ErrBackColor(Colour colour) { set(Member::ErrBackColor, colour); }
     Colour get_ErrForeColor() const { return m_ErrForeColor; }
-    void put_ErrForeColor(Colour colour);
+    void put_ErrForeColor(Colour colour) { set(Member::ErrForeColor, colour); }
     bool get_DataOK() const { return m_DataOK; }
-    void put_DataOK(bool is_ok);
+    void put_DataOK(bool is_ok) { set(Member::DataOK, is_ok); }
     Text get_DisplayFormat() const { return m_DisplayFormat; }
-    void put_DisplayFormat(TextView format);
+    void put_DisplayFormat(TextView format) { set(Member::DisplayFormat, format); }
     bool get_AutoComplete() const { return m_AutoComplete; }
-    void put_AutoComplete(bool auto_complete);
+    void put_AutoComplete(bool auto_complete) { set(Member::AutoComplete, auto_complete); }
     bool get_Show_Time() const { return m_Show_Time; }
-    void put_Show_Time(bool show_time);
+    void put_Show_Time(bool show_time) { set(Member::Show_Time, show_time); }
     Text get_MsgError() const { return m_MsgError; }
-    void put_MsgError(TextView message);
+    void put_MsgError(TextView message) { set(Member::MsgError, message); }
     bool get_LimitToList() const { return m_LimitToList; }
-    void put_LimitToList(bool limit);
+    void put_LimitToList(bool limit) { set(Member::LimitToList, limit); }
     bool get_ShowErrors() const { return m_ShowErrors; }
-    void put_ShowErrors(bool show);
+    void put_ShowErrors(bool show) { set(Member::ShowErrors, show); }
     int16_t get_Button_Style() const { return m_Button_Style; }
-    void put_Button_Style(int16_t style);
+    void put_Button_Style(int16_t style) { set(Member::Button_Style, style); }
     bool get_Required() const { return m_Required; }
-    void put_Required(bool required);
+    void put_Required(bool required) { set(Member::Required, required); }
 
     // Public methods.
     Variant c2asd(const Variant& dte) const;
@@ -123,12 +126,12 @@ public:
     void AddItem(const Variant& Item, const Variant& Index = Variant::missing());
     void Clear();
     int32_t get_ItemData(int16_t Index) const;
-    void put_ItemData(int16_t Index, int32_t data);
+    void put_ItemData(int16_t Index, int32_t data) { set(Member::ItemData, Index, data); }
     Text get_List(int16_t Index) const;
-    void put_List(int16_t Index, TextView text);
+    void put_List(int16_t Index, TextView text) { set(Member::List, Index, text); }
     int16_t get_ListCount() const;
     int16_t get_ListIndex() const;
-    void put_ListIndex(int16_t index);
+    void put_ListIndex(int16_t index) { set(Member::ListIndex, index); }
     int16_t get_NewIndex() const;
 
     // Members that have no property; the focus handling and persistence set them.
@@ -154,8 +157,47 @@ protected:
     void UserControl_ExitFocus() override;
 
 private:
-    // Tells the container that the member changed.
-    void property_changed(Member member) { UserControl::property_changed(tavi_text_table.member(member)); }
+    // The rows name the stores and effects below and the members they save.
+    friend struct TaviTextRows;
+
+    // Raises an event to every sink through its row; the sinks may change the arguments.
+    template<typename... Args>
+    void raise(TaviTextEvent event, Args&... args)
+    {
+        m_events.raise_event(tavi_text_table.event(event), args...);
+    }
+
+    template<typename... Values>
+    void set(Member member, Values... values)
+    {
+        set_property_to(tavi_text_table.member(member), *this, std::move(values)...);
+    }
+
+    // The setters' halves that are more than a store into their member (properties.cpp): the
+    // store, and the further effects after the notification.
+    void store_BackColor(Colour colour);
+    void store_ForeColor(Colour colour);
+    void store_Locked(bool locked);
+    void apply_Locked(bool locked);
+    void store_MaxLength(int32_t max_length);
+    void store_SelLength(int32_t length);
+    void store_SelStart(int32_t start);
+    void store_SelText(TextView text);
+    void store_Text(TextView text);
+    void store_ToolTipText(TextView tip);
+    void store_Placeholder(TextView hint);
+    void store_BorderStyle(int16_t style);
+    void store_Enabled(bool enabled);
+    void apply_Enabled(bool enabled);
+    void store_MousePointer(int16_t pointer);
+    void apply_Value();
+    void store_Data_Type(int16_t code);
+    void apply_Data_Type();
+    void store_SQL_Phrase(TextView phrase);
+    void store_SQL_Value(TextView value);
+    void store_DataOK(bool is_ok);
+    void apply_DataOK(bool is_ok);
+    void store_ListIndex(int16_t index);
 
     // The validation run, the inner box's change handler.
     void TaviText_Change();

@@ -69,18 +69,17 @@ void TaviText::TaviText_Change()
         entry_copy = value_text();
     const Text& entry = entry_copy ? *entry_copy : m_TaviText.text();
     bool verdict = true;
-    if (m_Data_Type == data_type::TextType)
-        verdict = text_entry_verdict(entry);
-    else if (m_Data_Type == data_type::DateType)
-        verdict = date_entry_verdict(entry);
-    else
-        verdict = number_entry_verdict(entry);
+    switch (data_type_of(m_Data_Type).entry) {
+    case EntryKind::TextEntry: verdict = text_entry_verdict(entry); break;
+    case EntryKind::DateEntry: verdict = date_entry_verdict(entry); break;
+    case EntryKind::NumberEntry: verdict = number_entry_verdict(entry); break;
+    }
 
     // In design mode the setter refuses: DataOK and the display stay, the run goes on.
     run_step([&] { put_DataOK(verdict); });
     if (verdict)
         store_valid_text();
-    m_events.raise(&TaviTextEvents::Change);
+    raise(TaviTextEvent::Change);
 }
 
 bool TaviText::text_entry_verdict(const Text& entry)
@@ -155,11 +154,14 @@ Variant TaviText::Check_MinMax(const Variant& txt) const
 
 // Acts on every set, not only on a change: each invalid result shows the message and raises
 // DataError again, each valid one restores the normal colours and plain weight again.
-void TaviText::put_DataOK(bool is_ok)
+void TaviText::store_DataOK(bool is_ok)
 {
     refuse_in_design_mode();
     m_DataOK = is_ok;
-    property_changed(Member::DataOK);
+}
+
+void TaviText::apply_DataOK(bool is_ok)
+{
     if (is_ok) {
         m_TaviText.set_back_colour(m_SavedBackColor);
         m_TaviText.set_fore_colour(m_SavedForeColor);
@@ -173,7 +175,7 @@ void TaviText::put_DataOK(bool is_ok)
     }
     if (!m_MsgError.empty() && !m_is_error_message_held)
         Application::current().message_box(m_MsgError, u"Data Entry Invalid");
-    m_events.raise(&TaviTextEvents::DataError);
+    raise(TaviTextEvent::DataError);
 }
 
 // Inverts the verdict through the setter, with all its effects; it does not force an error.

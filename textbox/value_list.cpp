@@ -21,30 +21,17 @@ void TaviText::Clear() { m_List1.clear(); }
 
 int32_t TaviText::get_ItemData(int16_t Index) const { return m_List1.item_data(Index); }
 
-void TaviText::put_ItemData(int16_t Index, int32_t data)
-{
-    m_List1.set_item_data(Index, data);
-    property_changed(Member::ItemData);
-}
-
 Text TaviText::get_List(int16_t Index) const { return m_List1.list(Index); }
-
-void TaviText::put_List(int16_t Index, TextView text)
-{
-    m_List1.set_list(Index, text);
-    property_changed(Member::List);
-}
 
 int16_t TaviText::get_ListCount() const { return m_List1.list_count(); }
 
 int16_t TaviText::get_ListIndex() const { return m_List1.list_index(); }
 
 // Selects the item only: the box's text stays as it is.
-void TaviText::put_ListIndex(int16_t index)
+void TaviText::store_ListIndex(int16_t index)
 {
     refuse_in_design_mode();
     m_List1.set_list_index(index);
-    property_changed(Member::ListIndex);
 }
 
 int16_t TaviText::get_NewIndex() const { return m_List1.new_index(); }

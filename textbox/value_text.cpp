@@ -9,13 +9,11 @@
 
 namespace taviform {
 
-// Stored and notified first; while ValueToText is True the value then reaches the inner box
+// After the store and the notification: while ValueToText is True the value reaches the inner box
 // (whose change validates it) and is formatted for display. A value without a text form (Null)
 // fails after it has been stored, leaving the box as it was.
-void TaviText::put_Value(Variant value)
+void TaviText::apply_Value()
 {
-    m_Value = std::move(value);
-    property_changed(Member::Value);
     if (!m_ValueToText)
         return;
     change_inner_text(CStr(m_Value));
@@ -71,18 +69,16 @@ Variant TaviText::c2asd(const Variant& dte) const
     return Variant(c2asd_text(dte));
 }
 
-void TaviText::put_SQL_Phrase(TextView phrase)
+void TaviText::store_SQL_Phrase(TextView phrase)
 {
     refuse_in_design_mode();
     m_SQL_Phrase = phrase;
-    property_changed(Member::SQL_Phrase);
 }
 
-void TaviText::put_SQL_Value(TextView value)
+void TaviText::store_SQL_Value(TextView value)
 {
     refuse_in_design_mode();
     m_SQL_Value = value;
-    property_changed(Member::SQL_Value);
 }
 
 }  // namespace taviform

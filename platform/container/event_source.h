@@ -2,10 +2,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "common/automation_error.h"
+#include "platform/container/member_table.h"
 
 namespace taviform {
 
@@ -34,6 +36,18 @@ public:
             if (is_advised(sink))
                 run_step([&] { std::invoke(event, *sink); });
         }
+    }
+
+    // Raises the event of `row` with its arguments, by reference: each sink hears it through
+    // hear, a sink's change of an argument is seen by the next sink and reaches the caller.
+    template<typename... Args>
+    void raise_event(const EventRow& row, Args&... args)
+    {
+        std::array<Variant, sizeof...(Args)> values{Variant(args)...};
+        raise([&](Sink& sink) { sink.hear(row, values); });
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((args = event_argument<Args>(values[I])), ...);
+        }(std::index_sequence_for<Args...>());
     }
 
 private:

@@ -116,6 +116,8 @@ void TextBox::describe(nlohmann::json& out) const
     out["max_length"] = m_buffer.max_length();
     out["alignment"] = m_alignment;
     out["multi_line"] = m_is_multi_line;
+    if (!m_placeholder.empty())
+        out["placeholder"] = to_utf8(m_placeholder);
 }
 
 }  // namespace taviform

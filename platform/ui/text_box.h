@@ -43,6 +43,10 @@ public:
         note_change();
     }
 
+    // The hint shown, grey, while the text is empty; described only when there is one.
+    const Text& placeholder() const { return m_placeholder; }
+    void set_placeholder(Text placeholder) { set_described(m_placeholder, std::move(placeholder)); }
+
     // Design settings the controls only read.
     int16_t alignment() const { return m_alignment; }
     void set_alignment(int16_t alignment) { set_described(m_alignment, alignment); }
@@ -86,6 +90,7 @@ private:
     int16_t m_alignment = 0;
     bool m_is_multi_line = false;
     int16_t m_scroll_bars = 0;
+    Text m_placeholder;
 };
 
 }  // namespace taviform

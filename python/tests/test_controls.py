@@ -119,11 +119,13 @@ class Saving(unittest.TestCase):
         box = taviform.create("Taviform.TaviText")
         box.Data_Type = 8
         box.MsgError = "A date, please"
+        box.Placeholder = "dd/mm/yyyy"
         saved = box.save()
         self.assertEqual(saved["data_type"], 8)  # key names ignore case
         again = taviform.create("Taviform.TaviText", saved=saved)
         self.assertEqual(again.Data_Type, 8)
         self.assertEqual(again.MsgError, "A date, please")
+        self.assertEqual(again.Placeholder, "dd/mm/yyyy")
         fresh = taviform.create("Taviform.TaviText")
         self.assertEqual(fresh.MsgError, "")
 

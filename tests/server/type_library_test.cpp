@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <string>
 
 #include "module_fixture.h"
 #include "platform/com/typelib_loader.h"
@@ -136,48 +139,39 @@ std::vector<Slot> slots_of(ITypeInfo& info)
     return slots;
 }
 
-TEST(ModuleTypeLibrary, TaviTextMembersStandInSlotOrderWithTheirDispids)
+// The slots of one type as the checked-in listing of `taviform typelib` (golden/typelib.txt) has
+// them: that one file states the binary interface, and the tests and com.md are held to it.
+std::vector<Slot> golden_slots(std::string_view type_name)
 {
-    const ComPtr<ITypeLib> lib = module_library();
-    ComPtr<ITypeInfo> info;
-    ASSERT_EQ(lib->GetTypeInfoOfGuid(IID__TaviText, info.put()), S_OK);
-    const std::vector<Slot> slots = slots_of(*info.get());
-    struct Member {
-        const char16_t* name;
-        DISPID dispid;
-        char access;  // m method, g get only, p get and put, r get and putref
-    };
-    const Member expected[] = {
-        {u"c2asd", 0x60030027, 'm'}, {u"Check_List", 0x60030028, 'm'}, {u"Check_MinMax", 0x60030029, 'm'},
-        {u"Format_Display", 0x6003002A, 'm'}, {u"Set_Buttons", 0x6003002B, 'm'}, {u"Alignment", 0x68030026, 'g'},
-        {u"Appearance", 0x68030025, 'g'}, {u"BackColor", 0x68030024, 'p'}, {u"BorderStyle", 0x68030023, 'p'},
-        {u"Enabled", 0x68030022, 'p'}, {u"Font", -512, 'r'}, {u"Locked", 0x68030021, 'p'},
-        {u"MaxLength", 0x68030020, 'p'}, {u"MousePointer", 0x6803001F, 'p'}, {u"Refresh", 0x6003003D, 'm'},
-        {u"ScrollBars", 0x6803001E, 'g'}, {u"SelLength", 0x6803001D, 'p'}, {u"SelStart", 0x6803001C, 'p'},
-        {u"SelText", 0x6803001B, 'p'}, {u"Text", 0x6803001A, 'p'}, {u"Value", 0x68030019, 'p'},
-        {u"Data_Type", 0x68030018, 'p'}, {u"Max", 0x68030017, 'p'}, {u"Min", 0x68030016, 'p'},
-        {u"SQL_Phrase", 0x68030015, 'p'}, {u"SQL_Value", 0x68030014, 'p'}, {u"On_Entry", 0x68030013, 'p'},
-        {u"ErrBackColor", 0x68030012, 'p'}, {u"ErrForeColor", 0x68030011, 'p'}, {u"DataOK", 0x68030010, 'p'},
-        {u"DisplayFormat", 0x6803000F, 'p'}, {u"MultiLine", 0x6803000E, 'g'}, {u"AutoComplete", 0x6803000D, 'p'},
-        {u"SetError", 0x60030041, 'm'}, {u"ToolTipText", 0x6803000C, 'p'}, {u"Show_Time", 0x6803000B, 'p'},
-        {u"MsgError", 0x6803000A, 'p'}, {u"LimitToList", 0x68030009, 'p'}, {u"ShowErrors", 0x68030008, 'p'},
-        {u"Button_Style", 0x68030007, 'p'}, {u"AddItem", 0x60030042, 'm'}, {u"Clear", 0x60030043, 'm'},
-        {u"ItemData", 0x68030006, 'p'}, {u"List", 0x68030005, 'p'}, {u"ListCount", 0x68030004, 'g'},
-        {u"ListIndex", 0x68030003, 'p'}, {u"NewIndex", 0x68030002, 'g'}, {u"Required", 0x68030001, 'p'},
-        {u"ForeColor", 0x68030000, 'p'},
-    };
-    std::vector<Slot> wanted;
-    for (const Member& m : expected) {
-        if (m.access == 'm') {
-            wanted.push_back({m.name, m.dispid, INVOKE_FUNC});
-            continue;
+    std::ifstream listing(TAVIFORM_GOLDEN_DIR "/typelib.txt");
+    const std::regex type_line(R"(^  \d+  (\w+)  )");
+    const std::regex slot_line(R"(^      (0x[0-9A-F]{8})  (get|put|putref|method)  (\w+)\()");
+    std::vector<Slot> slots;
+    bool is_in_type = false;
+    std::smatch match;
+    for (std::string line; std::getline(listing, line);) {
+        if (std::regex_search(line, match, type_line))
+            is_in_type = match.str(1) == type_name;
+        else if (is_in_type && std::regex_search(line, match, slot_line)) {
+            const std::string access = match[2];
+            const INVOKEKIND kind = access == "get"      ? INVOKE_PROPERTYGET
+                                    : access == "put"    ? INVOKE_PROPERTYPUT
+                                    : access == "putref" ? INVOKE_PROPERTYPUTREF
+                                                         : INVOKE_FUNC;
+            slots.push_back({to_text(std::string(match[3])),
+                             static_cast<DISPID>(std::stoul(std::string(match[1]), nullptr, 16)), kind});
         }
-        wanted.push_back({m.name, m.dispid, INVOKE_PROPERTYGET});
-        if (m.access == 'p')
-            wanted.push_back({m.name, m.dispid, INVOKE_PROPERTYPUT});
-        if (m.access == 'r')
-            wanted.push_back({m.name, m.dispid, INVOKE_PROPERTYPUTREF});
     }
+    return slots;
+}
+
+void expect_golden_slots(ITypeLib& lib, const GUID& guid, std::string_view type_name)
+{
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(lib.GetTypeInfoOfGuid(guid, info.put()), S_OK);
+    const std::vector<Slot> slots = slots_of(*info.get());
+    const std::vector<Slot> wanted = golden_slots(type_name);
+    ASSERT_FALSE(wanted.empty()) << type_name << " is missing from the listing";
     ASSERT_EQ(slots.size(), wanted.size());
     for (size_t i = 0; i < slots.size(); ++i) {
         SCOPED_TRACE(to_utf8(wanted[i].name));
@@ -185,6 +179,15 @@ TEST(ModuleTypeLibrary, TaviTextMembersStandInSlotOrderWithTheirDispids)
         EXPECT_EQ(slots[i].dispid, wanted[i].dispid);
         EXPECT_EQ(slots[i].kind, wanted[i].kind);
     }
+}
+
+TEST(ModuleTypeLibrary, MembersStandInSlotOrderWithTheirDispids)
+{
+    const ComPtr<ITypeLib> lib = module_library();
+    expect_golden_slots(*lib.get(), IID__TaviText, "_TaviText");
+    expect_golden_slots(*lib.get(), IID__TCalXT, "_TCalXT");
+    expect_golden_slots(*lib.get(), DIID___TaviText, "__TaviText");
+    expect_golden_slots(*lib.get(), DIID___TCalXT, "__TCalXT");
 }
 
 TEST(ModuleTypeLibrary, CalendarAndEventMembersWithHelpStringsAndParameters)
@@ -210,14 +213,6 @@ TEST(ModuleTypeLibrary, CalendarAndEventMembersWithHelpStringsAndParameters)
 
     ComPtr<ITypeInfo> events;
     ASSERT_EQ(lib->GetTypeInfoOfGuid(DIID___TaviText, events.put()), S_OK);
-    const std::vector<Slot> raised = slots_of(*events.get());
-    ASSERT_EQ(raised.size(), 12u);
-    const char16_t* names[] = {u"Change", u"Click", u"DblClick", u"KeyDown", u"KeyPress", u"KeyUp",
-                               u"MouseDown", u"MouseMove", u"MouseUp", u"Paint", u"DataError", u"ButtonClick"};
-    for (size_t i = 0; i < raised.size(); ++i) {
-        EXPECT_EQ(raised[i].name, names[i]);
-        EXPECT_EQ(raised[i].dispid, static_cast<DISPID>(i + 1));
-    }
     FUNCDESC* mouse_down = nullptr;
     ASSERT_EQ(events->GetFuncDesc(6, &mouse_down), S_OK);
     ASSERT_EQ(mouse_down->cParams, 4);

@@ -377,6 +377,26 @@ TEST_F(FocusTaviTextTest, ForwardedArgumentsAreByReference)
     box.unadvise(&second);
 }
 
+// A handler that changes an argument and then fails has still changed it: the next sink hears the
+// changed value.
+TEST_F(FocusTaviTextTest, AnArgumentChangedByAFailingHandlerReachesTheNextSink)
+{
+    struct FailingSink : TaviTextEvents {
+        void KeyPress(int16_t& key_ascii) override
+        {
+            key_ascii = 'z';
+            raise_error(error::TypeMismatch);
+        }
+    } failing;
+    ArgumentSink second;
+    box.advise(&failing);
+    box.advise(&second);
+    box.deliver_key_press('a');
+    EXPECT_EQ(second.log, (Log{"KeyPress 122"}));
+    box.unadvise(&failing);
+    box.unadvise(&second);
+}
+
 // The control clicked by its own name, as a host names it: the click lands on the box under the
 // point, which takes the focus and hears the click there.
 TEST_F(FocusTaviTextTest, AClickOnTheControlReachesItsBoxAtThePoint)

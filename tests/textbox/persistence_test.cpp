@@ -124,6 +124,26 @@ TEST_F(PersistenceTest, WritesThe32KeysInOrderWithTheirTypes)
     EXPECT_EQ(bag.read(u"ListIndex", Variant()), Variant(int16_t{1}));
 }
 
+// The hint is a key of its own after the 32, written only when there is one, and read back into
+// the inner box without a notification.
+TEST_F(PersistenceTest, APlaceholderIsSavedAfterTheOtherKeysAndComesBackQuietly)
+{
+    customise();
+    box.put_Placeholder(u"0.00");
+    const PropertyBag bag = saved_bag();
+    ASSERT_EQ(bag.entries().size(), 33u);
+    EXPECT_EQ(to_utf8(bag.entries().back().key), "Placeholder");
+    EXPECT_EQ(bag.entries().back().value, Variant(u"0.00"));
+
+    restored.read_properties(bag);
+    EXPECT_EQ(restored.get_Placeholder(), u"0.00");
+    EXPECT_EQ(restored.inner_box().placeholder(), u"0.00");
+    EXPECT_EQ(std::count(restored_site.log.begin(), restored_site.log.end(), "notify Placeholder"), 0);
+
+    box.put_Placeholder(u"");
+    EXPECT_EQ(keys_of(saved_bag()).back(), "ForeColor") << "an empty hint is not saved";
+}
+
 TEST_F(PersistenceTest, BagWithoutKeysGivesTheDefaults)
 {
     restored.read_properties(PropertyBag());

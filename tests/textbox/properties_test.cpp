@@ -1,6 +1,8 @@
 // A new control's members, the pass-through properties, and the design-mode refusals.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/textbox/tavi_text_fixture.h"
 
 namespace taviform::testing {
@@ -92,6 +94,24 @@ TEST_F(TaviTextTest, PassThroughSettersNotifyTheirNames)
     EXPECT_EQ(recorder.log, (Log{"notify SelStart", "notify SelLength", "notify MaxLength",
                                  "notify ToolTipText", "notify Font", "notify BorderStyle",
                                  "notify MousePointer"}));
+}
+
+// The hint is the inner box's: the snapshot describes it while there is one, and the page draws it
+// grey in the empty box.
+TEST_F(TaviTextTest, APlaceholderIsTheInnerBoxsHint)
+{
+    nlohmann::json described;
+    box.inner_box().describe(described);
+    EXPECT_FALSE(described.contains("placeholder"));
+
+    recorder.log.clear();
+    box.put_Placeholder(u"Amount");
+    EXPECT_EQ(recorder.log, (Log{"notify Placeholder"}));
+    EXPECT_EQ(box.get_Placeholder(), u"Amount");
+    box.inner_box().describe(described);
+    EXPECT_EQ(described["placeholder"], "Amount");
+    EXPECT_EQ(box.get_Text(), u"") << "a hint is no text: the box stays empty";
+    EXPECT_FALSE(box.get_DataOK()) << "nor is it validated";
 }
 
 TEST_F(TaviTextTest, SelTextValidatesBeforeItsNotification)

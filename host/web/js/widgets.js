@@ -84,6 +84,15 @@ function drawTextBox(element, widget) {
   line.append(selection);
   if (widget.focus && !isCaretFirst) line.append(caret);
   line.append(text.slice(end));
+  // The box's hint, grey, while it is empty.
+  if (widget.placeholder) element.setAttribute('aria-placeholder', widget.placeholder);
+  else element.removeAttribute('aria-placeholder');
+  if (!text && widget.placeholder) {
+    const hint = document.createElement('span');
+    hint.className = 'tf-placeholder';
+    hint.textContent = widget.placeholder;
+    line.append(hint);
+  }
   element.replaceChildren(line);
   element.dataset.text = text;
 }

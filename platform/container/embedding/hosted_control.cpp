@@ -178,7 +178,7 @@ void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& r
         return;
     const bool is_notify_point = events == com::IPropertyNotifySink::iid;
     // A host that does not hear of these leaves the point alone.
-    if (is_notify_point ? !reports.on_changed : !reports.on_event)
+    if (is_notify_point ? !reports.on_changed : !reports.hear)
         return;
     Connection connection{com::ComPtr<com::IConnectionPoint>(point), 0, nullptr, nullptr};
     com::IUnknown* sink = nullptr;
@@ -193,7 +193,7 @@ void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& r
         com::UINT index = 0;
         if (m_type_info && com::SUCCEEDED(m_type_info->GetContainingTypeLib(library.put(), &index)))
             library->GetTypeInfoOfGuid(events, info.put());
-        connection.event_sink = com::make_com<com::EventSink>(events, info, reports.on_event);
+        connection.event_sink = com::make_com<com::EventSink>(events, info, reports.hear);
         sink = connection.event_sink->unknown();
     }
     check(point->Advise(sink, &connection.cookie), "advising the control's connection point");

@@ -23,7 +23,7 @@ inline constexpr Rect new_control_place{0, 0, 1215, 375};
 // Where the control's events and notifications go: the event's or property's name, and the
 // event's arguments in call order.
 struct ControlReports {
-    com::EventSink::Handler on_event;
+    com::EventSink::Handler hear;
     std::function<void(const Text& property)> on_changed;
 };
 

@@ -74,8 +74,8 @@ private:
 class EventSink final : public ComObject<IDispatch> {
 public:
     using Handler = std::function<void(const Text& event, std::vector<Variant> args)>;
-    EventSink(const IID& events, ComPtr<ITypeInfo> info, Handler on_event)
-        : m_events(events), m_info(info), m_names(std::move(info)), m_on_event(std::move(on_event))
+    EventSink(const IID& events, ComPtr<ITypeInfo> info, Handler hear)
+        : m_events(events), m_info(info), m_names(std::move(info)), m_on_event(std::move(hear))
     {
     }
     void disconnect() { m_on_event = nullptr; }

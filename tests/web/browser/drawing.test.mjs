@@ -225,3 +225,29 @@ test('windowless widgets lie beneath windowed ones; a shape lets clicks through'
   assert.equal(await hit('Form1.Calendar1.CdateC(18)', 5, 5), 'Form1.Calendar1.CdateC(18)');
   await page.close();
 });
+
+// An empty box shows its hint, grey, and names it for assistive technology; typed text replaces it.
+test('an empty box shows its placeholder grey until it holds text', async () => {
+  const host = new MockHost('form');
+  const find = (widget, path) => widget.path === path ? widget : widget.widgets.map((child) => find(child, path)).find(Boolean);
+  const box = find(host.snapshot.forms[0], 'Form1.TaviText1.TaviText');
+  Object.assign(box, { text: '', sel_start: 0, sel_length: 0, placeholder: 'dd/mm/yyyy' });
+  const page = await openPage(browser, host);
+  const drawn = () => page.evaluate(() => {
+    const element = window.taviform.renderer.element('Form1.TaviText1.TaviText');
+    const hint = element.querySelector('.tf-placeholder');
+    return { hint: hint?.textContent ?? null, colour: hint ? getComputedStyle(hint).color : null,
+             text: getComputedStyle(element).color, aria: element.getAttribute('aria-placeholder') };
+  });
+  const empty = await drawn();
+  assert.equal(empty.hint, 'dd/mm/yyyy');
+  assert.equal(empty.aria, 'dd/mm/yyyy');
+  assert.notEqual(empty.colour, empty.text, 'the hint is not drawn in the text colour');
+  await page.close();
+
+  box.text = '12/06/1998';
+  const filled = await openPage(browser, host);
+  const shown = await filled.evaluate(() => window.taviform.renderer.element('Form1.TaviText1.TaviText').querySelector('.tf-placeholder'));
+  assert.equal(shown, null);
+  await filled.close();
+});
