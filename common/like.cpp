@@ -245,4 +245,12 @@ bool Like(TextView text, TextView pattern)
     return matcher.is_at_end();
 }
 
+bool LikeBeginning(TextView text, TextView beginning)
+{
+    if (beginning.find_first_of(u"*?#[") != TextView::npos)
+        return Like(text, Text(beginning) + u"*");
+    // Its literals stand for their foldings and "*" takes whatever follows them.
+    return detail::fold_begins_with(text, beginning, user_locale().case_rule);
+}
+
 }  // namespace taviform

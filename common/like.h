@@ -19,4 +19,11 @@ namespace taviform {
 //   Like(u"Straße", u"stras*")      -> true
 bool Like(TextView text, TextView pattern);
 
+// Like(text, beginning + "*"): whether the text begins with what the pattern `beginning` matches.
+// A beginning without wildcards compiles no pattern: the text's folding is compared with its
+// folding, in time proportional to the beginning's length only while the two agree.
+//   LikeBeginning(u"Johannesburg", u"JOH")  -> true
+//   LikeBeginning(u"Johannesburg", u"j?h")  -> true
+bool LikeBeginning(TextView text, TextView beginning);
+
 }  // namespace taviform
