@@ -223,6 +223,15 @@ private:
     std::vector<char> m_after_character;
 };
 
+// Without an early exit, so that the look at a long entry runs many units a step.
+bool has_wildcard(TextView pattern)
+{
+    bool found = false;
+    for (const char16_t c : pattern)
+        found |= (c == u'*') | (c == u'?') | (c == u'#') | (c == u'[');
+    return found;
+}
+
 }  // namespace
 
 bool Like(TextView text, TextView pattern)
@@ -247,7 +256,7 @@ bool Like(TextView text, TextView pattern)
 
 bool LikeBeginning(TextView text, TextView beginning)
 {
-    if (beginning.find_first_of(u"*?#[") != TextView::npos)
+    if (has_wildcard(beginning))
         return Like(text, Text(beginning) + u"*");
     // Its literals stand for their foldings and "*" takes whatever follows them.
     return detail::fold_begins_with(text, beginning, user_locale().case_rule);
