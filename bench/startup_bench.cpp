@@ -81,7 +81,7 @@ const bool registered = [] {
     bench::add_pair({"taviform services start vs /bin/true", "BM_StartServices", "BM_Anchor_True", "5 ms"});
     bench::add_pair({"taviform host start vs /bin/true", "BM_StartHost", "BM_Anchor_True", "5 ms"});
     bench::add_pair({"taviform host start to its first control vs /bin/true", "BM_StartHostToFirstControl",
-                     "BM_Anchor_True", "6 ms"});
+                     "BM_Anchor_True", "5 ms"});
     return true;
 }();
 
