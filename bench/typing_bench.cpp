@@ -1,4 +1,5 @@
-// A key typed at the end of a long entry through the host: what one key costs as the text grows.
+// A key typed at the end of a long entry through the host: what one key costs as the text grows;
+// and a calendar's month turned while it marks many appointments.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -6,6 +7,7 @@
 
 #include "bench/host_bench.h"
 #include "bench/pairs.h"
+#include "common/format.h"
 
 namespace taviform {
 namespace {
@@ -68,6 +70,28 @@ BENCHMARK(BM_TypeAtLength)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 32767}})
     ->Unit(benchmark::kMicrosecond);
 
+// A calendar whose appointment text holds that many dates (one a day from 1 January 1990), turned
+// between two months that hold some of them: each turn marks the 42 days of the grid.
+void BM_CalendarAppointments(benchmark::State& state)
+{
+    HostBench host;
+    host.run(R"({"cmd":"form","name":"Big"})");
+    host.run(R"({"cmd":"create","progid":"Taviform.TCalXT","name":"Calendar1","left":120,"top":120})");
+    std::string appointments;
+    constexpr int first_day = 32874;  // 1 January 1990
+    for (int64_t i = 0; i < state.range(0); ++i)
+        appointments += to_utf8(DateToText(Date{static_cast<double>(first_day + i)}, user_locale())) + ";";
+    host.run(R"({"cmd":"put","target":"Calendar1","member":"Appointment","value":)" + bstr(appointments) + "}");
+    host.run(R"({"cmd":"mode","run":true})");
+    bool is_first = true;
+    for (auto _ : state) {
+        host.run(R"({"cmd":"put","target":"Calendar1","member":"VisibleDate","value":{"vt":"DATE","v":)" +
+                 std::string(is_first ? "32874" : "32905") + "}}");
+        is_first = !is_first;
+    }
+}
+BENCHMARK(BM_CalendarAppointments)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 const bool registered = [] {
     const char* aims[] = {"flat", "flat", "linear: the entry is compared with the item",
                           "linear: the number is read whole", "linear: the number is read whole"};
@@ -77,6 +101,8 @@ const bool registered = [] {
                          "BM_TypeAtLength/" + kind + "/32767", "BM_TypeAtLength/" + kind + "/1000", aims[i],
                          32.767});
     }
+    bench::add_pair({"a calendar's month turned with 10,000 vs 1,000 appointments", "BM_CalendarAppointments/10000",
+                     "BM_CalendarAppointments/1000", "linear: each day looks for its text in them", 10});
     return true;
 }();
 
