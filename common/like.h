@@ -20,8 +20,8 @@ namespace taviform {
 bool Like(TextView text, TextView pattern);
 
 // Like(text, beginning + "*"): whether the text begins with what the pattern `beginning` matches.
-// A beginning without wildcards compiles no pattern: the text's folding is compared with its
-// folding, in time proportional to the beginning's length only while the two agree.
+// A beginning without wildcards compiles no pattern: the foldings of the two are compared, up to
+// the first unit that differs, so a long entry costs no more than a look at each of its units.
 //   LikeBeginning(u"Johannesburg", u"JOH")  -> true
 //   LikeBeginning(u"Johannesburg", u"j?h")  -> true
 bool LikeBeginning(TextView text, TextView beginning);
