@@ -50,6 +50,29 @@ void BM_ListFind(benchmark::State& state)
 }
 BENCHMARK(BM_ListFind)->Arg(1000)->Arg(8000)->Arg(32767);
 
+// The same with the item added at the front of the list and taken away from there: every item
+// after it moves.
+void BM_ListFindAfterInsertAtFront(benchmark::State& state)
+{
+    Application app;
+    Form form{"Form1"};
+    ListBox list{&form, "List1"};
+    const std::vector<Text> texts = list_texts(state.range(0));
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        list.add_item(texts[i]);
+    bool is_added = false;
+    for (auto _ : state) {
+        if (is_added)
+            list.remove_item(0);
+        else
+            list.add_item(texts.back(), 0);
+        is_added = !is_added;
+        benchmark::DoNotOptimize(SendMessage(list.handle(), LB_FINDSTRING, -1, typed));
+    }
+    state.counters["items"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ListFindAfterInsertAtFront)->Arg(1000)->Arg(32767);
+
 // Anchor: a plain case-blind scan, folding each item's beginning as it goes.
 void BM_Anchor_LinearScan(benchmark::State& state)
 {
@@ -104,6 +127,8 @@ const bool registered = [] {
                   "a few, flat with size"});
     }
     add_pair({"list change and find, 32,767 vs 1,000 items", "BM_ListFind/32767", "BM_ListFind/1000", "flat", 32.767});
+    add_pair({"list change at the front and find, 32,767 vs 1,000 items", "BM_ListFindAfterInsertAtFront/32767",
+              "BM_ListFindAfterInsertAtFront/1000", "linear: the items after it move", 32.767});
     add_pair({"list find on a form of 80,000 widgets vs 10,000", "BM_ListFindOnLargeForm/80000",
               "BM_ListFindOnLargeForm/10000", "flat", 8});
     return true;
