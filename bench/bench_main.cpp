@@ -1,6 +1,7 @@
 // The benchmark runner: the usual report, then the ratio ours / anchor of every pair.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -42,14 +43,19 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-58s %14s %14s %9s  %s\n", "measure", "Taviform ns", "anchor ns", "ratio", "aim");
+        std::printf("\n%-72s %14s %14s %9s %9s  %s\n", "measure", "Taviform ns", "anchor ns", "ratio", "exponent",
+                    "aim");
         for (const Pair& pair : pairs()) {
             const auto ours = m_ns.find(pair.ours);
             const auto anchor = m_ns.find(pair.anchor);
             if (ours == m_ns.end() || anchor == m_ns.end())
                 continue;
-            std::printf("%-58s %14.0f %14.0f %9.2f  %s\n", pair.measure.c_str(), ours->second, anchor->second,
-                        ours->second / anchor->second, pair.aim.c_str());
+            const double ratio = ours->second / anchor->second;
+            char exponent[16] = "";
+            if (pair.size_ratio > 0)
+                std::snprintf(exponent, sizeof exponent, "%.2f", std::log(ratio) / std::log(pair.size_ratio));
+            std::printf("%-72s %14.0f %14.0f %9.2f %9s  %s\n", pair.measure.c_str(), ours->second, anchor->second,
+                        ratio, exponent, pair.aim.c_str());
         }
     }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/host_bench.h"
+#include "bench/host_process.h"
 #include "bench/pairs.h"
 
 namespace taviform {
@@ -101,6 +102,35 @@ void BM_HostType(benchmark::State& state)
 }
 BENCHMARK(BM_HostType)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same key through the real `taviform host` process: the command written to its input, its
+// lines read from its output up to the answer, as a driving program sees them.
+void BM_HostProcessType(benchmark::State& state)
+{
+    const auto registry = work_file("process-registry.reg");
+    HostProcess host(registry);
+    bool is_ready = host.run(R"({"cmd":"form","name":"Big"})");
+    for (int64_t i = 0; i < state.range(0); ++i)
+        is_ready = is_ready && host.run(R"({"cmd":"create","progid":"Taviform.TaviText","name":"Text)" +
+                                        std::to_string(i) + R"(","left":120,"top":)" +
+                                        std::to_string(120 + 30 * (i % 300)) + "}");
+    is_ready = is_ready && host.run(R"({"cmd":"mode","run":true})") && host.run(R"({"cmd":"focus","target":"Text0"})");
+    if (!is_ready) {
+        state.SkipWithError("the host did not make the form");
+        return;
+    }
+    bool digit = true;
+    for (auto _ : state) {
+        if (!host.run(digit ? R"({"cmd":"type","text":"7"})" : R"({"cmd":"key","key":"Backspace"})")) {
+            state.SkipWithError("the host refused a key");
+            break;
+        }
+        digit = !digit;
+    }
+    host.end();
+    remove_registry(registry);
+}
+BENCHMARK(BM_HostProcessType)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 const bool registered = [] {
     using bench::add_pair;
     for (const char* size : {"100", "1000", "10000"}) {
@@ -110,7 +140,13 @@ const bool registered = [] {
                   std::string("BM_FormSave/") + size, std::string("BM_Anchor_JsonWrite/") + size,
                   "0.25 s at 10,000"});
     }
-    add_pair({"a typed key through the host, 10,000 boxes vs 1", "BM_HostType/10000", "BM_HostType/1", "about 1"});
+    add_pair({"open a form of 10,000 vs 1,000 controls", "BM_FormOpen/10000", "BM_FormOpen/1000", "linear", 10});
+    add_pair({"save a form of 10,000 vs 1,000 controls", "BM_FormSave/10000", "BM_FormSave/1000", "linear", 10});
+    add_pair({"a typed key through the host, 10,000 boxes vs 1", "BM_HostType/10000", "BM_HostType/1", "flat", 10000});
+    add_pair({"a typed key through the host's process vs in the process", "BM_HostProcessType/1", "BM_HostType/1",
+              "the pipes' and the lines' cost"});
+    add_pair({"a typed key through the host's process, 10,000 boxes vs 1", "BM_HostProcessType/10000",
+              "BM_HostProcessType/1", "flat", 10000});
     return true;
 }();
 

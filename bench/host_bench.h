@@ -23,6 +23,13 @@ inline std::filesystem::path work_file(const std::string& name)
     return std::filesystem::temp_directory_path() / ("taviform-bench-" + std::to_string(::getpid()) + "-" + name);
 }
 
+inline void remove_registry(const std::filesystem::path& registry)
+{
+    std::filesystem::remove(registry);
+    // The registry's writers take their lock on a file beside it.
+    std::filesystem::remove(registry.string() + ".lock");
+}
+
 // A host session over the real module, with a registry of its own.
 class HostBench {
 public:
@@ -35,9 +42,7 @@ public:
     ~HostBench()
     {
         m_session.reset();
-        std::filesystem::remove(m_registry);
-        // The registry's writers take their lock on a file beside it.
-        std::filesystem::remove(m_registry.string() + ".lock");
+        remove_registry(m_registry);
     }
     HostBench(const HostBench&) = delete;
     HostBench& operator=(const HostBench&) = delete;

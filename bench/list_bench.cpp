@@ -27,18 +27,51 @@ std::vector<Text> list_texts(int64_t size)
 
 constexpr TextView typed = u"zan";
 
+// Before every search the list changes, as a host's AddItem between keys changes it: an item is
+// added at the end, and taken away again before the next search.
 void BM_ListFind(benchmark::State& state)
 {
     Application app;
     Form form{"Form1"};
     ListBox list{&form, "List1"};
-    for (const Text& text : list_texts(state.range(0)))
-        list.add_item(text);
-    for (auto _ : state)
+    const std::vector<Text> texts = list_texts(state.range(0));
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        list.add_item(texts[i]);
+    bool is_added = false;
+    for (auto _ : state) {
+        if (is_added)
+            list.remove_item(static_cast<int16_t>(list.list_count() - 1));
+        else
+            list.add_item(texts.back());
+        is_added = !is_added;
         benchmark::DoNotOptimize(SendMessage(list.handle(), LB_FINDSTRING, -1, typed));
+    }
     state.counters["items"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ListFind)->Arg(1000)->Arg(8000)->Arg(32767);
+
+// The same with the item added at the front of the list and taken away from there: every item
+// after it moves.
+void BM_ListFindAfterInsertAtFront(benchmark::State& state)
+{
+    Application app;
+    Form form{"Form1"};
+    ListBox list{&form, "List1"};
+    const std::vector<Text> texts = list_texts(state.range(0));
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        list.add_item(texts[i]);
+    bool is_added = false;
+    for (auto _ : state) {
+        if (is_added)
+            list.remove_item(0);
+        else
+            list.add_item(texts.back(), 0);
+        is_added = !is_added;
+        benchmark::DoNotOptimize(SendMessage(list.handle(), LB_FINDSTRING, -1, typed));
+    }
+    state.counters["items"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ListFindAfterInsertAtFront)->Arg(1000)->Arg(32767);
 
 // Anchor: a plain case-blind scan, folding each item's beginning as it goes.
 void BM_Anchor_LinearScan(benchmark::State& state)
@@ -87,13 +120,17 @@ BENCHMARK(BM_ListFindOnLargeForm)->Arg(0)->Arg(10000)->Arg(80000);
 const bool registered = [] {
     using bench::add_pair;
     for (const char* size : {"1000", "8000", "32767"}) {
-        add_pair({std::string("list find, ") + size + " items, vs linear scan", std::string("BM_ListFind/") + size,
+        add_pair({std::string("list change and find, ") + size + " items, vs linear scan", std::string("BM_ListFind/") + size,
                   std::string("BM_Anchor_LinearScan/") + size, "well below 1"});
-        add_pair({std::string("list find, ") + size + " items, vs sorted search", std::string("BM_ListFind/") + size,
-                  std::string("BM_Anchor_SortedSearch/") + size, "a few, flat with size"});
+        add_pair({std::string("list change and find, ") + size + " items, vs sorted search",
+                  std::string("BM_ListFind/") + size, std::string("BM_Anchor_SortedSearch/") + size,
+                  "a few, flat with size"});
     }
-    add_pair({"list find on a form of 80,000 widgets vs the list alone", "BM_ListFindOnLargeForm/80000",
-              "BM_ListFindOnLargeForm/0", "about 1"});
+    add_pair({"list change and find, 32,767 vs 1,000 items", "BM_ListFind/32767", "BM_ListFind/1000", "flat", 32.767});
+    add_pair({"list change at the front and find, 32,767 vs 1,000 items", "BM_ListFindAfterInsertAtFront/32767",
+              "BM_ListFindAfterInsertAtFront/1000", "linear: the items after it move", 32.767});
+    add_pair({"list find on a form of 80,000 widgets vs 10,000", "BM_ListFindOnLargeForm/80000",
+              "BM_ListFindOnLargeForm/10000", "flat", 8});
     return true;
 }();
 

@@ -12,6 +12,9 @@ struct Pair {
     std::string ours;    // a benchmark's full name, with its arguments ("BM_ListFind/32767")
     std::string anchor;
     std::string aim;
+    // When ours is the anchor's measure at a larger size, the ratio of the sizes: the table then
+    // also shows the growth exponent log(time ratio) / log(size ratio), 0 flat and 1 linear.
+    double size_ratio = 0;
 };
 
 std::vector<Pair>& pairs();

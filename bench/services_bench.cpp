@@ -2,8 +2,12 @@
 // ICU's formatters and parser and std::to_chars as anchors.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include <unicode/datefmt.h>
 #include <unicode/numberformatter.h>
@@ -37,6 +41,38 @@ BENCHMARK_CAPTURE(BM_FormatText, text_as_currency, Variant(u"1234.5"), u"Currenc
 BENCHMARK_CAPTURE(BM_FormatText, long_date, Variant(Date{35958.604224537}), u"Long Date");
 BENCHMARK_CAPTURE(BM_FormatText, date_tokens, Variant(Date{35958.604224537}), u"dddd, mmmm d, yyyy hh:nn:ss AM/PM");
 
+// Values of every size and sign, whole and fractional, as a form's boxes hold them.
+const std::vector<double>& varied_values()
+{
+    static const std::vector<double> values = [] {
+        std::mt19937 random(34);
+        std::uniform_real_distribution<double> exponent(-3, 12);
+        std::vector<double> out;
+        for (int i = 0; i < 509; ++i) {
+            double value = std::pow(10.0, exponent(random));
+            value = i % 3 == 0 ? std::round(value) : value;
+            out.push_back(i % 4 == 1 ? -value : i % 61 == 0 ? 0.0 : value);
+        }
+        return out;
+    }();
+    return values;
+}
+
+// Each call a different value and, in turn, a different format, so that neither a value nor the
+// last format tokenized repeats from one call to the next.
+void BM_FormatTextVaried(benchmark::State& state)
+{
+    constexpr std::array<const char16_t*, 8> formats = {
+        u"#,##0.00", u"Currency", u"0.000", u"#,##0;(#,##0)", u"0%", u"0.00E+00", u"General Number", u"Standard"};
+    const std::vector<double>& values = varied_values();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatText(Variant(values[i % values.size()]), formats[i % formats.size()], en_us()));
+        ++i;
+    }
+}
+BENCHMARK(BM_FormatTextVaried);
+
 void BM_IsDateText(benchmark::State& state, const char16_t* text)
 {
     set_user_locale("en-US");
@@ -45,6 +81,21 @@ void BM_IsDateText(benchmark::State& state, const char16_t* text)
 }
 BENCHMARK_CAPTURE(BM_IsDateText, short, u"6/12/1998 2:30:00 PM");
 BENCHMARK_CAPTURE(BM_IsDateText, long, u"June 12, 1998 2:30:00 PM");
+
+// The same values through ICU's formatter of two places.
+void BM_Anchor_IcuNumberVaried(benchmark::State& state)
+{
+    using namespace icu::number;
+    const LocalizedNumberFormatter formatter =
+        NumberFormatter::withLocale(icu::Locale("en_US")).precision(Precision::fixedFraction(2));
+    const std::vector<double>& values = varied_values();
+    size_t i = 0;
+    for (auto _ : state) {
+        UErrorCode status = U_ZERO_ERROR;
+        benchmark::DoNotOptimize(formatter.formatDouble(values[i++ % values.size()], status).toString(status));
+    }
+}
+BENCHMARK(BM_Anchor_IcuNumberVaried);
 
 void run_icu_number(benchmark::State& state, const icu::number::LocalizedNumberFormatter& formatter)
 {
@@ -111,6 +162,8 @@ const bool registered = [] {
               "below 1"});
     add_pair({"FormatText(1234567.891, \"#,##0.00\") vs to_chars", "BM_FormatText/grouped", "BM_Anchor_ToChars",
               "within 4"});
+    add_pair({"FormatText of varied values in eight formats vs ICU number", "BM_FormatTextVaried",
+              "BM_Anchor_IcuNumberVaried", "below 1"});
     add_pair({"FormatText(1234567.891, \"Currency\") vs ICU currency", "BM_FormatText/currency",
               "BM_Anchor_IcuCurrency", "below 1"});
     add_pair({"FormatText(date, \"Long Date\") vs ICU full date", "BM_FormatText/long_date", "BM_Anchor_IcuLongDate",

@@ -1,4 +1,5 @@
-// Start-up: `taviform services` and `taviform host` on empty input, beside /bin/true.
+// Start-up: `taviform services` and `taviform host` on empty input, and the host up to its first
+// control (the module loaded and a `create` answered), beside /bin/true.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/host_process.h"
 #include "bench/pairs.h"
 
 extern char** environ;
@@ -49,12 +51,37 @@ BENCHMARK(BM_StartServices)->Unit(benchmark::kMillisecond);
 void BM_StartHost(benchmark::State& state) { run_benchmark(state, {TAVIFORM_COMMAND, "host"}); }
 BENCHMARK(BM_StartHost)->Unit(benchmark::kMillisecond);
 
+// What a user of the host waits for before the first control is there: the start, loading the
+// module and making one control, in a registry where the module is registered (as the first run
+// leaves it).
+bool start_to_first_control(const std::filesystem::path& registry)
+{
+    HostProcess host(registry);
+    return host.run(R"({"cmd":"form","name":"Form1"})") &&
+           host.run(R"({"cmd":"create","progid":"Taviform.TaviText","name":"TaviText1"})") && host.end();
+}
+
+void BM_StartHostToFirstControl(benchmark::State& state)
+{
+    const auto registry = work_file("start-registry.reg");
+    bool is_made = start_to_first_control(registry);
+    for (auto _ : state)
+        if (!is_made || !(is_made = start_to_first_control(registry))) {
+            state.SkipWithError("the host did not make the control");
+            break;
+        }
+    remove_registry(registry);
+}
+BENCHMARK(BM_StartHostToFirstControl)->Unit(benchmark::kMillisecond);
+
 void BM_Anchor_True(benchmark::State& state) { run_benchmark(state, {"/bin/true"}); }
 BENCHMARK(BM_Anchor_True)->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
     bench::add_pair({"taviform services start vs /bin/true", "BM_StartServices", "BM_Anchor_True", "5 ms"});
     bench::add_pair({"taviform host start vs /bin/true", "BM_StartHost", "BM_Anchor_True", "5 ms"});
+    bench::add_pair({"taviform host start to its first control vs /bin/true", "BM_StartHostToFirstControl",
+                     "BM_Anchor_True", "5 ms"});
     return true;
 }();
 

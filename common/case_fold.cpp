@@ -80,6 +80,22 @@ bool fold_equals_from(TextView a, TextView b, size_t from, CaseRule rule)
     return alias(a.substr(from)).caseCompare(alias(b.substr(from)), icu_options(rule)) == 0;
 }
 
+bool fold_begins_with(TextView text, TextView prefix, CaseRule rule)
+{
+    const size_t common = text.size() < prefix.size() ? text.size() : prefix.size();
+    size_t i = 0;
+    for (; i < common && text[i] < 0x80 && prefix[i] < 0x80; ++i) {
+        if (fold_ascii(text[i], rule) != fold_ascii(prefix[i], rule))
+            return false;
+    }
+    if (i == prefix.size())
+        return true;
+    // Every character folds to at least one unit, so a text that ended first is too short.
+    if (i == text.size())
+        return false;
+    return fold(text.substr(i), rule).starts_with(fold(prefix.substr(i), rule));
+}
+
 int fold_order(TextView a, TextView b, CaseRule rule)
 {
     return alias(a).caseCompare(alias(b), icu_options(rule));

@@ -50,6 +50,10 @@ inline bool fold_equals(TextView a, TextView b, CaseRule rule)
     return fold_equals_from(a, b, i, rule);
 }
 
+// True when the folding of `text` begins with the folding of `prefix`; side by side without ICU up
+// to the first unit beyond ASCII, as fold_equals.
+bool fold_begins_with(TextView text, TextView prefix, CaseRule rule);
+
 // Orders two texts by their foldings' code units: negative, zero or positive.
 int fold_order(TextView a, TextView b, CaseRule rule);
 

@@ -223,6 +223,15 @@ private:
     std::vector<char> m_after_character;
 };
 
+// Without an early exit, so that the look at a long entry runs many units a step.
+bool has_wildcard(TextView pattern)
+{
+    bool found = false;
+    for (const char16_t c : pattern)
+        found |= (c == u'*') | (c == u'?') | (c == u'#') | (c == u'[');
+    return found;
+}
+
 }  // namespace
 
 bool Like(TextView text, TextView pattern)
@@ -243,6 +252,14 @@ bool Like(TextView text, TextView pattern)
             return false;
     }
     return matcher.is_at_end();
+}
+
+bool LikeBeginning(TextView text, TextView beginning)
+{
+    if (has_wildcard(beginning))
+        return Like(text, Text(beginning) + u"*");
+    // Its literals stand for their foldings and "*" takes whatever follows them.
+    return detail::fold_begins_with(text, beginning, user_locale().case_rule);
 }
 
 }  // namespace taviform

@@ -19,4 +19,11 @@ namespace taviform {
 //   Like(u"Straße", u"stras*")      -> true
 bool Like(TextView text, TextView pattern);
 
+// Like(text, beginning + "*"): whether the text begins with what the pattern `beginning` matches.
+// A beginning without wildcards compiles no pattern: the foldings of the two are compared, up to
+// the first unit that differs, so a long entry costs no more than a look at each of its units.
+//   LikeBeginning(u"Johannesburg", u"JOH")  -> true
+//   LikeBeginning(u"Johannesburg", u"j?h")  -> true
+bool LikeBeginning(TextView text, TextView beginning);
+
 }  // namespace taviform

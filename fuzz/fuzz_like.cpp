@@ -1,6 +1,6 @@
 // Fuzzes the pattern match: no crash, only error 93 for a bad pattern, and a pattern without
 // wildcards matches the text itself and exactly the texts that TextEquals calls equal to it,
-// under locales of either case rule.
+// under locales of either case rule; a beginning matches as its pattern followed by "*" does.
 #include <cstdlib>
 
 #include "common/automation_error.h"
@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (e.number() != error::InvalidPatternString)
             std::abort();
     }
+    if (pattern.find_first_of(u"*?#[") == Text::npos && LikeBeginning(text, pattern) != Like(text, pattern + u"*"))
+        std::abort();
     if (text.find_first_of(u"*?#[") == Text::npos && !Like(text, text))
         std::abort();
     if (pattern.find_first_of(u"*?#[") == Text::npos && Like(text, pattern) != TextEquals(text, pattern))

@@ -31,7 +31,7 @@ int run_host(const HostCommandOptions& options, std::istream& in, std::ostream& 
     environment.locale = options.locale;
     Application app(environment);
     LineReader reader(options.script.empty() ? in : script);
-    LineWriter writer(out);
+    LineWriter writer(out, LineWriter::Flush::BeforeEachRead);
     int status = 0;
     {
         Session session(app, writer, HostOptions{options.module});

@@ -81,7 +81,7 @@ int Session::run(LineReader& in)
 {
     m_in = &in;
     try {
-        while (auto line = in.next())
+        while (auto line = next_line())
             execute(*line);
     } catch (const InputEnded&) {
         flush_pending();
@@ -198,7 +198,7 @@ void Session::pump()
             open->is_answered = true;
         }
     }
-    std::optional<std::string> line = m_in != nullptr ? m_in->next() : std::nullopt;
+    std::optional<std::string> line = m_in != nullptr ? next_line() : std::nullopt;
     if (!line) {
         // The end of input while a modal window waits: nothing will close it. The loop may not
         // wait on, so a stalled loop fails instead of hanging, and the host unwinds to its end.
@@ -207,6 +207,13 @@ void Session::pump()
     }
     queue_pump();
     execute(*line);
+}
+
+// What the commands so far wrote reaches the reader before the host waits for more.
+std::optional<std::string> Session::next_line()
+{
+    m_out.flush_before_read();
+    return m_in->next();
 }
 
 void Session::report(std::string_view line)

@@ -99,6 +99,7 @@ private:
     void finish(Frame& frame, std::string answer);
     void write_answer(std::string_view answer);
     void flush_pending();
+    std::optional<std::string> next_line();
     void queue_pump();
     void pump();
     void report_forms();

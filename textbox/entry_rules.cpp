@@ -105,9 +105,10 @@ bool groups_are_whole(TextView entry, const Locale& locale)
     const size_t whole_end = decimal.empty() ? entry.size() : std::min(entry.find(decimal), entry.size());
     const auto group_size = static_cast<size_t>(std::max(locale.grouping_size, 1));
     for (size_t at = 1; at < whole_end; ++at) {
-        // A grouping character after no digit, or before none, is no separator (the blank before
+        // No locale groups with a digit, so a long run of digits is passed over at once. A
+        // grouping character after no digit, or before none, is no separator (the blank before
         // "€" in "1 234 €" under fr-FR).
-        if (!is_grouping_separator(entry[at], locale) || !is_digit(at - 1) || !is_digit(at + 1))
+        if (is_digit(at) || !is_grouping_separator(entry[at], locale) || !is_digit(at - 1) || !is_digit(at + 1))
             continue;
         size_t digits = 0;
         while (is_digit(at + 1 + digits))

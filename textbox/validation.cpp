@@ -43,7 +43,7 @@ private:
 bool item_completes(TextView item, const Text& text)
 {
     try {
-        return Like(item, text + u"*");
+        return LikeBeginning(item, text);
     } catch (const AutomationError& failure) {
         if (failure.number() != error::InvalidPatternString)
             throw;

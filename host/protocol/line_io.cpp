@@ -24,7 +24,8 @@ void LineWriter::write(std::string_view line)
 {
     m_out.write(line.data(), static_cast<std::streamsize>(line.size()));
     m_out.put('\n');
-    m_out.flush();
+    if (m_flush == Flush::EveryLine)
+        m_out.flush();
 }
 
 std::string json_text(const nlohmann::ordered_json& value)

@@ -26,16 +26,23 @@ private:
     size_t m_line_number = 0;
 };
 
-// Writes each JSON value on a line of its own and flushes, so a driving program sees every line
-// as soon as it happens.
+// Writes each JSON value on a line of its own. Flushed after every line, or, for a reader that
+// waits for answers, only when the session is about to wait for its next command: a command's
+// lines then reach the reader together, as soon as its answer is written, in one write instead
+// of one a line.
 class LineWriter {
 public:
-    explicit LineWriter(std::ostream& out) : m_out(out) {}
+    enum class Flush { EveryLine, BeforeEachRead };
+
+    explicit LineWriter(std::ostream& out, Flush flush = Flush::EveryLine) : m_out(out), m_flush(flush) {}
     // A line of JSON text (written by json_text).
     void write(std::string_view line);
+    // Called before the session waits for its next command.
+    void flush_before_read() { m_out.flush(); }
 
 private:
     std::ostream& m_out;
+    Flush m_flush;
 };
 
 // A document as one line of compact JSON text; ill-formed UTF-8, which a peer's text may carry, is

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/automation_error.h"
 #include "common/locale.h"
@@ -81,6 +83,68 @@ TEST(Like, FoldsCaseAsTheUserLocaleDoes)
         SCOPED_TRACE(std::string(c.locale) + " " + to_utf8(c.text) + " like " + to_utf8(c.pattern));
         LocaleGuard locale(c.locale);
         EXPECT_EQ(Like(c.text, c.pattern), c.expected);
+    }
+}
+
+// LikeBeginning compares foldings where the beginning has no wildcards and compiles the pattern
+// where it has: both ways give Like's verdict on the beginning followed by "*", under either case
+// rule, for texts whose foldings grow, collide or end inside a character.
+TEST(Like, ABeginningMatchesAsItsPatternFollowedByAStar)
+{
+    const std::vector<Text> pieces = {u"a", u"A", u"s", u"S", u"ß", u"ẞ", u"f", u"i", u"I", u"ı", u"İ",
+                                      u"ﬁ", u"σ", u"ς", u"Σ", u"é", u"e\u0301", u"\U0001D400", u"\xD800",
+                                      u"1", u"?", u"#", u"*", u"[", u"]", u"!", u"[a-c]", u"-"};
+    std::mt19937 random(34);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    auto word = [&](size_t longest) {
+        Text text;
+        for (size_t k = pick(longest + 1); k > 0; --k)
+            text += pieces[pick(pieces.size())];
+        return text;
+    };
+    auto pattern_verdict = [](TextView text, TextView beginning) {
+        try {
+            return Like(text, Text(beginning) + u"*") ? 1 : 0;
+        } catch (const AutomationError&) {
+            return -1;
+        }
+    };
+    auto beginning_verdict = [](TextView text, TextView beginning) {
+        try {
+            return LikeBeginning(text, beginning) ? 1 : 0;
+        } catch (const AutomationError&) {
+            return -1;
+        }
+    };
+    for (const char* locale : {"en-US", "de-DE", "tr-TR"}) {
+        LocaleGuard guard(locale);
+        for (int round = 0; round < 4000; ++round) {
+            const Text text = word(5);
+            // Beginnings cut from the text (also inside a surrogate pair or a folding) and new ones.
+            for (const Text& beginning : {text.substr(0, pick(text.size() + 1)), word(3), text}) {
+                ASSERT_EQ(beginning_verdict(text, beginning), pattern_verdict(text, beginning))
+                    << locale << ": " << to_utf8(text) << " begins with " << to_utf8(beginning);
+            }
+        }
+    }
+    const struct {
+        const char* locale;
+        const char16_t* text;
+        const char16_t* beginning;
+        bool expected;
+    } cases[] = {
+        {"en-US", u"Johannesburg", u"JOH", true}, {"en-US", u"Jozi", u"joh", false},
+        {"en-US", u"Straße", u"STRASS", true},    {"en-US", u"Strasse", u"straß", true},
+        {"en-US", u"Stras", u"straß", false},     {"en-US", u"ﬁre", u"f", true},
+        {"en-US", u"IRMAK", u"ır", false},        {"tr-TR", u"IRMAK", u"ır", true},
+        {"tr-TR", u"İstanbul", u"is", true},      {"tr-TR", u"Istanbul", u"is", false},
+        {"en-US", u"abc", u"", true},             {"en-US", u"", u"a", false},
+        {"en-US", u"a1c", u"a#", true},           {"en-US", u"abc", u"a#", false},
+    };
+    for (const auto& c : cases) {
+        LocaleGuard guard(c.locale);
+        EXPECT_EQ(LikeBeginning(c.text, c.beginning), c.expected)
+            << c.locale << ": " << to_utf8(c.text) << " begins with " << to_utf8(c.beginning);
     }
 }
 

@@ -309,6 +309,50 @@ TEST_F(HostProtocol, KeysWithModifiersADragAndTheClipboardEditAText)
     EXPECT_EQ(answers[13]["error"]["number"], host_error::BadField);
 }
 
+// Flushed only before each read, the output holds at every read the answers of all the commands
+// read before it, a modal box's too, and nothing is flushed between a command's lines.
+TEST_F(HostProtocol, TheHostsLinesReachTheReaderBeforeItWaitsForTheNextCommand)
+{
+    struct Recorder : std::stringbuf {
+        std::vector<std::string> flushed;
+        int sync() override
+        {
+            flushed.push_back(str());
+            return 0;
+        }
+    } recorder;
+    std::ostream out(&recorder);
+    LineWriter writer(out, LineWriter::Flush::BeforeEachRead);
+    const std::vector<std::string> lines = {
+        R"({"cmd":"form","name":"Form1"})",
+        R"({"cmd":"create","progid":"Sample.Control","name":"Sample1","left":120,"top":240})",
+        R"({"cmd":"mode","run":true})",
+        R"({"cmd":"click","target":"Sample1.Command1"})",
+        R"({"cmd":"get","target":"Sample1","member":"Caption"})",
+        R"({"cmd":"answer"})",
+        R"({"cmd":"get","target":"Sample1","member":"Text"})",
+    };
+    std::string script;
+    for (const std::string& line : lines)
+        script += line + "\n";
+    std::istringstream in(script);
+    LineReader reader(in);
+    {
+        Session session(app(), writer, HostOptions{SAMPLE_MODULE_PATH});
+        session.run(reader);
+    }
+    ASSERT_EQ(recorder.flushed.size(), lines.size() + 1);
+    for (size_t read = 0; read < recorder.flushed.size(); ++read) {
+        std::istringstream written(recorder.flushed[read]);
+        size_t answers = 0;
+        for (std::string line; std::getline(written, line);)
+            answers += line.starts_with("{\"ok\"") || line.starts_with("{\"error\"");
+        EXPECT_EQ(answers, read) << recorder.flushed[read];
+        EXPECT_TRUE(recorder.flushed[read].empty() || recorder.flushed[read].ends_with("}\n"));
+    }
+    EXPECT_NE(recorder.flushed.back().find(R"({"event":"Click","source":"Sample1")"), std::string::npos);
+}
+
 // The click answers once the message box waits; the commands after it run inside the box's loop,
 // and what follows the box's closing (the Click event) belongs to the answer that closed it.
 TEST_F(HostProtocol, AModalBoxAnswersTheCommandThatOpenedItAndTheNextCommandsActInsideIt)

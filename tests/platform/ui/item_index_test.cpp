@@ -137,5 +137,48 @@ TEST(ItemIndexTest, AgreesWithTheScanOnLongLists)
     }
 }
 
+// A long list changed everywhere, its sorted blocks splitting, emptying and renumbered, still
+// answers as the scan does; so does an entry far longer than every item.
+TEST(ItemIndexTest, AgreesWithTheScanWhileALongListChanges)
+{
+    std::mt19937 random(34);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    const std::u16string_view alphabet = u"abAB\u00DF";
+    auto word = [&] {
+        Text text;
+        for (size_t k = 1 + pick(4); k > 0; --k)
+            text += alphabet[pick(alphabet.size())];
+        return text;
+    };
+    ItemIndex index;
+    std::vector<Text> items;
+    for (int change = 0; change < 6000; ++change) {
+        const size_t what = pick(10);
+        if (what < 6 || items.empty()) {
+            const auto at = static_cast<int16_t>(pick(items.size() + 1));
+            const Text text = word();
+            items.insert(items.begin() + at, text);
+            index.insert(at, text);
+        } else if (what < 8) {
+            const auto at = static_cast<int16_t>(pick(items.size()));
+            const Text text = word();
+            items[static_cast<size_t>(at)] = text;
+            index.assign(at, text);
+        } else {
+            const auto at = static_cast<int16_t>(pick(items.size()));
+            items.erase(items.begin() + at);
+            index.erase(at);
+        }
+        if (change % 20 != 0)
+            continue;
+        const Text& item = items.empty() ? Text() : items[pick(items.size())];
+        for (const Text& text : {item.substr(0, 1 + pick(item.size() + 1)), word(), item + Text(200, u'a')}) {
+            const auto start = static_cast<int16_t>(static_cast<int>(pick(items.size() + 1)) - 1);
+            ASSERT_EQ(index.find_prefix(start, text), scan(items, start, text, true)) << change << " " << start;
+            ASSERT_EQ(index.find_exact(start, text), scan(items, start, text, false)) << change << " " << start;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace taviform
