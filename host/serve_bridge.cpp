@@ -79,9 +79,32 @@ void SessionBridge::line_written(const std::string& line)
     m_cv.notify_all();
 }
 
-BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout)
+void SessionBridge::Turns::take(Turn turn)
 {
-    std::lock_guard one_batch(m_batch_mutex);
+    std::unique_lock lock(m_mutex);
+    const bool is_page = turn == Turn::Page;
+    m_pages_waiting += is_page ? 1 : 0;
+    m_cv.wait(lock, [&] { return !m_is_taken && (is_page || m_pages_waiting == 0); });
+    m_pages_waiting -= is_page ? 1 : 0;
+    m_is_taken = true;
+}
+
+void SessionBridge::Turns::give_back()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_is_taken = false;
+    }
+    m_cv.notify_all();
+}
+
+BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout, Turn turn)
+{
+    m_turns.take(turn);
+    struct GiveBack {
+        Turns& turns;
+        ~GiveBack() { turns.give_back(); }
+    } give_back{m_turns};
     std::unique_lock lock(m_mutex);
     const uint64_t batch = ++m_last_batch;
     m_batch_answers = 0;

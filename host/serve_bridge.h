@@ -38,10 +38,15 @@ public:
     std::istream& input() { return m_input; }
     std::ostream& output() { return m_output; }
 
+    // Whose batch it is: the page's socket goes before every other client that holds the token,
+    // so that a flood of their batches costs the page at most the one that is running.
+    enum class Turn { Page, Other };
+
     // Any thread: runs the command lines in order and waits for their answers. One batch runs at a
-    // time; the others wait their turn. When the time is up, the batch's commands not yet started
-    // are dropped, and the lines that its running command writes later are dropped too.
-    BatchAnswer run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout);
+    // time; the others wait their turn, the page's first. When the time is up, the batch's
+    // commands not yet started are dropped, and the lines that its running command writes later
+    // are dropped too.
+    BatchAnswer run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout, Turn turn = Turn::Other);
     // Any thread: the end of input; the session ends once it has read everything before it.
     void close();
     // Before the session starts: where the lines written while no batch runs go at once (timers
@@ -78,8 +83,21 @@ private:
         std::string line;
     };
 
+    // One batch at a time, the page's before the others'.
+    class Turns {
+    public:
+        void take(Turn turn);
+        void give_back();
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_cv;
+        bool m_is_taken = false;
+        size_t m_pages_waiting = 0;
+    };
+
     Application& m_app;
-    std::mutex m_batch_mutex;  // one batch at a time
+    Turns m_turns;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<Tagged> m_lines;

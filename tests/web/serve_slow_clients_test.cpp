@@ -5,16 +5,16 @@
 // stops.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +22,8 @@
 #include "host/serve_bridge.h"
 #include "host/serve_http.h"
 #include "host/serve_server.h"
+#include "host/serve_socket.h"
 #include "host/serve_streams.h"
-#include "host/web_socket_frames.h"
 #include "platform/ui/application.h"
 
 namespace taviform {
@@ -84,6 +84,62 @@ bool is_closed_by_server(int fd, std::chrono::milliseconds wait = std::chrono::m
     return ::recv(fd, &next, 1, MSG_DONTWAIT) <= 0;
 }
 
+enum class Opcode : uint8_t { TextFrame = 0x1, BinaryFrame = 0x2, CloseFrame = 0x8, PingFrame = 0x9, PongFrame = 0xA };
+
+// A frame of one piece as a client sends it, masked unless the mask is left out.
+std::string frame(Opcode opcode, std::string_view payload, std::optional<std::array<uint8_t, 4>> mask = std::nullopt)
+{
+    std::string bytes(1, static_cast<char>(0x80 | static_cast<uint8_t>(opcode)));
+    const uint8_t masked = mask ? 0x80 : 0;
+    if (payload.size() < 126) {
+        bytes += static_cast<char>(masked | payload.size());
+    } else {
+        const bool is_short = payload.size() < 65536;
+        bytes += static_cast<char>(masked | (is_short ? 126 : 127));
+        for (int shift = is_short ? 8 : 56; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((payload.size() >> shift) & 0xFF);
+    }
+    if (mask)
+        bytes.append(mask->begin(), mask->end());
+    for (size_t i = 0; i < payload.size(); ++i)
+        bytes += static_cast<char>(payload[i] ^ (mask ? (*mask)[i % 4] : 0));
+    return bytes;
+}
+
+// What a server answered on the connection: a whole response, read within the time.
+struct Answer {
+    int status = 0;
+    std::string head;
+    std::string body;
+};
+
+std::optional<Answer> read_answer(int fd, std::chrono::milliseconds wait = 2s)
+{
+    std::string bytes;
+    const auto until = Clock::now() + wait;
+    for (;;) {
+        const size_t head_end = bytes.find("\r\n\r\n");
+        if (head_end != std::string::npos) {
+            Answer answer{std::stoi(bytes.substr(9, 3)), bytes.substr(0, head_end + 2), {}};
+            const size_t length_at = answer.head.find("Content-Length: ");
+            const size_t length = length_at == std::string::npos ? 0 : std::stoul(answer.head.substr(length_at + 16));
+            if (bytes.size() >= head_end + 4 + length) {
+                answer.body = bytes.substr(head_end + 4, length);
+                return answer;
+            }
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        pollfd polled{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&polled, 1, static_cast<int>(left.count())) <= 0)
+            return std::nullopt;
+        char buffer[65536];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return std::nullopt;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
 // The frames a server sent, as (opcode, payload), read from the front of the bytes; a frame
 // broken off stays in them.
 std::vector<std::pair<Opcode, std::string>> server_frames(std::string& bytes)
@@ -124,21 +180,19 @@ protected:
     {
     }
 
-    // `before_routes` may add routes of the test's own ahead of the server's.
-    void start(ConnectionLimits limits, const std::function<void(WebServer&)>& before_routes = {})
+    // `change_routes` may put routes of the test's own ahead of the server's.
+    void start(ConnectionLimits limits, const std::function<void(Routes&)>& change_routes = {})
     {
         settings.token = make_token();
         settings.form_folder = std::filesystem::temp_directory_path();
         streams = std::make_unique<PageStreams>(limits.page_sockets);
-        server = std::make_unique<WebServer>(
-            [this](const httplib::Request& request) { return is_page_request(settings, request); },
-            page_socket(settings, bridge, *streams), limits);
-        if (before_routes)
-            before_routes(*server);
-        install_routes(*server, settings, bridge, *streams);
-        settings.port = server->bind_to_any_port("127.0.0.1");
+        Routes routes = web_routes(settings, bridge, *streams);
+        if (change_routes)
+            change_routes(routes);
+        server = std::make_unique<WebServer>(std::move(routes), limits);
+        settings.port = server->bind(0);
         ASSERT_GT(settings.port, 0);
-        serving = std::thread([this] { server->listen_after_bind(); });
+        serving = std::thread([this] { server->listen(); });
         while (!server->is_running())
             std::this_thread::sleep_for(1ms);
     }
@@ -214,12 +268,24 @@ protected:
         return server_frames(bytes);
     }
 
-    httplib::Result post(const std::string& body) const
+    std::string post_request(const std::string& body) const
     {
-        httplib::Client page("127.0.0.1", settings.port);
-        page.set_read_timeout(2s);
-        return page.Post("/api/command", httplib::Headers{{"X-Taviform-Token", settings.token}}, body, "application/json");
+        return "POST /api/command HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(settings.port) +
+               "\r\nX-Taviform-Token: " + settings.token + "\r\nContent-Type: application/json\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
     }
+
+    // A request on a connection of its own, and its answer.
+    std::optional<Answer> exchange(const std::string& request, std::chrono::milliseconds wait = 2s)
+    {
+        const int fd = connect_from("127.0.0.1", settings.port);
+        sockets.push_back(fd);
+        if (fd < 0 || !send_text(fd, request))
+            return std::nullopt;
+        return read_answer(fd, wait);
+    }
+
+    std::optional<Answer> post(const std::string& body) { return exchange(post_request(body)); }
 
     Application app{Environment::live()};
     SessionBridge bridge{app};
@@ -239,13 +305,10 @@ TEST_F(ServeClientsTest, ThePageIsAnsweredBesideManySlowClientsOfItsAddress)
         slow_client("127.0.0.1");
     std::this_thread::sleep_for(200ms);
 
-    httplib::Client page("127.0.0.1", settings.port);
-    page.set_connection_timeout(1s);
-    page.set_read_timeout(1s);
     const auto started = Clock::now();
-    const auto answer = page.Get("/api/session", httplib::Headers{{"X-Taviform-Token", settings.token}});
+    const auto answer = exchange(session_request(), 1s);
     const auto took = Clock::now() - started;
-    ASSERT_TRUE(answer) << "no answer: " << httplib::to_string(answer.error());
+    ASSERT_TRUE(answer) << "no answer";
     EXPECT_EQ(answer->status, 200);
     EXPECT_LT(took, 1s);
 }
@@ -297,8 +360,7 @@ TEST_F(ServeClientsTest, AnAddressBeyondItsCapLosesItsLongestWaitingConnections)
 TEST_F(ServeClientsTest, ThePageKeepsItsConnectionWhileOthersFillTheServer)
 {
     ConnectionLimits limits;
-    limits.threads = 6;
-    limits.page_slots = 2;
+    limits.connections = 4;
     start(limits);
     const int page = connect_from("127.0.0.1", settings.port);
     ASSERT_GE(page, 0);
@@ -353,7 +415,8 @@ TEST_F(ServeClientsTest, ASocketIsOpenedOnlyByThePagesOwnUpgrade)
     sockets.push_back(fd);
     ASSERT_TRUE(send_text(fd, upgrade_request()));
     const std::string answer = receive(fd);
-    EXPECT_NE(answer.find("Sec-WebSocket-Accept: " + accept_key("dGhlIHNhbXBsZSBub25jZQ==") + "\r\n"), std::string::npos) << answer;
+        // The key's answer as the protocol's own example gives it.
+    EXPECT_NE(answer.find("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"), std::string::npos) << answer;
     EXPECT_NE(answer.find("Sec-WebSocket-Protocol: taviform\r\n"), std::string::npos) << answer;
     EXPECT_EQ(answer.find("Content-Length"), std::string::npos) << answer;
     EXPECT_EQ(answer.find(settings.token), std::string::npos) << "the token is never sent back";
@@ -404,6 +467,7 @@ TEST_F(ServeClientsTest, ASocketCarriesTheAnswersOfItsBatchesAndTheLinesWrittenU
 
     const auto posted = post(R"({"commands":[{"cmd":"posted"}]})");
     ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 200);
     EXPECT_EQ(posted->body, R"({"pending":[],"results":[[{"ok":"posted"}]]})") << "a page without a socket is answered in the response";
 }
 
@@ -437,18 +501,22 @@ TEST_F(ServeClientsTest, ASocketMessageOfCharactersBeyondASCIIIsRefusedAndTheSer
 // goes on to answer the next request on the same connection.
 TEST_F(ServeClientsTest, ARequestWhoseHandlerThrowsIsAnsweredWithAnErrorAndTheServerGoesOn)
 {
-    start({}, [](WebServer& web) {
-        web.Get("/api/fault", [](const httplib::Request&, httplib::Response&) { throw std::runtime_error("a fault"); });
+    start({}, [](Routes& routes) {
+        routes.answer = [answer = routes.answer](const HttpRequest& request) {
+            if (request.target() == "/api/fault")
+                throw std::runtime_error("a fault");
+            return answer(request);
+        };
     });
-    httplib::Client page("127.0.0.1", settings.port);
-    page.set_read_timeout(2s);
-    page.set_keep_alive(true);
-    const httplib::Headers token{{"X-Taviform-Token", settings.token}};
-    const auto failed = page.Get("/api/fault", token);
+    const int page = connect_from("127.0.0.1", settings.port);
+    sockets.push_back(page);
+    ASSERT_TRUE(send_text(page, page_request("/api/fault")));
+    const auto failed = read_answer(page);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
     EXPECT_EQ(failed->body, "the server failed to answer the request: a fault\n");
-    const auto next = page.Get("/api/session", token);
+    ASSERT_TRUE(send_text(page, session_request()));
+    const auto next = read_answer(page);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 200);
 }
@@ -495,9 +563,8 @@ TEST_F(ServeClientsTest, ASocketEndsWhenThePageGoes)
     EXPECT_FALSE(streams->is_open(1));
 }
 
-// Whether the socket was closed with "going away" (1001) and its connection then ended, within a
-// second.
-bool is_closed_going_away(int fd)
+// Whether the socket was closed with the code and its connection then ended, within a second.
+bool is_closed_with(int fd, uint16_t code)
 {
     std::string got;
     const auto until = Clock::now() + 1s;
@@ -506,8 +573,15 @@ bool is_closed_going_away(int fd)
         got += receive(fd, 100ms);
         frames = server_frames(got);
     }
-    return frames.size() == 1 && frames[0].first == Opcode::CloseFrame && frames[0].second.starts_with("\x03\xE9") &&
+    const std::string code_bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    return frames.size() == 1 && frames[0].first == Opcode::CloseFrame && frames[0].second.starts_with(code_bytes) &&
            is_closed_by_server(fd, 1s);
+}
+
+// "Going away": the server stops.
+bool is_closed_going_away(int fd)
+{
+    return is_closed_with(fd, 1001);
 }
 
 TEST_F(ServeClientsTest, ASocketIsClosedWithItsReasonWhenTheServerStops)
@@ -527,20 +601,19 @@ TEST_F(ServeClientsTest, ASocketIsClosedWithItsReasonWhenTheServerStops)
     EXPECT_TRUE(is_closed_going_away(socket));
 }
 
-// Each socket holds its thread for as long as it is open: the server has those threads beside the
-// others, so with every other thread but one taken by slow clients the page is still answered. A
-// socket beyond the cap closes the oldest one.
-TEST_F(ServeClientsTest, SocketsHoldNoThreadTheOtherRequestsNeed)
+// The page's sockets take no room among the connections the others need, so with every other
+// place but one taken by slow clients the page is still answered. A socket beyond the cap closes
+// the oldest one, saying that a newer page replaced it.
+TEST_F(ServeClientsTest, SocketsTakeNoRoomTheOtherRequestsNeed)
 {
     ConnectionLimits limits;
-    limits.threads = 3;
-    limits.page_slots = 0;
+    limits.connections = 3;
     limits.page_sockets = 2;
     start(limits);
     const int first = open_socket();
     open_socket();
     open_socket();
-    EXPECT_TRUE(is_closed_going_away(first));
+    EXPECT_TRUE(is_closed_with(first, ReplacedCloseCode));
     slow_client("127.0.0.2");
     slow_client("127.0.0.3");
     std::this_thread::sleep_for(100ms);
