@@ -138,15 +138,16 @@ private:
             close(websocket::close_code::going_away, "the server stops", false);
     }
 
-    // A peer that does not read ends once what waits for it passes the bound.
+    // A peer that does not read ends once what waits for it passes the bound: it would not read a
+    // close frame either.
     void send(std::string message)
     {
-        if (m_closing)
+        if (m_closing || m_is_ended)
             return;
         m_waiting_bytes += message.size();
         m_outgoing.push_back(std::move(message));
         if (m_waiting_bytes > m_parts.limits.socket_backlog)
-            return close(websocket::close_code::policy_error, "the page reads its socket too slowly", true);
+            return end();
         write_next();
     }
 
@@ -206,6 +207,7 @@ private:
 
     void end()
     {
+        m_is_ended = true;
         m_linger.cancel();
         m_frame_timer.cancel();
         m_write_timer.cancel();
@@ -221,6 +223,7 @@ private:
     bool m_is_writing = false;
     std::optional<websocket::close_reason> m_closing;
     bool m_is_close_sent = false;
+    bool m_is_ended = false;
     std::optional<Clock::time_point> m_frame_since;
     asio::steady_timer m_frame_timer;
     asio::steady_timer m_write_timer;
