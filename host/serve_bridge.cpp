@@ -68,13 +68,23 @@ void SessionBridge::line_written(const std::string& line)
     {
         std::lock_guard lock(m_mutex);
         const uint64_t batch = m_unanswered.empty() ? 0 : m_unanswered.front();
-        if (is_answer(line) && !m_unanswered.empty()) {
+        const bool ends_command = is_answer(line) && !m_unanswered.empty();
+        if (ends_command) {
             m_unanswered.pop_front();
             if (batch == m_last_batch)
                 ++m_batch_answers;
         }
+        // A batch that asks for more than an answer may hold keeps only where its commands end.
+        std::string kept = line;
+        if (batch != 0 && batch == m_last_batch) {
+            m_batch_bytes += line.size();
+            if (m_batch_bytes > MostAnswerBytes) {
+                m_is_batch_too_large = true;
+                kept.clear();
+            }
+        }
         if (batch != 0 || m_is_batch_running || !m_take_unasked || !m_take_unasked(line))
-            m_written.push_back({batch, line});
+            m_written.push_back({batch, std::move(kept), ends_command});
     }
     m_cv.notify_all();
 }
@@ -108,6 +118,8 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
     std::unique_lock lock(m_mutex);
     const uint64_t batch = ++m_last_batch;
     m_batch_answers = 0;
+    m_batch_bytes = 0;
+    m_is_batch_too_large = false;
     m_is_batch_running = true;
     // What was written since the last batch: lines of no command are pending; those of an earlier
     // batch that timed out go nowhere.
@@ -134,7 +146,7 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
                 rest.push_back(std::move(written));
             continue;
         }
-        const bool ends_command = written.batch == batch && is_answer(written.line);
+        const bool ends_command = written.batch == batch && written.ends_command;
         current.push_back(std::move(written.line));
         if (ends_command) {
             answer.results.push_back(std::move(current));
@@ -142,6 +154,7 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
         }
     }
     m_written = std::move(rest);
+    answer.is_too_large = m_is_batch_too_large;
     m_is_batch_running = false;
     return answer;
 }

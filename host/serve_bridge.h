@@ -20,12 +20,16 @@ namespace taviform {
 
 class Application;
 
+// What one batch's lines may hold in all: past it, the rest of its lines are not kept.
+inline constexpr size_t MostAnswerBytes = 16 * 1024 * 1024;
+
 // The lines of one batch, each a JSON text as the session wrote it: those written while nothing
 // was asked (timers closing a pop-up), then per command its lines, the answer last.
 struct BatchAnswer {
     std::vector<std::string> pending;
     std::vector<std::vector<std::string>> results;
     bool is_complete = false;  // false: the session did not answer every command in time
+    bool is_too_large = false;  // the lines passed MostAnswerBytes: those past it are empty
 };
 
 class SessionBridge {
@@ -81,6 +85,7 @@ private:
     struct Tagged {
         uint64_t batch;
         std::string line;
+        bool ends_command = false;  // the answer to a command of the batch
     };
 
     // One batch at a time, the page's before the others'.
@@ -110,6 +115,8 @@ private:
     std::deque<uint64_t> m_unanswered;
     uint64_t m_last_batch = 0;
     size_t m_batch_answers = 0;  // answers to the commands of the batch m_last_batch
+    size_t m_batch_bytes = 0;    // what its lines hold
+    bool m_is_batch_too_large = false;
     InputBuffer m_input_buffer{*this};
     OutputBuffer m_output_buffer{*this};
     std::istream m_input{&m_input_buffer};

@@ -276,7 +276,7 @@ void append_array(std::string& out, const std::vector<std::string>& lines)
 
 // Runs the page's commands; commands the checks turn away get their error and are not run.
 // Answers {"pending": [lines], "results": [[lines], ...]}, led by "id" for a batch answered on a
-// socket. Throws AnswerTooLarge past the bound, with the commands run.
+// socket. Throws AnswerTooLarge past MostAnswerBytes, with the commands run.
 struct AnswerTooLarge : std::runtime_error {
     AnswerTooLarge()
         : std::runtime_error("the batch's answer passed " + std::to_string(MostAnswerBytes >> 20) +
@@ -296,6 +296,8 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
             lines.push_back(checked.back().dump());
     }
     BatchAnswer answer = bridge.run(lines, AnswerTimeout, turn);
+    if (answer.is_too_large)
+        throw AnswerTooLarge();
     std::string out = id ? R"({"id":)" + std::to_string(*id) + R"(,"pending":)" : std::string(R"({"pending":)");
     append_array(out, answer.pending);
     out += R"(,"results":[)";

@@ -51,8 +51,6 @@ std::optional<std::string> cookie_value(std::string_view header, std::string_vie
 // Whether a request comes from this run's page: its own address and the token.
 bool is_page_request(const WebSettings& settings, const HttpRequest& request);
 
-// A batch's answer holds at most this much: past it, the batch is refused with why.
-inline constexpr size_t MostAnswerBytes = 16 * 1024 * 1024;
 
 // Checks one command of the page: open and save get their file inside the form folder; the
 // answer is the command to run, or an error line for the page.

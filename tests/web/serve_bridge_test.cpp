@@ -76,5 +76,23 @@ TEST_F(BridgeTest, BatchesInTimeGetEveryAnswerInOrder)
     }
 }
 
+// A batch whose lines pass what an answer may hold keeps only where its commands end: every command
+// still has its result, the lines past the bound are empty, and the next batch is whole again.
+TEST_F(BridgeTest, ABatchPastTheBoundKeepsItsCommandsEndsButNotTheirLines)
+{
+    const std::string large(MostAnswerBytes / 3, 'x');
+    const BatchAnswer answer = bridge.run({command(large), command(large), command("last")}, 5s);
+    EXPECT_TRUE(answer.is_complete);
+    EXPECT_TRUE(answer.is_too_large);
+    ASSERT_EQ(answer.results.size(), 3u);
+    EXPECT_EQ(answer.results[0].back(), R"({"ok":")" + large + R"("})");
+    EXPECT_EQ(answer.results[2], (std::vector<std::string>{"", ""}));
+
+    const BatchAnswer next = bridge.run({command("small")}, 5s);
+    EXPECT_FALSE(next.is_too_large);
+    ASSERT_EQ(next.results.size(), 1u);
+    EXPECT_EQ(next.results[0].back(), R"({"ok":"small"})");
+}
+
 }  // namespace
 }  // namespace taviform
