@@ -106,7 +106,7 @@ private:
         if (error)
             return end();
         if (!m_socket.got_text())
-            return close(websocket::close_code::bad_payload, "the page's socket carries text", true);
+            return close(websocket::close_code::unknown_data, "the page's socket carries text", true);
         std::string message = beast::buffers_to_string(m_incoming.data());
         m_incoming.consume(m_incoming.size());
         asio::post(m_parts.socket_workers, [self = shared_from_this(), message = std::move(message)] {
