@@ -43,12 +43,13 @@ public:
 
     asio::ip::tcp::socket& socket() { return m_stream.socket(); }
 
-    // Another thread ends the connection: on its strand, its socket closes and its reads end.
+    // Another thread ends the connection: on its strand, its socket closes and its reads end,
+    // unless the page's socket has taken it over meanwhile.
     ConnectionTable::Drop drop()
     {
         return [weak = weak_from_this(), executor = m_stream.get_executor()] {
             asio::post(executor, [weak] {
-                if (const auto self = weak.lock())
+                if (const auto self = weak.lock(); self && !self->m_is_socket)
                     self->m_stream.close();
             });
         };
@@ -140,6 +141,7 @@ private:
             return write(text_response(request, http::status::bad_request, "nothing may follow a WebSocket upgrade before its answer"));
         }
         m_parts.table.remove(m_number);
+        m_is_socket = true;
         m_stream.expires_never();
         serve_page_socket(m_parts, std::move(m_stream), std::move(request));
     }
@@ -147,6 +149,7 @@ private:
     ServerParts& m_parts;
     Stream m_stream;
     uint64_t m_number = 0;
+    bool m_is_socket = false;
     beast::flat_buffer m_buffer;
     std::optional<HttpRequestParser> m_parser;
     std::optional<HttpResponse> m_response;

@@ -23,19 +23,14 @@ namespace {
 constexpr size_t MaxCommandsPerRequest = 200;
 constexpr const char* SocketPath = "/api/socket";
 constexpr const char* SocketProtocol = "taviform";
-// With a charset the server sends JSON as it is: its compression of a snapshot (brotli, when the
-// browser offers it) would cost more than a hundred milliseconds a request on the loopback.
+// The API's JSON goes uncompressed: compressing a snapshot would cost more than a hundred
+// milliseconds a request on the loopback.
 constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr std::chrono::milliseconds AnswerTimeout{15000};
 
 nlohmann::json error_line(int number, const std::string& description)
 {
     return {{"error", {{"number", number}, {"description", description}}}};
-}
-
-HttpResponse refuse(const HttpRequest& request, http::status status, const std::string& why)
-{
-    return text_response(request, status, why);
 }
 
 HttpResponse content(http::status status, std::string body, const char* type)
@@ -100,7 +95,7 @@ std::optional<HttpResponse> refused_page(const WebSettings& settings, const Http
 {
     if (const auto token = query_value(request.target(), "token")) {
         if (!constant_time_equal(*token, settings.token))
-            return refuse(request, http::status::forbidden, "refused: the address's token is not this server's");
+            return text_response(request, http::status::forbidden, "refused: the address's token is not this server's");
         HttpResponse response = content(http::status::see_other, "", "text/plain");
         response.set(http::field::location, "/");
         response.set(http::field::set_cookie, session_cookie_name(settings) + "=" + settings.token +
@@ -115,7 +110,7 @@ std::optional<HttpResponse> refused_page(const WebSettings& settings, const Http
                       std::to_string(settings.port) + "/?token=...)";
     if (settings.address_file)
         why += "; it is also in " + settings.address_file->string() + ", which only the user who started it can read";
-    return refuse(request, http::status::forbidden, why);
+    return text_response(request, http::status::forbidden, why);
 }
 
 // A static file: only plain relative names under the page folder, never a way out of it.
@@ -125,14 +120,14 @@ HttpResponse page_file(const WebSettings& settings, const HttpRequest& request)
     const std::string_view path = target_path(request.target());
     const std::string wanted = path == "/" ? "/index.html" : std::string(path);
     if (!std::regex_match(wanted, plain_path))
-        return refuse(request, http::status::not_found, "not found");
+        return text_response(request, http::status::not_found, "not found");
     if (wanted == "/index.html")
         if (auto refused = refused_page(settings, request))
             return std::move(*refused);
     const std::filesystem::path file = settings.page_folder / wanted.substr(1);
     std::string text;
     if (!read_file(file, text))
-        return refuse(request, http::status::not_found, "not found");
+        return text_response(request, http::status::not_found, "not found");
     if (wanted == "/index.html") {
         const std::string marker = "{{TOKEN}}";
         if (const size_t at = text.find(marker); at != std::string::npos)
@@ -349,13 +344,13 @@ HttpResponse posted_batch(WebSettings& settings, SessionBridge& bridge, const Ht
 {
     nlohmann::json batch;
     if (const auto refusal = read_batch(request.body(), batch))
-        return refuse(request, refusal->status, refusal->why);
+        return text_response(request, refusal->status, refusal->why);
     try {
         HttpResponse response = content(http::status::ok, run_commands(batch.at("commands"), settings, bridge, SessionBridge::Turn::Other), JsonType);
         response.set(http::field::cache_control, "no-store");
         return response;
     } catch (const AnswerTooLarge& e) {
-        return refuse(request, http::status::insufficient_storage, e.what());
+        return text_response(request, http::status::insufficient_storage, e.what());
     }
 }
 
@@ -420,19 +415,19 @@ HttpResponse answer_request(WebSettings& settings, SessionBridge& bridge, const 
     const bool is_get = request.method() == http::verb::get;
     if (path.starts_with("/api/")) {
         if (!is_page_request(settings, request))
-            return refuse(request, http::status::forbidden, "refused: not this server's page");
+            return text_response(request, http::status::forbidden, "refused: not this server's page");
         if (is_get && path == "/api/session")
             return session_state(settings);
         if (is_get && path == "/api/typeinfo")
             return content(http::status::ok, settings.typeinfo.dump(), JsonType);
         if (request.method() == http::verb::post && path == "/api/command")
             return posted_batch(settings, bridge, request);
-        return refuse(request, http::status::not_found, "not found");
+        return text_response(request, http::status::not_found, "not found");
     }
     if (!is_get)
-        return refuse(request, http::status::not_found, "not found");
+        return text_response(request, http::status::not_found, "not found");
     if (!is_own_request(settings, request))
-        return refuse(request, http::status::forbidden, "refused: not this server's address");
+        return text_response(request, http::status::forbidden, "refused: not this server's address");
     return page_file(settings, request);
 }
 

@@ -40,6 +40,7 @@ public:
 
     ~PageSocket()
     {
+        beast::get_lowest_layer(m_socket).rate_policy().on_read = nullptr;
         if (m_stream)
             m_parts.routes.socket.streams->forget(*m_stream);
     }

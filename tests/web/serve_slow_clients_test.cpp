@@ -1,7 +1,7 @@
 // The web server beside slow and greedy clients, over real sockets: a request must arrive whole
 // within its deadline, one address holds only so many connections, and the page's connections
 // and requests are answered beside them; the page's sockets are opened only by its own upgrade,
-// carry its answers, hold no thread the others need and end when the page goes or the server
+// carry its answers, take no room the others need and end when the page goes or the server
 // stops.
 #include "serve_clients.h"
 
