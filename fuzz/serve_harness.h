@@ -35,8 +35,7 @@ struct ServeHarness {
         settings.form_folder = std::filesystem::temp_directory_path() / "taviform-fuzz-forms";
         routes = web_routes(settings, bridge, streams);
         session = std::thread([this] {
-            std::string line;
-            while (std::getline(bridge.input(), line))
+            while (bridge.next_command())
                 bridge.output() << R"({"event":"Change","source":"Text1","args":[]})" << '\n'
                                 << R"({"ok":null})" << '\n'
                                 << std::flush;

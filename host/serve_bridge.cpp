@@ -24,15 +24,6 @@ bool is_answer(const std::string& line)
 
 SessionBridge::SessionBridge(Application& app) : m_app(app) {}
 
-SessionBridge::InputBuffer::int_type SessionBridge::InputBuffer::underflow()
-{
-    if (!m_bridge.next_line(m_line))
-        return traits_type::eof();
-    m_line += '\n';
-    setg(m_line.data(), m_line.data(), m_line.data() + m_line.size());
-    return traits_type::to_int_type(m_line.front());
-}
-
 SessionBridge::OutputBuffer::int_type SessionBridge::OutputBuffer::overflow(int_type ch)
 {
     if (traits_type::eq_int_type(ch, traits_type::eof()))
@@ -47,18 +38,18 @@ SessionBridge::OutputBuffer::int_type SessionBridge::OutputBuffer::overflow(int_
     return ch;
 }
 
-bool SessionBridge::next_line(std::string& line)
+std::optional<CommandInput> SessionBridge::next_command()
 {
     for (;;) {
         m_app.run_due_work();
         std::unique_lock lock(m_mutex);
-        if (m_cv.wait_for(lock, TimerPoll, [&] { return !m_lines.empty() || m_is_closed; })) {
-            if (m_lines.empty())
-                return false;
-            m_unanswered.push_back(m_lines.front().batch);
-            line = std::move(m_lines.front().line);
-            m_lines.pop_front();
-            return true;
+        if (m_cv.wait_for(lock, TimerPoll, [&] { return !m_commands.empty() || m_is_closed; })) {
+            if (m_commands.empty())
+                return std::nullopt;
+            m_unanswered.push_back(m_commands.front().batch);
+            CommandInput command(std::move(m_commands.front().command));
+            m_commands.pop_front();
+            return command;
         }
     }
 }
@@ -108,7 +99,8 @@ void SessionBridge::Turns::give_back()
     m_cv.notify_all();
 }
 
-BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout, Turn turn)
+BatchAnswer SessionBridge::run(const std::vector<nlohmann::ordered_json>& commands, std::chrono::milliseconds timeout,
+                               Turn turn)
 {
     m_turns.take(turn);
     struct GiveBack {
@@ -128,13 +120,13 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
         if (written.batch == 0)
             answer.pending.push_back(std::move(written.line));
     m_written.clear();
-    for (const std::string& line : lines)
-        m_lines.push_back({batch, line});
+    for (const nlohmann::ordered_json& command : commands)
+        m_commands.push_back({batch, command});
     m_cv.notify_all();
-    answer.is_complete = m_cv.wait_for(lock, timeout, [&] { return m_batch_answers >= lines.size() || m_is_closed; }) &&
-                         m_batch_answers >= lines.size();
+    answer.is_complete = m_cv.wait_for(lock, timeout, [&] { return m_batch_answers >= commands.size() || m_is_closed; }) &&
+                         m_batch_answers >= commands.size();
     if (!answer.is_complete)
-        std::erase_if(m_lines, [&](const Tagged& waiting) { return waiting.batch == batch; });
+        std::erase_if(m_commands, [&](const Waiting& waiting) { return waiting.batch == batch; });
     std::vector<std::string> current;
     std::vector<Tagged> rest;
     for (Tagged& written : m_written) {

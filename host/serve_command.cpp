@@ -28,12 +28,14 @@ namespace {
 
 constexpr std::chrono::milliseconds StartTimeout{60000};
 
-std::vector<std::string> start_commands(const ServeOptions& options)
+std::vector<nlohmann::ordered_json> start_commands(const ServeOptions& options)
 {
-    if (options.form.empty())
-        return sample_form_commands();
-    nlohmann::json open{{"cmd", "open"}, {"path", options.form}};
-    return {open.dump(), R"({"cmd":"mode","run":true})"};
+    if (!options.form.empty())
+        return {{{"cmd", "open"}, {"path", options.form}}, {{"cmd", "mode"}, {"run", true}}};
+    std::vector<nlohmann::ordered_json> commands;
+    for (const std::string& line : sample_form_commands())
+        commands.push_back(nlohmann::ordered_json::parse(line));
+    return commands;
 }
 
 // Builds the start-up form, then serves until the server stops.
@@ -108,7 +110,6 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     environment.locale = options.locale;
     Application app(environment);
     SessionBridge bridge(app);
-    LineReader reader(bridge.input());
     LineWriter writer(bridge.output());
     Session session(app, writer, HostOptions{options.module});
     settings.typeinfo = describe_type_library(session.options().module_path);
@@ -128,7 +129,7 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
         server.stop();
         bridge.close();
     });
-    session.run(reader);
+    session.run(bridge);
     server.stop();
     web.join();
     pthread_kill(stopper.native_handle(), SIGTERM);

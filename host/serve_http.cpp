@@ -284,13 +284,13 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
                          SessionBridge::Turn turn, std::optional<uint64_t> id = std::nullopt)
 {
     std::vector<nlohmann::json> checked;
-    std::vector<std::string> lines;
+    std::vector<nlohmann::ordered_json> runs;
     for (const nlohmann::json& command : commands) {
         checked.push_back(checked_command(command, settings));
         if (!checked.back().contains("error"))
-            lines.push_back(checked.back().dump());
+            runs.emplace_back(checked.back());
     }
-    BatchAnswer answer = bridge.run(lines, AnswerTimeout, turn);
+    BatchAnswer answer = bridge.run(runs, AnswerTimeout, turn);
     if (answer.is_too_large)
         throw AnswerTooLarge();
     std::string out = id ? R"({"id":)" + std::to_string(*id) + R"(,"pending":)" : std::string(R"({"pending":)");

@@ -21,10 +21,9 @@ class BridgeTest : public ::testing::Test {
 protected:
     BridgeTest()
         : session([this] {
-              LineReader reader(bridge.input());
               LineWriter writer(bridge.output());
-              while (auto line = reader.next()) {
-                  const auto command = nlohmann::ordered_json::parse(*line);
+              while (const auto input = bridge.next_command()) {
+                  const auto& command = std::get<nlohmann::ordered_json>(*input);
                   ++commands_run;
                   std::this_thread::sleep_for(std::chrono::milliseconds(command.value("sleep", 0)));
                   writer.write(json_text({{"said", command.at("v")}}));
@@ -39,9 +38,9 @@ protected:
         session.join();
     }
 
-    static std::string command(const std::string& v, int sleep_ms = 0)
+    static nlohmann::ordered_json command(const std::string& v, int sleep_ms = 0)
     {
-        return nlohmann::json{{"v", v}, {"sleep", sleep_ms}}.dump();
+        return {{"v", v}, {"sleep", sleep_ms}};
     }
 
     Application app{Environment::live()};

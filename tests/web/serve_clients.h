@@ -172,9 +172,9 @@ protected:
     // is answered with a megabyte of text.
     ServeClientsTest()
         : session([this] {
-              std::string line;
-              while (std::getline(bridge.input(), line)) {
-                  const nlohmann::json cmd = nlohmann::json::parse(line).value("cmd", nlohmann::json());
+              while (const auto input = bridge.next_command()) {
+                  const auto& command = std::get<nlohmann::ordered_json>(*input);
+                  const nlohmann::ordered_json cmd = command.value("cmd", nlohmann::ordered_json());
                   if (cmd == "slow")
                       std::this_thread::sleep_for(10ms);
                   const std::string ok = cmd == "big" ? '"' + std::string(1 << 20, 'x') + '"' : cmd.dump();
