@@ -97,10 +97,14 @@ private:
         if (is_socket_request(request, m_parts.routes))
             return upgrade(std::move(request));
         m_stream.expires_never();
+        // What escapes the answer (no memory even for the 500) ends the connection, not the worker.
         asio::post(m_parts.workers, [self = shared_from_this(), request = std::move(request)] {
-            HttpResponse response = answer_caught(self->m_parts.routes, request);
-            asio::post(self->m_stream.get_executor(),
-                       [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
+            try {
+                HttpResponse response = answer_caught(self->m_parts.routes, request);
+                asio::post(self->m_stream.get_executor(),
+                           [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
+            } catch (...) {
+            }
         });
     }
 

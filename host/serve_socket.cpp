@@ -111,16 +111,27 @@ private:
         std::string message = beast::buffers_to_string(m_incoming.data());
         m_incoming.consume(m_incoming.size());
         asio::post(m_parts.socket_workers, [self = shared_from_this(), message = std::move(message)] {
-            std::string answer;
             try {
-                answer = self->m_parts.routes.socket.answer_message(message);
+                self->answer(message);
             } catch (...) {
-                answer = R"({"refused":"the server failed to answer the message"})";
+                // Not even the refusal could be made: the socket ends, the worker goes on.
+                asio::post(self->m_socket.get_executor(), [self] { self->end(); });
             }
-            asio::post(self->m_socket.get_executor(), [self, answer = std::move(answer)]() mutable {
-                self->send(std::move(answer));
-                self->read();
-            });
+        });
+    }
+
+    // On a socket worker: the message's answer goes back to the socket's strand.
+    void answer(const std::string& message)
+    {
+        std::string text;
+        try {
+            text = m_parts.routes.socket.answer_message(message);
+        } catch (...) {
+            text = R"({"refused":"the server failed to answer the message"})";
+        }
+        asio::post(m_socket.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
+            self->send(std::move(text));
+            self->read();
         });
     }
 
