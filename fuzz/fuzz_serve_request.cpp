@@ -1,9 +1,11 @@
-// Fuzzes the web server's handling of a request behind its sockets: the Host, Origin and token
+// Fuzzes the web server's handling of a request behind its sockets: the reading of its bytes with
+// the server's limits, the refusals of heads the HTTP rules forbid, the Host, Origin and token
 // checks, static file names, the body's JSON and batch limits, each command's check and the
 // answer put together from what the session wrote. A stand-in session answers every command
 // line. Each request must get one HTTP response, and an answered batch one JSON object with a
 // result per command, each ending in an answer line.
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -14,43 +16,41 @@
 namespace {
 
 using namespace taviform::fuzz;
+using namespace taviform;
 
-// One request's bytes in, the response's bytes out.
-class MemoryStream : public httplib::Stream {
-public:
-    explicit MemoryStream(std::string_view request) : m_request(request) {}
-
-    bool is_readable() const override { return true; }
-    bool is_writable() const override { return true; }
-    ssize_t read(char* out, size_t size) override
-    {
-        const size_t taken = std::min(size, m_request.size());
-        m_request.copy(out, taken);
-        m_request.remove_prefix(taken);
-        return static_cast<ssize_t>(taken);
+// One request's bytes read as the server reads them, with its limits, and answered as it answers
+// them: a refusal, else the routes' answer (an upgrade the checks let through is the socket's and
+// has no answer here).
+std::string respond(std::string_view bytes)
+{
+    HttpRequestParser parser;
+    limit(parser);
+    parser.eager(true);
+    boost::beast::error_code error;
+    size_t taken = 0;
+    while (!error && taken < bytes.size() && !parser.is_done())
+        taken += parser.put(boost::asio::buffer(bytes.data() + taken, bytes.size() - taken), error);
+    if (!error && !parser.is_done())
+        parser.put_eof(error);
+    if (!parser.is_done() && !error)
+        return "";
+    HttpResponse response;
+    if (error) {
+        response = unreadable_request(error);
+    } else {
+        const HttpRequest request = parser.release();
+        ServeHarness& harness = ServeHarness::instance();
+        if (auto refused = refusal(request, harness.routes))
+            response = std::move(*refused);
+        else if (is_socket_request(request, harness.routes))
+            return "";
+        else
+            response = answer_caught(harness.routes, request);
     }
-    ssize_t write(const char* data, size_t size) override
-    {
-        response.append(data, size);
-        return static_cast<ssize_t>(size);
-    }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override
-    {
-        ip = "127.0.0.1";
-        port = 40000;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override
-    {
-        ip = "127.0.0.1";
-        port = Port;
-    }
-    socket_t socket() const override { return INVALID_SOCKET; }
-
-    std::string response;
-
-private:
-    std::string_view m_request;
-};
+    std::ostringstream out;
+    out << response;
+    return out.str();
+}
 
 // A request the checks let through: the page's own POST of the body.
 std::string page_post(std::string_view body)
@@ -67,17 +67,13 @@ std::string page_post(std::string_view body)
 // whole request as a client may send it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ServeHarness& harness = ServeHarness::instance();
+    ServeHarness::instance();
     if (size == 0)
         return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool is_page_post = (data[0] & 1) == 0;
     const std::string request = is_page_post ? page_post(rest) : std::string(rest);
-    MemoryStream stream(request);
-    bool is_closed = false;
-    harness.server.process_request(stream, true, is_closed, nullptr);
-
-    const std::string& response = stream.response;
+    const std::string response = respond(request);
     if (!response.empty() && !response.starts_with("HTTP/1.1 "))
         std::abort();
     if (!is_page_post)

@@ -2,8 +2,6 @@
 // stand-in, and the checks of a batch's answer.
 #pragma once
 
-#include <httplib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +13,7 @@
 #include "host/serve_bridge.h"
 #include "host/serve_connection_table.h"
 #include "host/serve_http.h"
+#include "host/serve_request.h"
 #include "host/serve_streams.h"
 #include "platform/container/json_text.h"
 #include "platform/ui/application.h"
@@ -23,12 +22,6 @@ namespace taviform::fuzz {
 
 inline constexpr int Port = 8123;
 inline constexpr const char* Token = "00112233445566778899aabbccddeeff";
-
-// The library's request handling, reached without a socket.
-class RequestServer : public httplib::Server {
-public:
-    using httplib::Server::process_request;
-};
 
 // The routes over a bridge whose session is a stand-in: every command line gets an event line
 // and an answer, as the host writes them. Made once and kept: its session thread reads from the
@@ -40,10 +33,9 @@ struct ServeHarness {
         settings.port = Port;
         settings.page_folder = std::filesystem::temp_directory_path() / "taviform-fuzz-page";
         settings.form_folder = std::filesystem::temp_directory_path() / "taviform-fuzz-forms";
-        install_routes(server, settings, bridge, streams);
+        routes = web_routes(settings, bridge, streams);
         session = std::thread([this] {
-            std::string line;
-            while (std::getline(bridge.input(), line))
+            while (bridge.next_command())
                 bridge.output() << R"({"event":"Change","source":"Text1","args":[]})" << '\n'
                                 << R"({"ok":null})" << '\n'
                                 << std::flush;
@@ -61,7 +53,7 @@ struct ServeHarness {
     SessionBridge bridge{app};
     WebSettings settings;
     PageStreams streams{ConnectionLimits{}.page_sockets};
-    RequestServer server;
+    Routes routes;
     std::thread session;
 };
 

@@ -24,15 +24,6 @@ bool is_answer(const std::string& line)
 
 SessionBridge::SessionBridge(Application& app) : m_app(app) {}
 
-SessionBridge::InputBuffer::int_type SessionBridge::InputBuffer::underflow()
-{
-    if (!m_bridge.next_line(m_line))
-        return traits_type::eof();
-    m_line += '\n';
-    setg(m_line.data(), m_line.data(), m_line.data() + m_line.size());
-    return traits_type::to_int_type(m_line.front());
-}
-
 SessionBridge::OutputBuffer::int_type SessionBridge::OutputBuffer::overflow(int_type ch)
 {
     if (traits_type::eq_int_type(ch, traits_type::eof()))
@@ -47,18 +38,18 @@ SessionBridge::OutputBuffer::int_type SessionBridge::OutputBuffer::overflow(int_
     return ch;
 }
 
-bool SessionBridge::next_line(std::string& line)
+std::optional<CommandInput> SessionBridge::next_command()
 {
     for (;;) {
         m_app.run_due_work();
         std::unique_lock lock(m_mutex);
-        if (m_cv.wait_for(lock, TimerPoll, [&] { return !m_lines.empty() || m_is_closed; })) {
-            if (m_lines.empty())
-                return false;
-            m_unanswered.push_back(m_lines.front().batch);
-            line = std::move(m_lines.front().line);
-            m_lines.pop_front();
-            return true;
+        if (m_cv.wait_for(lock, TimerPoll, [&] { return !m_commands.empty() || m_is_closed; })) {
+            if (m_commands.empty())
+                return std::nullopt;
+            m_unanswered.push_back(m_commands.front().batch);
+            CommandInput command(std::move(m_commands.front().command));
+            m_commands.pop_front();
+            return command;
         }
     }
 }
@@ -68,23 +59,59 @@ void SessionBridge::line_written(const std::string& line)
     {
         std::lock_guard lock(m_mutex);
         const uint64_t batch = m_unanswered.empty() ? 0 : m_unanswered.front();
-        if (is_answer(line) && !m_unanswered.empty()) {
+        const bool ends_command = is_answer(line) && !m_unanswered.empty();
+        if (ends_command) {
             m_unanswered.pop_front();
             if (batch == m_last_batch)
                 ++m_batch_answers;
         }
+        // A batch that asks for more than an answer may hold keeps only where its commands end.
+        std::string kept = line;
+        if (batch != 0 && batch == m_last_batch) {
+            m_batch_bytes += line.size();
+            if (m_batch_bytes > MostAnswerBytes) {
+                m_is_batch_too_large = true;
+                kept.clear();
+            }
+        }
         if (batch != 0 || m_is_batch_running || !m_take_unasked || !m_take_unasked(line))
-            m_written.push_back({batch, line});
+            m_written.push_back({batch, std::move(kept), ends_command});
     }
     m_cv.notify_all();
 }
 
-BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chrono::milliseconds timeout)
+void SessionBridge::Turns::take(Turn turn)
 {
-    std::lock_guard one_batch(m_batch_mutex);
+    std::unique_lock lock(m_mutex);
+    const bool is_page = turn == Turn::Page;
+    m_pages_waiting += is_page ? 1 : 0;
+    m_cv.wait(lock, [&] { return !m_is_taken && (is_page || m_pages_waiting == 0); });
+    m_pages_waiting -= is_page ? 1 : 0;
+    m_is_taken = true;
+}
+
+void SessionBridge::Turns::give_back()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_is_taken = false;
+    }
+    m_cv.notify_all();
+}
+
+BatchAnswer SessionBridge::run(const std::vector<nlohmann::ordered_json>& commands, std::chrono::milliseconds timeout,
+                               Turn turn)
+{
+    m_turns.take(turn);
+    struct GiveBack {
+        Turns& turns;
+        ~GiveBack() { turns.give_back(); }
+    } give_back{m_turns};
     std::unique_lock lock(m_mutex);
     const uint64_t batch = ++m_last_batch;
     m_batch_answers = 0;
+    m_batch_bytes = 0;
+    m_is_batch_too_large = false;
     m_is_batch_running = true;
     // What was written since the last batch: lines of no command are pending; those of an earlier
     // batch that timed out go nowhere.
@@ -93,13 +120,13 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
         if (written.batch == 0)
             answer.pending.push_back(std::move(written.line));
     m_written.clear();
-    for (const std::string& line : lines)
-        m_lines.push_back({batch, line});
+    for (const nlohmann::ordered_json& command : commands)
+        m_commands.push_back({batch, command});
     m_cv.notify_all();
-    answer.is_complete = m_cv.wait_for(lock, timeout, [&] { return m_batch_answers >= lines.size() || m_is_closed; }) &&
-                         m_batch_answers >= lines.size();
+    answer.is_complete = m_cv.wait_for(lock, timeout, [&] { return m_batch_answers >= commands.size() || m_is_closed; }) &&
+                         m_batch_answers >= commands.size();
     if (!answer.is_complete)
-        std::erase_if(m_lines, [&](const Tagged& waiting) { return waiting.batch == batch; });
+        std::erase_if(m_commands, [&](const Waiting& waiting) { return waiting.batch == batch; });
     std::vector<std::string> current;
     std::vector<Tagged> rest;
     for (Tagged& written : m_written) {
@@ -111,7 +138,7 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
                 rest.push_back(std::move(written));
             continue;
         }
-        const bool ends_command = written.batch == batch && is_answer(written.line);
+        const bool ends_command = written.batch == batch && written.ends_command;
         current.push_back(std::move(written.line));
         if (ends_command) {
             answer.results.push_back(std::move(current));
@@ -119,6 +146,7 @@ BatchAnswer SessionBridge::run(const std::vector<std::string>& lines, std::chron
         }
     }
     m_written = std::move(rest);
+    answer.is_too_large = m_is_batch_too_large;
     m_is_batch_running = false;
     return answer;
 }

@@ -2,7 +2,6 @@
 #include "host/serve_command.h"
 
 #include <dlfcn.h>
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -29,12 +28,14 @@ namespace {
 
 constexpr std::chrono::milliseconds StartTimeout{60000};
 
-std::vector<std::string> start_commands(const ServeOptions& options)
+std::vector<nlohmann::ordered_json> start_commands(const ServeOptions& options)
 {
-    if (options.form.empty())
-        return sample_form_commands();
-    nlohmann::json open{{"cmd", "open"}, {"path", options.form}};
-    return {open.dump(), R"({"cmd":"mode","run":true})"};
+    if (!options.form.empty())
+        return {{{"cmd", "open"}, {"path", options.form}}, {{"cmd", "mode"}, {"run", true}}};
+    std::vector<nlohmann::ordered_json> commands;
+    for (const std::string& line : sample_form_commands())
+        commands.push_back(nlohmann::ordered_json::parse(line));
+    return commands;
 }
 
 // Builds the start-up form, then serves until the server stops.
@@ -59,14 +60,7 @@ void serve(WebServer& server, WebSettings& settings, SessionBridge& bridge, cons
     else
         std::cerr << "taviform serve: the address is in no file: "
                   << (file ? file->error() : std::string("neither XDG_RUNTIME_DIR nor HOME is set")) << '\n';
-    server.listen_after_bind();
-}
-
-int bind(WebServer& server, int port)
-{
-    if (port == 0)
-        return server.bind_to_any_port("127.0.0.1");
-    return server.bind_to_port("127.0.0.1", port) ? port : -1;
+    server.listen();
 }
 
 // The page's own files: installed, beside this module's library folder; in the build, those of the
@@ -116,16 +110,13 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     environment.locale = options.locale;
     Application app(environment);
     SessionBridge bridge(app);
-    LineReader reader(bridge.input());
     LineWriter writer(bridge.output());
     Session session(app, writer, HostOptions{options.module});
     settings.typeinfo = describe_type_library(session.options().module_path);
     const ConnectionLimits limits;
     PageStreams streams(limits.page_sockets);
-    WebServer server([&settings](const httplib::Request& request) { return is_page_request(settings, request); },
-                     page_socket(settings, bridge, streams), limits);
-    install_routes(server, settings, bridge, streams);
-    settings.port = bind(server, options.port);
+    WebServer server(web_routes(settings, bridge, streams), limits);
+    settings.port = server.bind(options.port);
     if (settings.port < 0) {
         std::cerr << "taviform serve: cannot listen on 127.0.0.1:" << options.port << '\n';
         return 2;
@@ -135,13 +126,10 @@ int serve_session(const ServeOptions& options, WebSettings& settings, const sigs
     std::thread stopper([&] {
         int received = 0;
         sigwait(&signals, &received);
-        // The sockets end first, so that the page reads a whole last answer and their end.
-        streams.close();
         server.stop();
         bridge.close();
     });
-    session.run(reader);
-    streams.close();
+    session.run(bridge);
     server.stop();
     web.join();
     pthread_kill(stopper.native_handle(), SIGTERM);

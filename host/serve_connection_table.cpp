@@ -1,7 +1,5 @@
-// The web server's admission of connections: caps, room for the page, dropping the slowest.
+// The web server's admission of connections: caps, the page's kept apart, dropping the slowest.
 #include "host/serve_connection_table.h"
-
-#include <sys/socket.h>
 
 namespace taviform {
 
@@ -29,59 +27,68 @@ bool ConnectionTable::drop_longest_waiting(Filter filter)
     if (longest == m_open.end())
         return false;
     longest->second.is_dropped = true;
-    ::shutdown(longest->first, SHUT_RDWR);
+    longest->second.drop();
     return true;
 }
 
-bool ConnectionTable::admit(int socket, const std::string& address)
+uint64_t ConnectionTable::admit(const std::string& address, Drop drop)
 {
     std::lock_guard lock(m_mutex);
     size_t of_address = 0;
     size_t in_all = 0;
-    for (const auto& [open_socket, entry] : m_open) {
+    for (const auto& [number, entry] : m_open) {
         if (!takes_room(entry))
             continue;
         ++in_all;
         if (entry.address == address)
             ++of_address;
     }
-    const size_t room = m_limits.threads - m_limits.page_slots;
     if (of_address >= m_limits.per_address) {
         if (!drop_longest_waiting([&](const Entry& entry) { return entry.address == address; }))
-            return false;
-    } else if (in_all >= room) {
+            return 0;
+    } else if (in_all >= m_limits.connections) {
         if (!drop_longest_waiting([](const Entry&) { return true; }))
-            return false;
+            return 0;
     }
-    m_open[socket] = Entry{address, false, false, false, Clock::now()};
-    return true;
+    m_open[++m_last] = Entry{address, std::move(drop), false, false, false, Clock::now()};
+    return m_last;
 }
 
-void ConnectionTable::mark_page(int socket)
+void ConnectionTable::mark_page(uint64_t connection)
 {
     std::lock_guard lock(m_mutex);
-    if (const auto it = m_open.find(socket); it != m_open.end())
+    if (const auto it = m_open.find(connection); it != m_open.end())
         it->second.is_page = true;
 }
 
-void ConnectionTable::start_request(int socket)
+void ConnectionTable::start_request(uint64_t connection)
 {
     std::lock_guard lock(m_mutex);
-    if (const auto it = m_open.find(socket); it != m_open.end())
+    if (const auto it = m_open.find(connection); it != m_open.end())
         it->second.request_since = Clock::now();
 }
 
-void ConnectionTable::set_waiting(int socket, bool is_waiting)
+void ConnectionTable::set_waiting(uint64_t connection, bool is_waiting)
 {
     std::lock_guard lock(m_mutex);
-    if (const auto it = m_open.find(socket); it != m_open.end())
+    if (const auto it = m_open.find(connection); it != m_open.end())
         it->second.is_waiting = is_waiting;
 }
 
-void ConnectionTable::remove(int socket)
+void ConnectionTable::remove(uint64_t connection)
 {
     std::lock_guard lock(m_mutex);
-    m_open.erase(socket);
+    m_open.erase(connection);
+}
+
+void ConnectionTable::drop_all()
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& [number, entry] : m_open)
+        if (!entry.is_dropped) {
+            entry.is_dropped = true;
+            entry.drop();
+        }
 }
 
 }  // namespace taviform

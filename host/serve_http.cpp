@@ -2,8 +2,6 @@
 // their checks.
 #include "host/serve_http.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <iomanip>
 #include <optional>
@@ -16,18 +14,16 @@
 #include "host/protocol/request.h"
 #include "host/serve_bridge.h"
 #include "host/serve_streams.h"
-#include "host/web_socket.h"
 #include "platform/container/json_text.h"
 
 namespace taviform {
 namespace {
 
 constexpr size_t MaxCommandsPerRequest = 200;
-constexpr size_t MostRequestBytes = 256 * 1024;
 constexpr const char* SocketPath = "/api/socket";
 constexpr const char* SocketProtocol = "taviform";
-// With a charset the server sends JSON as it is: its compression of a snapshot (brotli, when the
-// browser offers it) would cost more than a hundred milliseconds a request on the loopback.
+// The API's JSON goes uncompressed: compressing a snapshot would cost more than a hundred
+// milliseconds a request on the loopback.
 constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr std::chrono::milliseconds AnswerTimeout{15000};
 
@@ -36,10 +32,17 @@ nlohmann::json error_line(int number, const std::string& description)
     return {{"error", {{"number", number}, {"description", description}}}};
 }
 
-void refuse(httplib::Response& response, int status, const std::string& why)
+HttpResponse content(http::status status, std::string body, const char* type)
 {
-    response.status = status;
-    response.set_content(why + "\n", "text/plain");
+    HttpResponse response{status, 11};
+    response.set(http::field::content_type, type);
+    response.body() = std::move(body);
+    return response;
+}
+
+std::string header(const HttpRequest& request, std::string_view name)
+{
+    return std::string(request[name]);
 }
 
 bool read_file(const std::filesystem::path& path, std::string& content)
@@ -85,58 +88,58 @@ std::string session_cookie_name(const WebSettings& settings)
 
 // The page, which holds the secret its scripts send, goes only to a browser that was given the
 // address printed at start: the secret in the address is exchanged for a cookie, and the browser
-// is sent on to the plain address, so that the secret stays out of its history. Returns whether
-// the request may have the page; the response is written otherwise.
-bool admits_to_page(const WebSettings& settings, const httplib::Request& request, httplib::Response& response)
+// is sent on to the plain address, so that the secret stays out of its history. Nothing when the
+// request may have the page; the answer otherwise.
+std::optional<HttpResponse> refused_page(const WebSettings& settings, const HttpRequest& request)
 {
-    if (request.has_param("token")) {
-        if (!constant_time_equal(request.get_param_value("token"), settings.token)) {
-            refuse(response, 403, "refused: the address's token is not this server's");
-            return false;
-        }
-        response.status = 303;
-        response.set_header("Location", "/");
-        response.set_header("Set-Cookie", session_cookie_name(settings) + "=" + settings.token +
-                                              "; Path=/; HttpOnly; SameSite=Strict");
-        response.set_header("Cache-Control", "no-store");
-        return false;
+    if (const auto token = query_value(request.target(), "token")) {
+        if (!constant_time_equal(*token, settings.token))
+            return text_response(request, http::status::forbidden, "refused: the address's token is not this server's");
+        HttpResponse response = content(http::status::see_other, "", "text/plain");
+        response.set(http::field::location, "/");
+        response.set(http::field::set_cookie, session_cookie_name(settings) + "=" + settings.token +
+                                                  "; Path=/; HttpOnly; SameSite=Strict");
+        response.set(http::field::cache_control, "no-store");
+        return response;
     }
-    const auto cookie = cookie_value(request.get_header_value("Cookie"), session_cookie_name(settings));
+    const auto cookie = cookie_value(request[http::field::cookie], session_cookie_name(settings));
     if (cookie && constant_time_equal(*cookie, settings.token))
-        return true;
+        return std::nullopt;
     std::string why = "refused: open the address that taviform serve printed when it started (http://127.0.0.1:" +
                       std::to_string(settings.port) + "/?token=...)";
     if (settings.address_file)
         why += "; it is also in " + settings.address_file->string() + ", which only the user who started it can read";
-    refuse(response, 403, why);
-    return false;
+    return text_response(request, http::status::forbidden, why);
 }
 
 // A static file: only plain relative names under the page folder, never a way out of it.
-void serve_page_file(const WebSettings& settings, const httplib::Request& request, httplib::Response& response)
+HttpResponse page_file(const WebSettings& settings, const HttpRequest& request)
 {
     static const std::regex plain_path(R"(^/(?:[A-Za-z0-9_-]+/)*[A-Za-z0-9_-]+\.(?:html|js|css|png)$)");
-    const std::string wanted = request.path == "/" ? "/index.html" : request.path;
+    const std::string_view path = target_path(request.target());
+    const std::string wanted = path == "/" ? "/index.html" : std::string(path);
     if (!std::regex_match(wanted, plain_path))
-        return refuse(response, 404, "not found");
-    if (wanted == "/index.html" && !admits_to_page(settings, request, response))
-        return;
+        return text_response(request, http::status::not_found, "not found");
+    if (wanted == "/index.html")
+        if (auto refused = refused_page(settings, request))
+            return std::move(*refused);
     const std::filesystem::path file = settings.page_folder / wanted.substr(1);
-    std::string content;
-    if (!read_file(file, content))
-        return refuse(response, 404, "not found");
+    std::string text;
+    if (!read_file(file, text))
+        return text_response(request, http::status::not_found, "not found");
     if (wanted == "/index.html") {
         const std::string marker = "{{TOKEN}}";
-        if (const size_t at = content.find(marker); at != std::string::npos)
-            content.replace(at, marker.size(), settings.token);
+        if (const size_t at = text.find(marker); at != std::string::npos)
+            text.replace(at, marker.size(), settings.token);
     }
-    response.set_header("Cache-Control", "no-store");
-    response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_header("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
+    HttpResponse response = content(http::status::ok, std::move(text), content_type(file).c_str());
+    response.set(http::field::cache_control, "no-store");
+    response.set("X-Content-Type-Options", "nosniff");
+    response.set("Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'");
     // Isolated from other sites, the page may share memory with the worker of its socket.
-    response.set_header("Cross-Origin-Opener-Policy", "same-origin");
-    response.set_header("Cross-Origin-Embedder-Policy", "require-corp");
-    response.set_content(content, content_type(file));
+    response.set("Cross-Origin-Opener-Policy", "same-origin");
+    response.set("Cross-Origin-Embedder-Policy", "require-corp");
+    return response;
 }
 
 // The "cmd" of a command object; empty when it has none or it is no text.
@@ -148,16 +151,16 @@ std::string command_name(const nlohmann::json& command)
 
 // Every request: the Host must be this server (no other name resolving here may reach it), and
 // an Origin, when sent, this server's page.
-bool is_own_request(const WebSettings& settings, const httplib::Request& request)
+bool is_own_request(const WebSettings& settings, const HttpRequest& request)
 {
-    if (!is_own_host(request.get_header_value("Host"), settings.port))
+    if (!is_own_host(header(request, "Host"), settings.port))
         return false;
-    return !request.has_header("Origin") || is_own_origin(request.get_header_value("Origin"), settings.port);
+    return request.count("Origin") == 0 || is_own_origin(header(request, "Origin"), settings.port);
 }
 
-bool has_token(const WebSettings& settings, const httplib::Request& request)
+bool has_token(const WebSettings& settings, const HttpRequest& request)
 {
-    return constant_time_equal(request.get_header_value("X-Taviform-Token"), settings.token);
+    return constant_time_equal(header(request, "X-Taviform-Token"), settings.token);
 }
 
 }  // namespace
@@ -177,7 +180,7 @@ std::optional<std::string> cookie_value(std::string_view header, std::string_vie
     return std::nullopt;
 }
 
-bool is_page_request(const WebSettings& settings, const httplib::Request& request)
+bool is_page_request(const WebSettings& settings, const HttpRequest& request)
 {
     return is_own_request(settings, request) && has_token(settings, request);
 }
@@ -267,18 +270,28 @@ void append_array(std::string& out, const std::vector<std::string>& lines)
 
 // Runs the page's commands; commands the checks turn away get their error and are not run.
 // Answers {"pending": [lines], "results": [[lines], ...]}, led by "id" for a batch answered on a
-// stream.
+// socket. Throws AnswerTooLarge past MostAnswerBytes, with the commands run.
+struct AnswerTooLarge : std::runtime_error {
+    AnswerTooLarge()
+        : std::runtime_error("the batch's answer passed " + std::to_string(MostAnswerBytes >> 20) +
+                             " MiB and is dropped (its commands ran): ask for less in one batch")
+    {
+    }
+};
+
 std::string run_commands(const nlohmann::json& commands, WebSettings& settings, SessionBridge& bridge,
-                         std::optional<uint64_t> id = std::nullopt)
+                         SessionBridge::Turn turn, std::optional<uint64_t> id = std::nullopt)
 {
     std::vector<nlohmann::json> checked;
-    std::vector<std::string> lines;
+    std::vector<nlohmann::ordered_json> runs;
     for (const nlohmann::json& command : commands) {
         checked.push_back(checked_command(command, settings));
         if (!checked.back().contains("error"))
-            lines.push_back(checked.back().dump());
+            runs.emplace_back(checked.back());
     }
-    BatchAnswer answer = bridge.run(lines, AnswerTimeout);
+    BatchAnswer answer = bridge.run(runs, AnswerTimeout, turn);
+    if (answer.is_too_large)
+        throw AnswerTooLarge();
     std::string out = id ? R"({"id":)" + std::to_string(*id) + R"(,"pending":)" : std::string(R"({"pending":)");
     append_array(out, answer.pending);
     out += R"(,"results":[)";
@@ -299,12 +312,14 @@ std::string run_commands(const nlohmann::json& commands, WebSettings& settings, 
         if (result.back().starts_with(R"({"ok":)"))
             follow_mode(checked[i], settings);
         append_array(out, result);
+        if (out.size() > MostAnswerBytes)
+            throw AnswerTooLarge();
     }
     return out + "]}";
 }
 
 struct Refusal {
-    int status;
+    http::status status;
     std::string why;
 };
 
@@ -314,24 +329,28 @@ std::optional<Refusal> read_batch(const std::string& text, nlohmann::json& batch
     try {
         batch = read_json_text<nlohmann::json>(text);
     } catch (const JsonTextError& e) {
-        return Refusal{400, std::string("the body is no JSON text: ") + e.what()};
+        return Refusal{http::status::bad_request, std::string("the body is no JSON text: ") + e.what()};
     }
     if (!batch.is_object() || !batch.contains("commands") || !batch.at("commands").is_array())
-        return Refusal{400, "the body is {\"commands\": [...]}"};
+        return Refusal{http::status::bad_request, "the body is {\"commands\": [...]}"};
     if (batch.at("commands").size() > MaxCommandsPerRequest)
-        return Refusal{413, "too many commands in one request"};
+        return Refusal{http::status::payload_too_large, "too many commands in one request"};
     return std::nullopt;
 }
 
 // A batch posted without a socket is answered in the response.
-void handle_command(WebSettings& settings, SessionBridge& bridge, const httplib::Request& request,
-                    httplib::Response& response)
+HttpResponse posted_batch(WebSettings& settings, SessionBridge& bridge, const HttpRequest& request)
 {
     nlohmann::json batch;
-    if (const auto refusal = read_batch(request.body, batch))
-        return refuse(response, refusal->status, refusal->why);
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(run_commands(batch.at("commands"), settings, bridge), JsonType);
+    if (const auto refusal = read_batch(request.body(), batch))
+        return text_response(request, refusal->status, refusal->why);
+    try {
+        HttpResponse response = content(http::status::ok, run_commands(batch.at("commands"), settings, bridge, SessionBridge::Turn::Other), JsonType);
+        response.set(http::field::cache_control, "no-store");
+        return response;
+    } catch (const AnswerTooLarge& e) {
+        return text_response(request, http::status::insufficient_storage, e.what());
+    }
 }
 
 }  // namespace
@@ -345,12 +364,14 @@ std::string answer_socket_batch(const std::string& message, WebSettings& setting
     const auto id = batch.is_object() ? batch.find("id") : batch.end();
     const bool has_id = batch.is_object() && id != batch.end() && id->is_number_unsigned();
     if (!refusal && !has_id)
-        refusal = Refusal{400, "a batch on the socket names itself: {\"id\": N, \"commands\": [...]}"};
+        refusal = Refusal{http::status::bad_request, "a batch on the socket names itself: {\"id\": N, \"commands\": [...]}"};
     if (!refusal) {
         try {
-            return run_commands(batch.at("commands"), settings, bridge, id->get<uint64_t>());
+            return run_commands(batch.at("commands"), settings, bridge, SessionBridge::Turn::Page, id->get<uint64_t>());
+        } catch (const AnswerTooLarge& e) {
+            refusal = Refusal{http::status::insufficient_storage, e.what()};
         } catch (const std::exception& e) {
-            refusal = Refusal{500, std::string("the server failed to answer the batch: ") + e.what()};
+            refusal = Refusal{http::status::internal_server_error, std::string("the server failed to answer the batch: ") + e.what()};
         }
     }
     nlohmann::ordered_json answer;
@@ -362,87 +383,60 @@ std::string answer_socket_batch(const std::string& message, WebSettings& setting
 
 namespace {
 
-// The page's socket: its batches run in the order they come, each answered on it as soon as it
-// ran, and the lines the host writes unasked go out between the answers as soon as they are
-// written. A batch runs on the socket's own thread, so its answer takes no other thread's turn.
-void serve_page_socket(WebSocket& socket, WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
-{
-    const Wakeup wakeup;
-    const std::shared_ptr<PageStreams::Stream> stream = streams.open([&wakeup] { wakeup.signal(); });
-    std::string message;
-    std::vector<std::string> unasked;
-    for (bool is_open = true; is_open;) {
-        switch (socket.next(message, wakeup)) {
-        case WebSocket::Next::Message:
-            is_open = socket.send(answer_socket_batch(message, settings, bridge));
-            break;
-        case WebSocket::Next::Woken:
-            is_open = streams.take(*stream, unasked);
-            for (const std::string& line : unasked)
-                is_open = is_open && socket.send(line);
-            if (!is_open)
-                socket.close(CloseCode::GoingAway, "the server ends this socket");
-            break;
-        case WebSocket::Next::Ended:
-            is_open = false;
-            break;
-        }
-    }
-    streams.forget(*stream);
-}
-
 // The socket's upgrade comes from this server's page: its own address, its Origin (a browser
 // always sends one here), and the token among the protocols it offers, as the page's script
 // cannot give this request a header of its own.
-bool is_page_socket_request(const WebSettings& settings, const httplib::Request& request)
+bool is_page_socket_request(const WebSettings& settings, const HttpRequest& request)
 {
-    return is_own_request(settings, request) && request.has_header("Origin") &&
+    return is_own_request(settings, request) && request.count("Origin") > 0 &&
            std::ranges::any_of(offered_protocols(request),
                                [&](std::string_view offered) { return constant_time_equal(std::string(offered), settings.token); });
 }
 
-// The API answers only the page of this run: its own address and the token.
-template<typename Handler>
-httplib::Server::Handler api(WebSettings& settings, Handler handler)
+HttpResponse session_state(const WebSettings& settings)
 {
-    return [&settings, handler](const httplib::Request& request, httplib::Response& response) {
+    const nlohmann::json session{{"form", settings.form_name}, {"run", settings.is_run_mode.load()},
+                                 {"files", form_files(settings.form_folder)}};
+    return content(http::status::ok, session.dump(), JsonType);
+}
+
+// The API answers only the page of this run: its own address and the token. Every other GET is
+// one of the page's files, from its own address.
+HttpResponse answer_request(WebSettings& settings, SessionBridge& bridge, const HttpRequest& request)
+{
+    const std::string_view path = target_path(request.target());
+    const bool is_get = request.method() == http::verb::get;
+    if (path.starts_with("/api/")) {
         if (!is_page_request(settings, request))
-            return refuse(response, 403, "refused: not this server's page");
-        handler(request, response);
-    };
+            return text_response(request, http::status::forbidden, "refused: not this server's page");
+        if (is_get && path == "/api/session")
+            return session_state(settings);
+        if (is_get && path == "/api/typeinfo")
+            return content(http::status::ok, settings.typeinfo.dump(), JsonType);
+        if (request.method() == http::verb::post && path == "/api/command")
+            return posted_batch(settings, bridge, request);
+        return text_response(request, http::status::not_found, "not found");
+    }
+    if (!is_get)
+        return text_response(request, http::status::not_found, "not found");
+    if (!is_own_request(settings, request))
+        return text_response(request, http::status::forbidden, "refused: not this server's address");
+    return page_file(settings, request);
 }
 
 }  // namespace
 
-WebServer::SocketRoute page_socket(WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
-{
-    return {SocketPath, SocketProtocol,
-            [&settings](const httplib::Request& request) { return is_page_socket_request(settings, request); },
-            [&settings, &bridge, &streams](WebSocket& socket) { serve_page_socket(socket, settings, bridge, streams); }};
-}
-
-void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
+Routes web_routes(WebSettings& settings, SessionBridge& bridge, PageStreams& streams)
 {
     bridge.send_unasked_to([&streams](const std::string& line) { return streams.send_to_all(R"({"lines":[)" + line + "]}"); });
-    server.set_payload_max_length(MostRequestBytes);
-    // Answers go out at once: waiting to fill packets costs a person's key press tens of ms.
-    server.set_tcp_nodelay(true);
-    server.Get("/api/session", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
-        nlohmann::json session{{"form", settings.form_name}, {"run", settings.is_run_mode.load()},
-                               {"files", form_files(settings.form_folder)}};
-        response.set_content(session.dump(), JsonType);
-    }));
-    server.Get("/api/typeinfo", api(settings, [&settings](const httplib::Request&, httplib::Response& response) {
-        response.set_content(settings.typeinfo.dump(), JsonType);
-    }));
-    server.Post("/api/command", api(settings, [&settings, &bridge](const httplib::Request& request, httplib::Response& response) {
-        handle_command(settings, bridge, request, response);
-    }));
-    server.Get(R"(/.*)", [&settings](const httplib::Request& request, httplib::Response& response) {
-        if (!is_own_request(settings, request))
-            return refuse(response, 403, "refused: not this server's address");
-        serve_page_file(settings, request, response);
-    });
+    Routes routes;
+    routes.answer = [&settings, &bridge](const HttpRequest& request) { return answer_request(settings, bridge, request); };
+    routes.is_page_request = [&settings](const HttpRequest& request) { return is_page_request(settings, request); };
+    routes.socket = {SocketPath, SocketProtocol,
+                     [&settings](const HttpRequest& request) { return is_page_socket_request(settings, request); },
+                     [&settings, &bridge](const std::string& message) { return answer_socket_batch(message, settings, bridge); },
+                     &streams};
+    return routes;
 }
 
 }  // namespace taviform

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/serve_server.h"
+#include "host/serve_request.h"
 
 namespace taviform {
 
@@ -49,7 +49,8 @@ bool is_own_origin(const std::string& origin, int port);
 std::optional<std::string> cookie_value(std::string_view header, std::string_view name);
 
 // Whether a request comes from this run's page: its own address and the token.
-bool is_page_request(const WebSettings& settings, const httplib::Request& request);
+bool is_page_request(const WebSettings& settings, const HttpRequest& request);
+
 
 // Checks one command of the page: open and save get their file inside the form folder; the
 // answer is the command to run, or an error line for the page.
@@ -60,12 +61,8 @@ nlohmann::json checked_command(const nlohmann::json& command, const WebSettings&
 // to answer, is answered {"id": N, "refused": why}, without the id when it has none.
 std::string answer_socket_batch(const std::string& message, WebSettings& settings, SessionBridge& bridge);
 
-// The page's socket, which carries its batches and their answers, and the lines the session writes
-// unasked; each socket is one of the page's streams.
-WebServer::SocketRoute page_socket(WebSettings& settings, SessionBridge& bridge, PageStreams& streams);
-
-// Routes the page and the API onto the server; the lines the session writes unasked go on the
-// page's streams.
-void install_routes(httplib::Server& server, WebSettings& settings, SessionBridge& bridge, PageStreams& streams);
+// The page's files, the API and the page's socket, which carries its batches and their answers
+// and the lines the session writes unasked, each socket one of the page's streams.
+Routes web_routes(WebSettings& settings, SessionBridge& bridge, PageStreams& streams);
 
 }  // namespace taviform

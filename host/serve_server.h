@@ -1,57 +1,49 @@
-// WebServer: the HTTP server of `taviform serve`, which takes and reads its connections itself:
-// each request must arrive whole within a deadline, one client address holds only so many
-// connections, threads stay free for the page, and the page's socket takes its connection over.
+// WebServer: the HTTP and WebSocket server of `taviform serve` on 127.0.0.1. A few threads carry
+// every connection's reads and writes, each connection on its strand and within its deadlines,
+// so a slow client holds no thread; requests are answered on workers, and the page's socket
+// messages on threads of their own, which the others' requests never take.
 #pragma once
 
-#include <httplib.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <atomic>
 
+#include "host/serve_connection.h"
 #include "host/serve_connection_table.h"
+#include "host/serve_request.h"
 
 namespace taviform {
 
-class WebSocket;
-
-// The protocols a WebSocket upgrade request offers, in its order.
-std::vector<std::string_view> offered_protocols(const httplib::Request& request);
-
-class WebServer : public httplib::Server {
+class WebServer {
 public:
-    // A test of a request whose headers are read: whether it comes from the page (its connection
-    // is then the page's).
-    using RequestTest = std::function<bool(const httplib::Request&)>;
+    explicit WebServer(Routes routes, ConnectionLimits limits = {});
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
 
-    // The page's socket: at `path`, a WebSocket upgrade that offers `protocol` and that `accepts`
-    // takes is answered with that protocol, and its connection, the page's from then on, goes to
-    // `session` on the connection's thread until the socket ends. Its messages are at most the
-    // server's payload length.
-    struct SocketRoute {
-        std::string path;
-        std::string protocol;
-        RequestTest accepts;
-        std::function<void(WebSocket&)> session;
-    };
-
-    WebServer(RequestTest is_page_request, SocketRoute socket_route, ConnectionLimits limits = {});
+    // Binds 127.0.0.1 at the port, or at any free one for 0; the port bound, or -1.
+    int bind(int port);
+    // Serves until `stop`, on the calling thread and one more.
+    void listen();
+    // Any thread: no connection is taken any more, the page's sockets close with "the server
+    // stops" once what waits on them is sent, every other connection closes at once, and
+    // `listen` returns when all have ended.
+    void stop();
+    bool is_running() const { return m_is_running; }
 
 private:
-    // Called by the accept loop for each new socket: admits it and hands it to a worker.
-    bool process_and_close_socket(socket_t socket) override;
-    void serve_connection(socket_t socket);
-    void serve_requests(socket_t socket);
-    void upgrade(const httplib::Request& request, httplib::Response& response);
+    void accept();
 
-    RequestTest m_is_page_request;
-    SocketRoute m_socket_route;
+    Routes m_routes;
     ConnectionLimits m_limits;
     ConnectionTable m_table;
-    // The workers of one listen, made when it starts and joined when it ends.
-    httplib::ThreadPool* m_workers = nullptr;
+    asio::io_context m_io;
+    asio::ip::tcp::acceptor m_acceptor;
+    asio::thread_pool m_workers;
+    asio::thread_pool m_socket_workers;
+    ServerParts m_parts;
+    std::atomic<bool> m_is_running = false;
 };
 
 }  // namespace taviform

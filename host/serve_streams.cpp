@@ -27,6 +27,7 @@ std::shared_ptr<PageStreams::Stream> PageStreams::open(std::function<void()> wak
     if (m_is_closed)
         return stream;
     if (m_open.size() >= m_most_open) {
+        m_open.front()->is_replaced = true;
         end(*m_open.front());
         m_open.erase(m_open.begin());
     }

@@ -21,16 +21,18 @@ public:
         uint64_t number = 0;
         std::deque<std::string> messages;
         bool is_ended = false;
+        bool is_replaced = false;  // ended for a newer stream, not because the server stops
         std::function<void()> wake;
     };
 
-    // At most `most_open` streams are open at once: each holds a thread of the server.
+    // At most `most_open` streams are open at once: each has a thread of the server to answer it.
     explicit PageStreams(size_t most_open) : m_most_open(most_open) {}
 
-    // A new stream; beyond the cap the oldest one ends. `wake` is called, with the streams'
+    // A new stream; beyond the cap the oldest one ends, replaced. `wake` is called, with the streams'
     // lock held, whenever the stream has something for its sender.
     std::shared_ptr<Stream> open(std::function<void()> wake);
-    // Moves the stream's waiting messages (JSON texts) to `messages`; false once it has ended.
+    // Moves the stream's waiting messages (JSON texts) to `messages`; false once it has ended
+    // (`is_replaced` then says why).
     bool take(Stream& stream, std::vector<std::string>& messages);
     // The page went: its stream is forgotten.
     void forget(const Stream& stream);

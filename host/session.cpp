@@ -77,12 +77,12 @@ Session::~Session()
     m_forms.clear();
 }
 
-int Session::run(LineReader& in)
+int Session::run(CommandSource& in)
 {
     m_in = &in;
     try {
-        while (auto line = next_line())
-            execute(*line);
+        while (auto command = next_command())
+            execute(std::move(*command));
     } catch (const InputEnded&) {
         flush_pending();
     }
@@ -90,7 +90,7 @@ int Session::run(LineReader& in)
     return 0;
 }
 
-void Session::execute(const std::string& line)
+void Session::execute(CommandInput command)
 {
     Frame frame;
     m_frames.push_back(&frame);
@@ -106,16 +106,18 @@ void Session::execute(const std::string& line)
         // With the system clock, the timers that fell due while the host waited for this line
         // fire first: the user-interface thread does nothing else while it reads.
         m_app.run_due_work();
-        answer = run_command(line);
+        answer = run_command(std::move(command));
         m_app.run_due_work();
     }
     finish(frame, std::move(answer));
 }
 
-std::string Session::run_command(const std::string& line)
+std::string Session::run_command(CommandInput input)
 {
     try {
-        nlohmann::ordered_json command = read_json_text<nlohmann::ordered_json>(line);
+        nlohmann::ordered_json command = std::holds_alternative<std::string>(input)
+                                             ? read_json_text<nlohmann::ordered_json>(std::get<std::string>(input))
+                                             : std::get<nlohmann::ordered_json>(std::move(input));
         if (!command.is_object() || !command.contains("cmd") || !command.at("cmd").is_string())
             raise_host_error(host_error::BadField, "a command is an object with a string field \"cmd\"");
         const std::string name = command.at("cmd").get<std::string>();
@@ -198,22 +200,22 @@ void Session::pump()
             open->is_answered = true;
         }
     }
-    std::optional<std::string> line = m_in != nullptr ? next_line() : std::nullopt;
-    if (!line) {
+    std::optional<CommandInput> command = m_in != nullptr ? next_command() : std::nullopt;
+    if (!command) {
         // The end of input while a modal window waits: nothing will close it. The loop may not
         // wait on, so a stalled loop fails instead of hanging, and the host unwinds to its end.
         m_app.set_stall_policy(StallPolicy::Fail);
         throw InputEnded("the end of input while a modal window waits");
     }
     queue_pump();
-    execute(*line);
+    execute(std::move(*command));
 }
 
 // What the commands so far wrote reaches the reader before the host waits for more.
-std::optional<std::string> Session::next_line()
+std::optional<CommandInput> Session::next_command()
 {
     m_out.flush_before_read();
-    return m_in->next();
+    return m_in->next_command();
 }
 
 void Session::report(std::string_view line)

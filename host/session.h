@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/container/embedding/host_form.h"
+#include "host/protocol/line_io.h"
 #include "host/protocol/snapshot_changes.h"
 #include "platform/com/types.h"
 #include "platform/ui/types.h"
@@ -20,7 +21,7 @@ namespace taviform {
 
 class Application;
 class Form;
-class LineReader;
+class CommandSource;
 class LineWriter;
 class PropertyPageFrame;
 class Widget;
@@ -45,9 +46,10 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Runs every command of the input; the host's exit status (0 at the end of input).
-    int run(LineReader& in);
-    // Runs one command line and writes its lines (for the driving loop and tests).
-    void execute(const std::string& line);
+    int run(CommandSource& in);
+    // Runs one command, a line or an object read already, and writes its lines (for the driving
+    // loop and tests).
+    void execute(CommandInput command);
 
     Application& app() { return m_app; }
     const HostOptions& options() const { return m_options; }
@@ -95,11 +97,11 @@ private:
         bool is_answered = false;
     };
 
-    std::string run_command(const std::string& line);
+    std::string run_command(CommandInput input);
     void finish(Frame& frame, std::string answer);
     void write_answer(std::string_view answer);
     void flush_pending();
-    std::optional<std::string> next_line();
+    std::optional<CommandInput> next_command();
     void queue_pump();
     void pump();
     void report_forms();
@@ -110,7 +112,7 @@ private:
     Application& m_app;
     LineWriter& m_out;
     HostOptions m_options;
-    LineReader* m_in = nullptr;
+    CommandSource* m_in = nullptr;
     std::vector<std::unique_ptr<HostForm>> m_forms;
     HostForm* m_current = nullptr;
     std::vector<Frame*> m_frames;               // the commands running, outermost first

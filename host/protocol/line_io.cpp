@@ -20,6 +20,14 @@ std::optional<std::string> LineReader::next()
     return std::nullopt;
 }
 
+std::optional<CommandInput> LineReader::next_command()
+{
+    std::optional<std::string> line = next();
+    if (!line)
+        return std::nullopt;
+    return CommandInput(std::move(*line));
+}
+
 void LineWriter::write(std::string_view line)
 {
     m_out.write(line.data(), static_cast<std::streamsize>(line.size()));

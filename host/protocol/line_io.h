@@ -6,18 +6,31 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
 namespace taviform {
 
+// One command as a session takes it: a line still to be read, or a command object read already
+// (the web server reads the page's batches itself).
+using CommandInput = std::variant<std::string, nlohmann::ordered_json>;
+
+// Where a session takes its commands from, one at a time, until the end of input (nullopt).
+class CommandSource {
+public:
+    virtual ~CommandSource() = default;
+    virtual std::optional<CommandInput> next_command() = 0;
+};
+
 // Reads one command per line; blank lines and lines starting with '#' are skipped, so a script
 // file may carry comments. A carriage return before the line end is dropped.
-class LineReader {
+class LineReader : public CommandSource {
 public:
     explicit LineReader(std::istream& in) : m_in(in) {}
     // The next command line, or nullopt at the end of input.
     std::optional<std::string> next();
+    std::optional<CommandInput> next_command() override;
     // The number of the line last returned, counted from 1.
     size_t line_number() const { return m_line_number; }
 

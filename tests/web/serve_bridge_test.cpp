@@ -21,10 +21,9 @@ class BridgeTest : public ::testing::Test {
 protected:
     BridgeTest()
         : session([this] {
-              LineReader reader(bridge.input());
               LineWriter writer(bridge.output());
-              while (auto line = reader.next()) {
-                  const auto command = nlohmann::ordered_json::parse(*line);
+              while (const auto input = bridge.next_command()) {
+                  const auto& command = std::get<nlohmann::ordered_json>(*input);
                   ++commands_run;
                   std::this_thread::sleep_for(std::chrono::milliseconds(command.value("sleep", 0)));
                   writer.write(json_text({{"said", command.at("v")}}));
@@ -39,9 +38,9 @@ protected:
         session.join();
     }
 
-    static std::string command(const std::string& v, int sleep_ms = 0)
+    static nlohmann::ordered_json command(const std::string& v, int sleep_ms = 0)
     {
-        return nlohmann::json{{"v", v}, {"sleep", sleep_ms}}.dump();
+        return {{"v", v}, {"sleep", sleep_ms}};
     }
 
     Application app{Environment::live()};
@@ -74,6 +73,24 @@ TEST_F(BridgeTest, BatchesInTimeGetEveryAnswerInOrder)
         EXPECT_EQ(answer.results[1].back(), R"({"ok":"b"})");
         EXPECT_EQ(answer.results[2].back(), R"({"ok":"c"})");
     }
+}
+
+// A batch whose lines pass what an answer may hold keeps only where its commands end: every command
+// still has its result, the lines past the bound are empty, and the next batch is whole again.
+TEST_F(BridgeTest, ABatchPastTheBoundKeepsItsCommandsEndsButNotTheirLines)
+{
+    const std::string large(MostAnswerBytes / 3, 'x');
+    const BatchAnswer answer = bridge.run({command(large), command(large), command("last")}, 5s);
+    EXPECT_TRUE(answer.is_complete);
+    EXPECT_TRUE(answer.is_too_large);
+    ASSERT_EQ(answer.results.size(), 3u);
+    EXPECT_EQ(answer.results[0].back(), R"({"ok":")" + large + R"("})");
+    EXPECT_EQ(answer.results[2], (std::vector<std::string>{"", ""}));
+
+    const BatchAnswer next = bridge.run({command("small")}, 5s);
+    EXPECT_FALSE(next.is_too_large);
+    ASSERT_EQ(next.results.size(), 1u);
+    EXPECT_EQ(next.results[0].back(), R"({"ok":"small"})");
 }
 
 }  // namespace

@@ -1,235 +1,12 @@
 // The web server beside slow and greedy clients, over real sockets: a request must arrive whole
 // within its deadline, one address holds only so many connections, and the page's connections
 // and requests are answered beside them; the page's sockets are opened only by its own upgrade,
-// carry its answers, hold no thread the others need and end when the page goes or the server
+// carry its answers, take no room the others need and end when the page goes or the server
 // stops.
-#include <gtest/gtest.h>
+#include "serve_clients.h"
 
-#include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <array>
-#include <map>
-#include <thread>
-
-#include <nlohmann/json.hpp>
-
-#include "host/serve_bridge.h"
-#include "host/serve_http.h"
-#include "host/serve_server.h"
-#include "host/serve_streams.h"
-#include "host/web_socket_frames.h"
-#include "platform/ui/application.h"
-
-namespace taviform {
+namespace taviform::serve_test {
 namespace {
-
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-// A connection to the server from a loopback address of the client's choosing (127.0.0.x).
-int connect_from(const char* from, int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &source.sin_addr);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool send_text(int fd, const std::string& text)
-{
-    return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
-}
-
-// What the server sends: its first bytes within `first` (a loaded machine may take a while), then
-// until it has been quiet for `quiet` or closes; "" when nothing came or it closed at once.
-std::string receive(int fd, std::chrono::milliseconds quiet = 300ms, std::chrono::milliseconds first = 2s)
-{
-    std::string got;
-    pollfd polled{fd, POLLIN, 0};
-    while (::poll(&polled, 1, static_cast<int>((got.empty() ? first : quiet).count())) > 0) {
-        char buffer[4096];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            break;
-        got.append(buffer, static_cast<size_t>(n));
-    }
-    return got;
-}
-
-// Whether the server has closed this connection: it reads as ended (or reset) at once.
-// Whether the server has closed the connection, waiting up to `wait` for it: a machine under load
-// may take a while to get round to it.
-bool is_closed_by_server(int fd, std::chrono::milliseconds wait = std::chrono::milliseconds(0))
-{
-    pollfd polled{fd, POLLIN, 0};
-    if (::poll(&polled, 1, static_cast<int>(wait.count())) <= 0)
-        return false;
-    char next = 0;
-    return ::recv(fd, &next, 1, MSG_DONTWAIT) <= 0;
-}
-
-// The frames a server sent, as (opcode, payload), read from the front of the bytes; a frame
-// broken off stays in them.
-std::vector<std::pair<Opcode, std::string>> server_frames(std::string& bytes)
-{
-    std::vector<std::pair<Opcode, std::string>> frames;
-    for (;;) {
-        if (bytes.size() < 2)
-            return frames;
-        size_t length = static_cast<uint8_t>(bytes[1]) & 0x7F;
-        size_t header = 2;
-        if (length >= 126) {
-            header = length == 126 ? 4 : 10;
-            if (bytes.size() < header)
-                return frames;
-            length = 0;
-            for (size_t i = 2; i < header; ++i)
-                length = (length << 8) | static_cast<uint8_t>(bytes[i]);
-        }
-        if (bytes.size() < header + length)
-            return frames;
-        frames.emplace_back(static_cast<Opcode>(bytes[0] & 0x0F), bytes.substr(header, length));
-        bytes.erase(0, header + length);
-    }
-}
-
-constexpr std::array<uint8_t, 4> Mask{0x37, 0xFA, 0x21, 0x3D};
-
-class ServeClientsTest : public ::testing::Test {
-protected:
-    // A stand-in session: each command is answered {"ok": its "cmd"}.
-    ServeClientsTest()
-        : session([this] {
-              std::string line;
-              while (std::getline(bridge.input(), line))
-                  bridge.output() << R"({"ok":)" << nlohmann::json::parse(line).value("cmd", nlohmann::json()).dump()
-                                  << "}\n" << std::flush;
-          })
-    {
-    }
-
-    // `before_routes` may add routes of the test's own ahead of the server's.
-    void start(ConnectionLimits limits, const std::function<void(WebServer&)>& before_routes = {})
-    {
-        settings.token = make_token();
-        settings.form_folder = std::filesystem::temp_directory_path();
-        streams = std::make_unique<PageStreams>(limits.page_sockets);
-        server = std::make_unique<WebServer>(
-            [this](const httplib::Request& request) { return is_page_request(settings, request); },
-            page_socket(settings, bridge, *streams), limits);
-        if (before_routes)
-            before_routes(*server);
-        install_routes(*server, settings, bridge, *streams);
-        settings.port = server->bind_to_any_port("127.0.0.1");
-        ASSERT_GT(settings.port, 0);
-        serving = std::thread([this] { server->listen_after_bind(); });
-        while (!server->is_running())
-            std::this_thread::sleep_for(1ms);
-    }
-
-    ~ServeClientsTest() override
-    {
-        for (const int fd : sockets)
-            ::close(fd);
-        if (server)
-            server->stop();
-        if (serving.joinable())
-            serving.join();
-        bridge.close();
-        session.join();
-    }
-
-    // A client `from` that opened a request and sent only a part of its headers.
-    int slow_client(const char* from)
-    {
-        const int fd = connect_from(from, settings.port);
-        EXPECT_GE(fd, 0);
-        EXPECT_TRUE(send_text(fd, "GET / HTTP/1.1\r\nHo"));
-        sockets.push_back(fd);
-        return fd;
-    }
-
-    std::string session_request() const { return page_request("/api/session"); }
-
-    std::string page_request(const std::string& path) const
-    {
-        return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(settings.port) +
-               "\r\nX-Taviform-Token: " + settings.token + "\r\n\r\n";
-    }
-
-    // A WebSocket upgrade as the page's browser sends it, with the headers given replacing its own
-    // (an empty value leaves the header out).
-    std::string upgrade_request(const std::map<std::string, std::string>& changed = {}) const
-    {
-        std::map<std::string, std::string> headers{
-            {"Host", "127.0.0.1:" + std::to_string(settings.port)},
-            {"Origin", "http://127.0.0.1:" + std::to_string(settings.port)},
-            {"Upgrade", "websocket"},
-            {"Connection", "keep-alive, Upgrade"},
-            {"Sec-WebSocket-Version", "13"},
-            {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="},
-            {"Sec-WebSocket-Protocol", "taviform, " + settings.token},
-        };
-        for (const auto& [name, value] : changed)
-            headers[name] = value;
-        std::string request = "GET /api/socket HTTP/1.1\r\n";
-        for (const auto& [name, value] : headers)
-            if (!value.empty())
-                request += name + ": " + value + "\r\n";
-        return request + "\r\n";
-    }
-
-    // The page's socket, opened; the upgrade's answer is read.
-    int open_socket()
-    {
-        const int fd = connect_from("127.0.0.1", settings.port);
-        EXPECT_GE(fd, 0);
-        sockets.push_back(fd);
-        EXPECT_TRUE(send_text(fd, upgrade_request()));
-        const std::string opened = receive(fd);
-        EXPECT_TRUE(opened.starts_with("HTTP/1.1 101")) << opened;
-        return fd;
-    }
-
-    // The frames the server sends until it has been quiet a while.
-    static std::vector<std::pair<Opcode, std::string>> receive_frames(int fd, std::chrono::milliseconds quiet = 300ms)
-    {
-        std::string bytes = receive(fd, quiet);
-        return server_frames(bytes);
-    }
-
-    httplib::Result post(const std::string& body) const
-    {
-        httplib::Client page("127.0.0.1", settings.port);
-        page.set_read_timeout(2s);
-        return page.Post("/api/command", httplib::Headers{{"X-Taviform-Token", settings.token}}, body, "application/json");
-    }
-
-    Application app{Environment::live()};
-    SessionBridge bridge{app};
-    WebSettings settings;
-    std::unique_ptr<PageStreams> streams;
-    std::unique_ptr<WebServer> server;
-    std::thread serving;
-    std::vector<int> sockets;
-    std::thread session;
-};
 
 TEST_F(ServeClientsTest, ThePageIsAnsweredBesideManySlowClientsOfItsAddress)
 {
@@ -239,13 +16,10 @@ TEST_F(ServeClientsTest, ThePageIsAnsweredBesideManySlowClientsOfItsAddress)
         slow_client("127.0.0.1");
     std::this_thread::sleep_for(200ms);
 
-    httplib::Client page("127.0.0.1", settings.port);
-    page.set_connection_timeout(1s);
-    page.set_read_timeout(1s);
     const auto started = Clock::now();
-    const auto answer = page.Get("/api/session", httplib::Headers{{"X-Taviform-Token", settings.token}});
+    const auto answer = exchange(session_request(), 1s);
     const auto took = Clock::now() - started;
-    ASSERT_TRUE(answer) << "no answer: " << httplib::to_string(answer.error());
+    ASSERT_TRUE(answer) << "no answer";
     EXPECT_EQ(answer->status, 200);
     EXPECT_LT(took, 1s);
 }
@@ -297,8 +71,7 @@ TEST_F(ServeClientsTest, AnAddressBeyondItsCapLosesItsLongestWaitingConnections)
 TEST_F(ServeClientsTest, ThePageKeepsItsConnectionWhileOthersFillTheServer)
 {
     ConnectionLimits limits;
-    limits.threads = 6;
-    limits.page_slots = 2;
+    limits.connections = 4;
     start(limits);
     const int page = connect_from("127.0.0.1", settings.port);
     ASSERT_GE(page, 0);
@@ -353,7 +126,8 @@ TEST_F(ServeClientsTest, ASocketIsOpenedOnlyByThePagesOwnUpgrade)
     sockets.push_back(fd);
     ASSERT_TRUE(send_text(fd, upgrade_request()));
     const std::string answer = receive(fd);
-    EXPECT_NE(answer.find("Sec-WebSocket-Accept: " + accept_key("dGhlIHNhbXBsZSBub25jZQ==") + "\r\n"), std::string::npos) << answer;
+        // The key's answer as the protocol's own example gives it.
+    EXPECT_NE(answer.find("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"), std::string::npos) << answer;
     EXPECT_NE(answer.find("Sec-WebSocket-Protocol: taviform\r\n"), std::string::npos) << answer;
     EXPECT_EQ(answer.find("Content-Length"), std::string::npos) << answer;
     EXPECT_EQ(answer.find(settings.token), std::string::npos) << "the token is never sent back";
@@ -404,6 +178,7 @@ TEST_F(ServeClientsTest, ASocketCarriesTheAnswersOfItsBatchesAndTheLinesWrittenU
 
     const auto posted = post(R"({"commands":[{"cmd":"posted"}]})");
     ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 200);
     EXPECT_EQ(posted->body, R"({"pending":[],"results":[[{"ok":"posted"}]]})") << "a page without a socket is answered in the response";
 }
 
@@ -437,18 +212,22 @@ TEST_F(ServeClientsTest, ASocketMessageOfCharactersBeyondASCIIIsRefusedAndTheSer
 // goes on to answer the next request on the same connection.
 TEST_F(ServeClientsTest, ARequestWhoseHandlerThrowsIsAnsweredWithAnErrorAndTheServerGoesOn)
 {
-    start({}, [](WebServer& web) {
-        web.Get("/api/fault", [](const httplib::Request&, httplib::Response&) { throw std::runtime_error("a fault"); });
+    start({}, [](Routes& routes) {
+        routes.answer = [answer = routes.answer](const HttpRequest& request) {
+            if (request.target() == "/api/fault")
+                throw std::runtime_error("a fault");
+            return answer(request);
+        };
     });
-    httplib::Client page("127.0.0.1", settings.port);
-    page.set_read_timeout(2s);
-    page.set_keep_alive(true);
-    const httplib::Headers token{{"X-Taviform-Token", settings.token}};
-    const auto failed = page.Get("/api/fault", token);
+    const int page = connect_from("127.0.0.1", settings.port);
+    sockets.push_back(page);
+    ASSERT_TRUE(send_text(page, page_request("/api/fault")));
+    const auto failed = read_answer(page);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
     EXPECT_EQ(failed->body, "the server failed to answer the request: a fault\n");
-    const auto next = page.Get("/api/session", token);
+    ASSERT_TRUE(send_text(page, session_request()));
+    const auto next = read_answer(page);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 200);
 }
@@ -495,21 +274,6 @@ TEST_F(ServeClientsTest, ASocketEndsWhenThePageGoes)
     EXPECT_FALSE(streams->is_open(1));
 }
 
-// Whether the socket was closed with "going away" (1001) and its connection then ended, within a
-// second.
-bool is_closed_going_away(int fd)
-{
-    std::string got;
-    const auto until = Clock::now() + 1s;
-    std::vector<std::pair<Opcode, std::string>> frames;
-    while (frames.empty() && Clock::now() < until) {
-        got += receive(fd, 100ms);
-        frames = server_frames(got);
-    }
-    return frames.size() == 1 && frames[0].first == Opcode::CloseFrame && frames[0].second.starts_with("\x03\xE9") &&
-           is_closed_by_server(fd, 1s);
-}
-
 TEST_F(ServeClientsTest, ASocketIsClosedWithItsReasonWhenTheServerStops)
 {
     start({});
@@ -527,20 +291,19 @@ TEST_F(ServeClientsTest, ASocketIsClosedWithItsReasonWhenTheServerStops)
     EXPECT_TRUE(is_closed_going_away(socket));
 }
 
-// Each socket holds its thread for as long as it is open: the server has those threads beside the
-// others, so with every other thread but one taken by slow clients the page is still answered. A
-// socket beyond the cap closes the oldest one.
-TEST_F(ServeClientsTest, SocketsHoldNoThreadTheOtherRequestsNeed)
+// The page's sockets take no room among the connections the others need, so with every other
+// place but one taken by slow clients the page is still answered. A socket beyond the cap closes
+// the oldest one, saying that a newer page replaced it.
+TEST_F(ServeClientsTest, SocketsTakeNoRoomTheOtherRequestsNeed)
 {
     ConnectionLimits limits;
-    limits.threads = 3;
-    limits.page_slots = 0;
+    limits.connections = 3;
     limits.page_sockets = 2;
     start(limits);
     const int first = open_socket();
     open_socket();
     open_socket();
-    EXPECT_TRUE(is_closed_going_away(first));
+    EXPECT_TRUE(is_closed_with(first, ReplacedCloseCode));
     slow_client("127.0.0.2");
     slow_client("127.0.0.3");
     std::this_thread::sleep_for(100ms);
@@ -551,4 +314,4 @@ TEST_F(ServeClientsTest, SocketsHoldNoThreadTheOtherRequestsNeed)
 }
 
 }  // namespace
-}  // namespace taviform
+}  // namespace taviform::serve_test
