@@ -361,7 +361,7 @@ ControlReports Session::reports_for(const std::string& name)
             json.end_object();
             report(line);
         },
-        [this, name](const Text& property) {
+        [this, name](const Text& property, const std::optional<Variant>& value) {
             std::string line;
             line.reserve(report_line_room);
             JsonWriter json(line);
@@ -370,6 +370,10 @@ ControlReports Session::reports_for(const std::string& name)
             json.string(property);
             json.key("source");
             json.string(name);
+            if (value) {
+                json.key("value");
+                write_answer_value(json, *value);
+            }
             json.end_object();
             report(line);
         },
