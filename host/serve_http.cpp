@@ -387,8 +387,10 @@ void serve_page_socket(WebSocket& socket, WebSettings& settings, SessionBridge& 
             is_open = streams.take(*stream, unasked);
             for (const std::string& line : unasked)
                 is_open = is_open && socket.send(line);
-            if (!is_open)
-                socket.close(CloseCode::GoingAway, "the server ends this socket");
+            if (!is_open && streams.is_closed())
+                socket.close(CloseCode::GoingAway, "the server stops");
+            else if (!is_open)
+                socket.close(CloseCode::ReplacedByNewerPage, "replaced by a newer page");
             break;
         case WebSocket::Next::Ended:
             is_open = false;

@@ -30,6 +30,7 @@ enum class CloseCode : uint16_t {
     NoStatus = 1005,  // received only: a close frame without a code
     InvalidData = 1007,
     TooBig = 1009,
+    ReplacedByNewerPage = 4000,  // the page tells its person, and does not reconnect by itself
 };
 
 // The codes a peer may send in a close frame: those the protocol defines for the wire, and those

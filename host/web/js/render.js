@@ -49,8 +49,9 @@ export class Renderer {
     this.view = null;
     this.last = { created: [], updated: [], removed: [] };
     this.snapshot = null;
-    // Per control of a form: {invalid, required}, as the page last read them from the control.
+    // Per control of a form: {DataOK, Required}, as the control last told them.
     this.controlStates = new Map();
+    this.orders = new WeakMap();
   }
 
   // Draws the snapshot; returns (and keeps in `last`) the paths created, updated and removed.
@@ -125,8 +126,12 @@ export class Renderer {
     return record.element;
   }
 
-  // Keeps the children in the snapshot's order (later ones drawn above earlier ones).
+  // Keeps the children in the snapshot's order (later ones drawn above earlier ones). The order
+  // put last is kept with the container, so that an unchanged one costs no look at the document.
   order(container, elements, selector) {
+    const last = this.orders.get(container);
+    if (last && last.length === elements.length && last.every((element, i) => element === elements[i] && element.parentNode === container)) return;
+    this.orders.set(container, elements);
     const current = [...container.children].filter((child) => child.matches(selector));
     if (current.length === elements.length && current.every((child, i) => child === elements[i])) return;
     for (const element of elements) container.append(element);
@@ -184,8 +189,8 @@ export class Renderer {
       setAttributeIf(element, 'aria-labelledby', caption ? idFor(caption.path) : null);
       setAttributeIf(element, 'aria-label', caption ? null : control.name);
       const state = this.controlStates.get(control.name) || {};
-      setAttributeIf(element, 'aria-invalid', state.invalid ? 'true' : null);
-      setAttributeIf(element, 'aria-required', state.required ? 'true' : null);
+      setAttributeIf(element, 'aria-invalid', state.DataOK === false && entry.text ? 'true' : null);
+      setAttributeIf(element, 'aria-required', state.Required === true ? 'true' : null);
     }
   }
 
