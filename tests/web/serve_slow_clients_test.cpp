@@ -495,9 +495,8 @@ TEST_F(ServeClientsTest, ASocketEndsWhenThePageGoes)
     EXPECT_FALSE(streams->is_open(1));
 }
 
-// Whether the socket was closed with "going away" (1001) and its connection then ended, within a
-// second.
-bool is_closed_going_away(int fd)
+// Whether the socket was closed with the code and its connection then ended, within a second.
+bool is_closed_with(int fd, CloseCode code)
 {
     std::string got;
     const auto until = Clock::now() + 1s;
@@ -506,7 +505,9 @@ bool is_closed_going_away(int fd)
         got += receive(fd, 100ms);
         frames = server_frames(got);
     }
-    return frames.size() == 1 && frames[0].first == Opcode::CloseFrame && frames[0].second.starts_with("\x03\xE9") &&
+    const auto number = static_cast<uint16_t>(code);
+    const std::string code_bytes{static_cast<char>(number >> 8), static_cast<char>(number & 0xFF)};
+    return frames.size() == 1 && frames[0].first == Opcode::CloseFrame && frames[0].second.starts_with(code_bytes) &&
            is_closed_by_server(fd, 1s);
 }
 
@@ -524,12 +525,13 @@ TEST_F(ServeClientsTest, ASocketIsClosedWithItsReasonWhenTheServerStops)
     server->stop();
     serving.join();
     EXPECT_LT(Clock::now() - started, 1s);
-    EXPECT_TRUE(is_closed_going_away(socket));
+    EXPECT_TRUE(is_closed_with(socket, CloseCode::GoingAway));
 }
 
 // Each socket holds its thread for as long as it is open: the server has those threads beside the
 // others, so with every other thread but one taken by slow clients the page is still answered. A
-// socket beyond the cap closes the oldest one.
+// socket beyond the cap closes the oldest one, as replaced by a newer page (which the page tells
+// from a drop, and does not come back from by itself).
 TEST_F(ServeClientsTest, SocketsHoldNoThreadTheOtherRequestsNeed)
 {
     ConnectionLimits limits;
@@ -540,7 +542,7 @@ TEST_F(ServeClientsTest, SocketsHoldNoThreadTheOtherRequestsNeed)
     const int first = open_socket();
     open_socket();
     open_socket();
-    EXPECT_TRUE(is_closed_going_away(first));
+    EXPECT_TRUE(is_closed_with(first, CloseCode::ReplacedByNewerPage));
     slow_client("127.0.0.2");
     slow_client("127.0.0.3");
     std::this_thread::sleep_for(100ms);
