@@ -63,15 +63,22 @@ export class Renderer {
     this.snapshot = snapshot;
     this.drawScreen(snapshot.screen);
     const seen = new Set();
-    const forms = snapshot.forms.map((form) => this.drawTree(form, this.screen, seen, stats, isNewScale));
+    const redrawn = new Set();
+    const forms = snapshot.forms.map((form) => {
+      const drawnBefore = stats.created.length + stats.updated.length;
+      const element = this.drawTree(form, this.screen, seen, stats, isNewScale);
+      if (stats.created.length + stats.updated.length > drawnBefore) redrawn.add(form);
+      return element;
+    });
     this.order(this.screen, forms, '.tf-Form');
-    for (const form of snapshot.forms) this.nameControls(form);
     for (const [path, record] of this.records) {
       if (seen.has(path)) continue;
       record.element.remove();
       this.records.delete(path);
       stats.removed.push(path);
     }
+    // The names and states of a form's entries follow its widgets: a form drawn as it was keeps them.
+    for (const form of snapshot.forms) if (stats.removed.length || redrawn.has(form)) this.nameControls(form);
     this.last = stats;
     return stats;
   }
