@@ -64,6 +64,12 @@ bool PageStreams::send_to_all(const std::string& data)
     return !m_open.empty();
 }
 
+bool PageStreams::is_closed()
+{
+    std::lock_guard lock(m_mutex);
+    return m_is_closed;
+}
+
 void PageStreams::close()
 {
     std::lock_guard lock(m_mutex);

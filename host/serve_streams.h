@@ -43,6 +43,7 @@ public:
 
     // The server stops: every stream ends and nothing opens again.
     void close();
+    bool is_closed();
 
 private:
     // With the lock held.

@@ -360,7 +360,12 @@ ControlReports Session::reports_for(const std::string& name)
                 values.push_back(answer_value(value));
             report(json_text({{"event", to_utf8(event)}, {"source", name}, {"args", std::move(values)}}));
         },
-        [this, name](const Text& property) { report(json_text({{"changed", to_utf8(property)}, {"source", name}})); },
+        [this, name](const Text& property, const std::optional<Variant>& value) {
+            nlohmann::ordered_json line{{"changed", to_utf8(property)}, {"source", name}};
+            if (value)
+                line["value"] = answer_value(*value);
+            report(json_text(line));
+        },
     };
 }
 

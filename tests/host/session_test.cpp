@@ -183,7 +183,7 @@ TEST_F(HostProtocol, APutReportsTheEventsAndNotificationsItCausedBeforeItsAnswer
                             R"({"cmd":"get","target":"sample1","member":"text"})"});
     const std::vector<Json> expected{
         event("Change", "Sample1"),
-        Json{{"changed", "Text"}, {"source", "Sample1"}},
+        Json{{"changed", "Text"}, {"source", "Sample1"}, {"value", bstr("abc")}},
         ok_null(),
         Json{{"ok", bstr("abc")}},
     };
@@ -541,8 +541,10 @@ TEST_F(HostProtocol, ANewFormTakesTheFocusFromTheFormBeforeAndIsNeverReportedAsA
         EXPECT_EQ(lines.back(), (Json{{"ok", {{"vt", "BOOL"}, {"v", true}}}}));
         for (const Json& line : lines)
             EXPECT_FALSE(line.contains("shown") || line.contains("closed")) << line.dump();
-        const Json sql_value{{"changed", "SQL_Value"}, {"source", "TaviText1"}};
-        EXPECT_EQ(std::ranges::count(lines, sql_value), c.exits_the_box ? 1 : 0);
+        const auto is_sql_value = [](const Json& line) {
+            return line.value("changed", "") == "SQL_Value" && line.value("source", "") == "TaviText1";
+        };
+        EXPECT_EQ(std::ranges::count_if(lines, is_sql_value), c.exits_the_box ? 1 : 0);
     }
     std::filesystem::remove(path);
 }

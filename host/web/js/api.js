@@ -1,31 +1,42 @@
 // The JSON API of the server: host commands go up as batches on the page's socket, and their
 // answers come back on it, with the lines the host writes unasked (a pop-up's timer).
-import { AnswerRing } from './answer_ring.js';
 import { ScreenModel } from './screen_model.js';
 
 // The most commands the server takes in one request, less the snapshot that ends an action's.
 const BATCH_LIMIT = 199;
-// After a socket could not be opened, batches go as requests for this long before the next try.
-const SOCKET_RETRY = 1000;
-// The shared ring of the socket's messages: a whole screen of the sample form is about 100 KB.
-const RING_BYTES = 4 * 1024 * 1024;
+// After a socket ended or could not be opened, the page waits before it tries again, and sends
+// its batches as requests meanwhile: 250 ms, doubling to 10 s, each wait drawn within half of it
+// either way, so that pages dropped together do not come back together.
+const FIRST_WAIT = 250;
+const LONGEST_WAIT = 10000;
+// A socket that stayed open this long was taken by the server: after its end the waits start again.
+const STEADY = 10000;
+// The close code of a socket the server ended for a newer page's: the server keeps a few sockets
+// only, so a page that came back at once would end another in turn.
+export const REPLACED = 4000;
+
+// The page was ended for a newer one: its commands are not sent until the person reconnects.
+export class ReplacedError extends Error {}
 
 // Talks to /api with the run's token, so that a page of another site (which cannot read the
 // token) cannot drive the controls. Every request carries it in a header; the socket, whose
 // request a script cannot give a header, offers it as a protocol beside the server's own, so that
-// it never travels in an address. The socket lives in a worker (socket_worker.js); where the page
-// may share memory with it, its messages come through a shared ring as well, which the page reads
-// in each frame while an answer is awaited, so a key's answer is drawn in the frame that follows
-// the key instead of the one after.
+// it never travels in an address.
 export class Api {
   constructor(token) {
     this.token = token;
     this.socket = null;
     this.opening = null;
     this.retryAt = -Infinity;
+    this.wait = FIRST_WAIT;
+    this.retryTimer = null;
+    this.isReplaced = false;
     this.lastId = 0;
+    this.answers = new Map();
     this.onUnasked = () => {};
+    // The page may have missed changes: when a socket ended, and when one opened again.
     this.onDrop = () => {};
+    this.onReplaced = () => {};
   }
 
   headers() {
@@ -34,66 +45,65 @@ export class Api {
 
   // The open socket, opened first when there is none; null when none can be had now.
   openSocket() {
-    if (this.socket || performance.now() < this.retryAt) return Promise.resolve(this.socket);
+    if (this.socket || this.isReplaced || performance.now() < this.retryAt) return Promise.resolve(this.socket);
     this.opening ??= this.connect().finally(() => { this.opening = null; });
     return this.opening;
   }
 
   connect() {
     return new Promise((resolve) => {
-      const shared = globalThis.crossOriginIsolated ? AnswerRing.create(RING_BYTES) : null;
-      const socket = {
-        worker: new Worker(new URL('./socket_worker.js', import.meta.url), { type: 'module' }),
-        ring: shared && new AnswerRing(shared),
-        answers: new Map(),
-        next: 1,
-        early: new Map(),
-        isWatching: false,
+      const socket = new WebSocket(`ws://${location.host}/api/socket`, ['taviform', this.token]);
+      let openedAt = null;
+      socket.onopen = () => {
+        openedAt = performance.now();
+        this.socket = socket;
+        resolve(socket);
       };
-      // A worker that could not start, or failed, ends like a socket that closed.
-      const ended = () => {
-        socket.worker.terminate();
-        if (this.socket === socket) this.drop(socket);
-        else {
-          this.retryAt = performance.now() + SOCKET_RETRY;
+      socket.onmessage = (event) => this.take(JSON.parse(event.data));
+      socket.onclose = (event) => {
+        if (this.socket !== socket) {
+          this.backOff();
           resolve(null);
-        }
-      };
-      socket.worker.onerror = ended;
-      socket.worker.onmessage = ({ data }) => {
-        if (data.open) {
-          this.socket = socket;
-          resolve(socket);
-        } else if (data.closed) {
-          ended();
+        } else if (event.code === REPLACED) {
+          this.end(socket, new ReplacedError('this page was replaced by a newer one'));
+          this.isReplaced = true;
+          this.onReplaced();
         } else {
-          if ('text' in data) this.accept(socket, data.number, data.text);
-          this.drain(socket);
+          if (performance.now() - openedAt >= STEADY) this.wait = FIRST_WAIT;
+          this.end(socket, new TypeError('the connection to the server was lost before the answer came'));
+          this.backOff();
+          this.onDrop();
         }
       };
-      socket.worker.postMessage({ url: `ws://${location.host}/api/socket`, protocols: ['taviform', this.token], shared });
     });
   }
 
-  // The socket's messages in the ring, taken in their order with those that came on their own.
-  drain(socket) {
-    if (!socket.ring) return;
-    for (const [number, text] of socket.ring.takeAll()) this.accept(socket, number, text);
+  // The next try at a socket, after a wait that grows with each failure; a page that found it
+  // again reads the whole screen, since what it missed meanwhile is not known.
+  backOff() {
+    const wait = this.wait * (0.5 + Math.random());
+    this.wait = Math.min(2 * this.wait, LONGEST_WAIT);
+    this.retryAt = performance.now() + wait;
+    clearTimeout(this.retryTimer);
+    this.retryTimer = setTimeout(() => this.openSocket().then((socket) => socket && this.onDrop()), wait);
   }
 
-  accept(socket, number, text) {
-    socket.early.set(number, text);
-    for (let next; (next = socket.early.get(socket.next)) !== undefined; socket.next += 1) {
-      socket.early.delete(socket.next);
-      this.take(socket, JSON.parse(next));
-    }
+  // The person asks for this page's socket again, after it was replaced by a newer page's.
+  async reconnect() {
+    this.isReplaced = false;
+    this.wait = FIRST_WAIT;
+    this.retryAt = -Infinity;
+    clearTimeout(this.retryTimer);
+    const socket = await this.openSocket();
+    if (socket) this.onDrop();
+    return socket !== null;
   }
 
   // Hands an answer to the batch waiting for it; lines written unasked go to the page.
-  take(socket, message) {
+  take(message) {
     if ('id' in message) {
-      const waiting = socket.answers.get(message.id);
-      socket.answers.delete(message.id);
+      const waiting = this.answers.get(message.id);
+      this.answers.delete(message.id);
       if (message.refused) waiting?.reject(new Error(`the server refused the request: ${message.refused}`));
       else waiting?.resolve(message);
     } else if (message.lines) {
@@ -103,31 +113,17 @@ export class Api {
     }
   }
 
-  // While answers are awaited, the page looks in the ring at the start of every frame: the
-  // browser runs a frame's callbacks while it holds the page's other tasks.
-  watchFrames(socket) {
-    if (!socket.ring || socket.isWatching) return;
-    socket.isWatching = true;
-    const look = () => {
-      this.drain(socket);
-      socket.isWatching = socket.answers.size > 0 && this.socket === socket;
-      if (socket.isWatching) requestAnimationFrame(look);
-    };
-    requestAnimationFrame(look);
-  }
-
-  // The socket ended: the batches still waiting get no answer, and the page is told, so that it
-  // reads the whole screen again.
-  drop(socket) {
-    this.socket = null;
-    for (const waiting of socket.answers.values()) waiting.reject(new TypeError('the connection to the server was lost before the answer came'));
-    socket.answers.clear();
-    this.onDrop();
+  // The socket ended: the batches still waiting get no answer.
+  end(socket, error) {
+    if (this.socket === socket) this.socket = null;
+    for (const waiting of this.answers.values()) waiting.reject(error);
+    this.answers.clear();
   }
 
   // Sends the commands; answers {pending: [lines], results: [[lines, ..., answer], ...]}. Without
   // a socket the batch goes as a request, answered in its response.
   async commands(commands) {
+    if (this.isReplaced) throw new ReplacedError('this page was replaced by a newer one');
     const socket = await this.openSocket();
     if (!socket) {
       const response = await fetch('/api/command', { method: 'POST', headers: this.headers(), body: JSON.stringify({ commands }) });
@@ -135,9 +131,8 @@ export class Api {
       return response.json();
     }
     const id = ++this.lastId;
-    const answered = new Promise((resolve, reject) => socket.answers.set(id, { resolve, reject }));
-    socket.worker.postMessage(JSON.stringify({ id, commands }));
-    this.watchFrames(socket);
+    const answered = new Promise((resolve, reject) => this.answers.set(id, { resolve, reject }));
+    socket.send(JSON.stringify({ id, commands }));
     return answered;
   }
 
@@ -291,6 +286,9 @@ export class CommandQueue {
   deliver(batch, answer, isDrawn) {
     if (answer.pending?.length) this.onLines(answer.pending);
     const results = answer.results || [];
+    // A read that reports more than its answers saw the host act on its own (a pop-up closing on
+    // its timer): what that changed is drawn.
+    if (!isDrawn && (answer.pending?.length || results.some((lines) => lines.length > 1))) this.redraw();
     let at = 0;
     for (const entry of batch) {
       const mine = results.slice(at, at + entry.commands.length);

@@ -1,5 +1,5 @@
 // The display page: draws the host's screen, sends the person's input and keeps the panes current.
-import { Api, CommandQueue } from './api.js';
+import { Api, CommandQueue, ReplacedError } from './api.js';
 import { ask } from './ask.js';
 import { Designer } from './design.js';
 import { DesignMenu } from './design_menu.js';
@@ -16,12 +16,16 @@ const $ = (id) => document.getElementById(id);
 // The commands that change the form being designed (so that it has unsaved changes).
 const CHANGING = new Set(['put', 'putref', 'create', 'label', 'delete', 'apply', 'ok']);
 
+// A box's states for assistive technology: its rules accept its text, it must be filled.
+const STATES = new Set(['DataOK', 'Required']);
+
 // Members that are no settings of their own: values of the moment, list entries, selections.
 const NOT_SAVED = new Set(['Value', 'SelStart', 'SelLength', 'SelText', 'ListIndex', 'List', 'ItemData', 'DataOK', 'SQL_Value', 'SQL_Phrase', 'Text']);
 
 class App {
   constructor(token) {
     this.api = new Api(token);
+    this.api.onReplaced = () => this.showReplaced();
     this.snapshot = null;
     this.session = { form: null, run: true, files: [] };
     this.typeinfo = { classes: [] };
@@ -109,12 +113,16 @@ class App {
     return this.queue.send(commands);
   }
 
-  // The log shows every happening; the values pane and the states of the boxes follow the
-  // events and notifications of their controls as they come.
+  // The log shows every happening; the values pane follows the events and notifications of its
+  // control as they come, and the states of the boxes follow the values their notifications carry.
   lines(lines) {
     this.log.add(lines);
-    for (const line of lines)
+    let isStateChanged = false;
+    for (const line of lines) {
       if (('event' in line || 'changed' in line) && line.source) this.changed.add(line.source);
+      if (STATES.has(line.changed) && line.source && line.value) isStateChanged = this.setState(line.source, line.changed, line.value.v) || isStateChanged;
+    }
+    if (isStateChanged) this.showStates();
     if (this.changed.size && !this.isRefreshQueued) {
       this.isRefreshQueued = true;
       queueMicrotask(() => this.refreshChanged());
@@ -126,18 +134,28 @@ class App {
     const names = [...this.changed];
     this.changed.clear();
     if (names.includes(this.selected)) this.selectionChanged(this.selected);
-    this.readStates(names);
   }
 
-  // Whether each box is invalid (a text its rules refuse) and required, for assistive technology.
+  // Whether each box's rules accept its text and whether it is required, for assistive
+  // technology: read once for the boxes of a form, then kept by their notifications.
   async readStates(names) {
     const boxes = names.filter((name) => this.classOf(name)?.properties.some((property) => property.name === 'DataOK'));
     if (!boxes.length) return;
-    const answers = await this.send(boxes.flatMap((name) => ['DataOK', 'Required', 'Text'].map((member) => ({ cmd: 'get', target: name, member }))));
-    boxes.forEach((name, i) => {
-      const [dataOk, required, text] = answers.slice(3 * i, 3 * i + 3).map((lines) => lines?.at(-1)?.ok?.v);
-      this.renderer.controlStates.set(name, { invalid: dataOk === false && Boolean(text), required: required === true });
-    });
+    const members = [...STATES];
+    const answers = await this.send(boxes.flatMap((name) => members.map((member) => ({ cmd: 'get', target: name, member }))));
+    boxes.forEach((name, i) => members.forEach((member, j) => this.setState(name, member, answers[i * members.length + j]?.at(-1)?.ok?.v)));
+    this.showStates();
+  }
+
+  // False when the state was so already.
+  setState(name, member, value) {
+    const state = this.renderer.controlStates.get(name) ?? {};
+    if (state[member] === value) return false;
+    this.renderer.controlStates.set(name, { ...state, [member]: value });
+    return true;
+  }
+
+  showStates() {
     if (this.snapshot) for (const form of this.snapshot.forms) this.renderer.nameControls(form);
   }
 
@@ -232,6 +250,10 @@ class App {
   // lost since the last answer (a later failure, such as the page's own redraw, keeps naming it).
   serverFailed(error, lost) {
     this.unsent += lost.filter((command) => command.cmd === 'type').map((command) => command.text).join('');
+    if (error instanceof ReplacedError) {
+      this.showReplaced();
+      return;
+    }
     const isGone = error instanceof TypeError;
     const what = isGone ? 'The Taviform server is not answering (it stopped, or the connection is lost)' : `The server refused a request: ${error.message}`;
     this.status(this.unsent ? `${what}. Not sent: “${this.unsent}”.` : `${what}.`);
@@ -313,11 +335,38 @@ class App {
     if (this.selected) this.act([{ cmd: 'pages', targets: [this.selected] }]);
   }
 
-  // Pop-ups close on their own timers: while one shows, the screen is fetched often.
+  // The lines the host writes on its own (a timer's events) come on the socket as they are
+  // written, but a pop-up closing on its timer is told only with the next command's lines: while
+  // one shows, the page asks for the screen often. Without a socket it asks every second, too.
   poll() {
     const isPopUpShown = (this.snapshot?.forms.length ?? 0) > 1;
-    if (!this.queue.isBusy && !document.hidden && (isPopUpShown || this.pollCount++ % 10 === 0)) this.send([]);
+    const isDue = isPopUpShown || (!this.api.socket && this.pollCount++ % 10 === 0);
+    if (isDue && !this.api.isReplaced && !this.queue.isBusy && !document.hidden) this.send([]);
     setTimeout(() => this.poll(), 100);
+  }
+
+  // Another page of this server took this one's place: it says so and waits for the person, for a
+  // page that came back by itself would end another in turn.
+  showReplaced() {
+    const what = 'This page was closed because the form was opened in a newer page';
+    this.status(this.unsent ? `${what}. Not sent: “${this.unsent}”.` : `${what}. Reconnect to use it here.`);
+    document.body.classList.add('replaced');
+    $('reconnect').hidden = false;
+  }
+
+  async reconnect() {
+    $('reconnect').disabled = true;
+    const isOpen = await this.api.reconnect();
+    $('reconnect').disabled = false;
+    if (!isOpen) {
+      this.status('The Taviform server is not answering (it stopped, or the connection is lost).');
+      return;
+    }
+    $('reconnect').hidden = true;
+    document.body.classList.remove('replaced');
+    this.unsent = '';
+    this.status('Reconnected');
+    $('screen').focus();
   }
 
   showMode() {
@@ -407,6 +456,7 @@ class App {
   }
 
   wireToolbar() {
+    $('reconnect').addEventListener('click', () => this.reconnect());
     $('mode').addEventListener('click', () => this.setMode(!this.isRunMode()));
     $('save').addEventListener('click', () => this.fileCommand('save'));
     $('open').addEventListener('click', () => this.fileCommand('open'));

@@ -2,6 +2,8 @@
 import { formatValue } from './values.js';
 
 const LOG_LIMIT = 500;
+// The longest a line waits for an idle moment to be written, in ms.
+const LOG_WAIT = 100;
 
 // One log line as the person reads it, or null for lines that are not happenings (answers).
 export function describeLine(line) {
@@ -16,34 +18,36 @@ export function describeLine(line) {
   return null;
 }
 
+// The log is written when the page is idle, after the frame that draws what its lines came with:
+// laying out a long log in that frame would delay a key's box by a millisecond.
 export class EventLog {
   constructor(list, clearButton) {
     this.list = list;
-    clearButton.addEventListener('click', () => this.list.replaceChildren());
+    this.waiting = [];
+    clearButton.addEventListener('click', () => {
+      this.waiting = [];
+      this.list.replaceChildren();
+    });
   }
 
   add(lines) {
-    for (const line of lines) {
-      const shown = describeLine(line);
-      if (!shown) continue;
+    const shown = lines.map(describeLine).filter(Boolean);
+    if (!shown.length) return;
+    if (!this.waiting.length) requestIdleCallback(() => this.write(), { timeout: LOG_WAIT });
+    this.waiting.push(...shown);
+  }
+
+  write() {
+    const entries = this.waiting.map((shown) => {
       const entry = document.createElement('li');
       entry.className = `log-${shown.kind}`;
       entry.textContent = shown.text;
-      this.list.append(entry);
-    }
-    while (this.list.children.length > LOG_LIMIT) this.list.firstElementChild.remove();
-    this.scrollToEnd();
-  }
-
-  // In the next frame: the log's height read now would lay the whole page out at once, on every
-  // answer of every key.
-  scrollToEnd() {
-    if (this.isScrollQueued) return;
-    this.isScrollQueued = true;
-    requestAnimationFrame(() => {
-      this.isScrollQueued = false;
-      this.list.parentElement.scrollTop = this.list.parentElement.scrollHeight;
+      return entry;
     });
+    this.waiting = [];
+    this.list.append(...entries);
+    while (this.list.children.length > LOG_LIMIT) this.list.firstElementChild.remove();
+    this.list.parentElement.scrollTop = this.list.parentElement.scrollHeight;
   }
 }
 

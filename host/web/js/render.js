@@ -49,8 +49,9 @@ export class Renderer {
     this.view = null;
     this.last = { created: [], updated: [], removed: [] };
     this.snapshot = null;
-    // Per control of a form: {invalid, required}, as the page last read them from the control.
+    // Per control of a form: {DataOK, Required}, as the control last told them.
     this.controlStates = new Map();
+    this.orders = new WeakMap();
   }
 
   // Draws the snapshot; returns (and keeps in `last`) the paths created, updated and removed.
@@ -62,15 +63,22 @@ export class Renderer {
     this.snapshot = snapshot;
     this.drawScreen(snapshot.screen);
     const seen = new Set();
-    const forms = snapshot.forms.map((form) => this.drawTree(form, this.screen, seen, stats, isNewScale));
+    const redrawn = new Set();
+    const forms = snapshot.forms.map((form) => {
+      const drawnBefore = stats.created.length + stats.updated.length;
+      const element = this.drawTree(form, this.screen, seen, stats, isNewScale);
+      if (stats.created.length + stats.updated.length > drawnBefore) redrawn.add(form);
+      return element;
+    });
     this.order(this.screen, forms, '.tf-Form');
-    for (const form of snapshot.forms) this.nameControls(form);
     for (const [path, record] of this.records) {
       if (seen.has(path)) continue;
       record.element.remove();
       this.records.delete(path);
       stats.removed.push(path);
     }
+    // The names and states of a form's entries follow its widgets: a form drawn as it was keeps them.
+    for (const form of snapshot.forms) if (stats.removed.length || redrawn.has(form)) this.nameControls(form);
     this.last = stats;
     return stats;
   }
@@ -125,8 +133,12 @@ export class Renderer {
     return record.element;
   }
 
-  // Keeps the children in the snapshot's order (later ones drawn above earlier ones).
+  // Keeps the children in the snapshot's order (later ones drawn above earlier ones). The order
+  // put last is kept with the container, so that an unchanged one costs no look at the document.
   order(container, elements, selector) {
+    const last = this.orders.get(container);
+    if (last && last.length === elements.length && last.every((element, i) => element === elements[i] && element.parentNode === container)) return;
+    this.orders.set(container, elements);
     const current = [...container.children].filter((child) => child.matches(selector));
     if (current.length === elements.length && current.every((child, i) => child === elements[i])) return;
     for (const element of elements) container.append(element);
@@ -184,8 +196,8 @@ export class Renderer {
       setAttributeIf(element, 'aria-labelledby', caption ? idFor(caption.path) : null);
       setAttributeIf(element, 'aria-label', caption ? null : control.name);
       const state = this.controlStates.get(control.name) || {};
-      setAttributeIf(element, 'aria-invalid', state.invalid ? 'true' : null);
-      setAttributeIf(element, 'aria-required', state.required ? 'true' : null);
+      setAttributeIf(element, 'aria-invalid', state.DataOK === false && entry.text ? 'true' : null);
+      setAttributeIf(element, 'aria-required', state.Required === true ? 'true' : null);
     }
   }
 

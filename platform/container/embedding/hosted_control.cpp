@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "common/automation_error.h"
 #include "platform/container/embedding/dispatch_call.h"
 #include "platform/com/activation.h"
 #include "platform/com/error_info.h"
@@ -30,6 +31,18 @@ void check(com::HRESULT hr, const std::string& step)
 {
     if (com::FAILED(hr))
         throw EmbeddingError(hr, step + " failed: " + result_text(hr));
+}
+
+// A notified property's value, read as a host reads it when told it changed; none when the get
+// fails (an indexed property, a write-only one).
+std::optional<Variant> notified_value(com::IDispatch* control, com::DISPID id)
+{
+    std::vector<Variant> no_args;
+    try {
+        return com::invoke_member(control, id, com::DISPATCH_PROPERTYGET, no_args, com::ArgPassing::ByValue);
+    } catch (const AutomationError&) {
+        return std::nullopt;
+    }
 }
 
 com::LONG rounded(Twips value) { return static_cast<com::LONG>(std::lround(value)); }
@@ -185,7 +198,9 @@ void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& r
     if (is_notify_point) {
         auto on_changed = reports.on_changed;
         connection.notify_sink = com::make_com<com::PropertyNotifySink>(
-            [on_changed, names = com::MemberNames(m_type_info)](com::DISPID id) mutable { on_changed(names.of(id)); });
+            [on_changed, names = com::MemberNames(m_type_info), control = m_dispatch.get()](com::DISPID id) mutable {
+                on_changed(names.of(id), notified_value(control, id));
+            });
         sink = connection.notify_sink->unknown();
     } else {
         com::ComPtr<com::ITypeInfo> info;

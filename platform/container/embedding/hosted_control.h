@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,11 +21,12 @@ class Widget;
 // Where a new control goes when its maker names no place or size.
 inline constexpr Rect new_control_place{0, 0, 1215, 375};
 
-// Where the control's events and notifications go: the event's or property's name, and the
-// event's arguments in call order.
+// Where the control's events and notifications go: the event's or property's name, the event's
+// arguments in call order, and the property's value as read when it was notified (none when it
+// cannot be read without arguments), so that a listener need not ask for it again.
 struct ControlReports {
     com::EventSink::Handler hear;
-    std::function<void(const Text& property)> on_changed;
+    std::function<void(const Text& property, const std::optional<Variant>& value)> on_changed;
 };
 
 // A step of embedding a control failed: the HRESULT of the step, and a text that names it.

@@ -134,6 +134,12 @@ export async function waitForCommand(page, host, match) {
   await page.waitForFunction(() => !window.taviform.queue.isBusy);
 }
 
+// The event log's lines, once the page has written those it was given (it writes them when idle).
+export async function loggedLines(page) {
+  await page.waitForFunction(() => window.taviform.log.waiting.length === 0);
+  return page.$$eval('#log li', (items) => items.map((item) => item.textContent));
+}
+
 const AXE_SOURCE = path.resolve(here, '../node_modules/axe-core/axe.min.js');
 
 // The accessibility audit of the page as it is now: each violation as "rule: element". The text

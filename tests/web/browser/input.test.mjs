@@ -1,7 +1,7 @@
 // The person's input reaches the host as host commands, and the answers redraw only what changed.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, MockHost, openPage, waitForCommand } from './harness.mjs';
+import { launch, loggedLines, MockHost, openPage, waitForCommand } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -53,17 +53,6 @@ test('away from a text box the browser keeps its shortcuts and Alt its letters',
   await page.keyboard.press('F4');
   await waitForCommand(page, host, { cmd: 'key', key: 'F4' });
   assert.deepEqual(host.input().filter((command) => command.cmd === 'key'), [{ cmd: 'key', key: 'F4' }]);
-  await page.close();
-});
-
-test('a page whose socket\'s worker cannot start sends its commands as requests', async () => {
-  const host = new MockHost('form');
-  host.missing.add('/js/socket_worker.js');
-  const page = await openPage(browser, host);
-  await page.keyboard.type('42');
-  await waitForCommand(page, host, { cmd: 'type', text: '2' });
-  assert.equal(host.input().filter((command) => command.cmd === 'type').map((command) => command.text).join(''), '42');
-  assert.deepEqual(page.errors, []);
   await page.close();
 });
 
@@ -152,7 +141,7 @@ test('with a pop-up open: its widgets by full path, a click outside activates th
   await page.mouse.click(900, 700);
   await waitForCommand(page, host, { cmd: 'activate', target: 'Form1' });
   assert.equal(await page.$('#w-PopUpValue'), null);
-  assert.deepEqual(await page.$$eval('#log li', (items) => items.map((item) => item.textContent)), ['PopUpValue closed']);
+  assert.deepEqual(await loggedLines(page), ['PopUpValue closed']);
   await page.close();
 });
 
@@ -220,7 +209,7 @@ test('only the widgets that changed are redrawn', async () => {
   const opened = await page.evaluate(() => window.taviform.lastChange);
   assert.deepEqual(opened.created, ['PopUpValue', 'PopUpValue.List1']);
   assert.deepEqual(opened.updated.sort(), ['Form1', 'Form1.TaviText1.TaviText']);
-  assert.deepEqual(await page.$$eval('#log li', (items) => items.map((item) => item.textContent)),
+  assert.deepEqual(await loggedLines(page),
     ['TaviText1: Change()', 'TaviText1: Text changed', 'PopUpValue shown']);
   await page.close();
 });

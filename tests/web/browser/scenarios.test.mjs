@@ -5,7 +5,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { PROGRAM, auditPage, launch, startServer } from './harness.mjs';
+import { PROGRAM, auditPage, launch, loggedLines, startServer } from './harness.mjs';
 
 let browser;
 
@@ -99,7 +99,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     await page.waitForFunction(() => document.querySelector('#values [data-member=DataOK]')?.textContent === 'True');
     assert.equal(await page.textContent('#values [data-member=Value]'), '"Blue"');
     assert.doesNotMatch(await page.textContent('#values [data-member=SQL_Phrase]'), /IS NULL/);
-    const log = await page.$$eval('#log li', (items) => items.map((item) => item.textContent));
+    const log = await loggedLines(page);
     assert.ok(log.includes('PopUpValue shown') && log.includes('PopUpValue closed'), log.join('\n'));
   }));
 
@@ -208,7 +208,7 @@ describe('the sample form in the browser', { skip: !existsSync(PROGRAM) && `no $
     assert.equal(await page.textContent('#values [data-member=Value]'), '"Red"');
     assert.deepEqual(await open(), ['Red']);
     assert.equal(await press('Escape'), 'Red', 'Escape writes nothing');
-    const log = await page.$$eval('#log li', (items) => items.map((item) => item.textContent));
+    const log = await loggedLines(page);
     assert.equal(log.filter((line) => line === 'PopUpValue closed').length, 6, log.join('\n'));
   }));
 

@@ -8,7 +8,7 @@ import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { PROGRAM as program, launch, request, requestWithHeaders, screenshotPath, startServer } from './harness.mjs';
+import { PROGRAM as program, auditPage, launch, request, requestWithHeaders, screenshotPath, startServer } from './harness.mjs';
 
 describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, () => {
   let browser;
@@ -57,7 +57,9 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
   // batches it sends on its socket are handed to `onBatch` from the start.
   const pageInNumberBox = async (onBatch = () => {}) => {
     const page = await browser.context.newPage();
-    page.on('websocket', (socket) => socket.on('framesent', (sent) => onBatch(JSON.parse(sent.payload))));
+    page.on('websocket', (socket) => socket.on('framesent', (sent) => {
+      if (typeof sent.payload === 'string') onBatch(JSON.parse(sent.payload));
+    }));
     await page.goto(server.url);
     await page.waitForSelector('#w-Form1_Number_TaviText');
     await page.click('#w-Form1_Number_TaviText');
@@ -112,9 +114,6 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     // The panes' reads after the click may still be waiting, and then go first in the key's batch.
     assert.ok(batches.some((batch) => batch.commands.some((command) => command.cmd === 'type' && command.text === '7')));
     assert.deepEqual(requests, [], 'the key went on the socket, not in a request');
-    // The page is isolated from other sites, so its socket's worker shares the ring of answers
-    // that the page reads in each frame.
-    assert.equal(await page.evaluate(() => crossOriginIsolated && window.taviform.api.socket.ring !== null), true);
 
     // A pop-up shown and closed comes and goes through the tree of paths; what the page put
     // together from the changes is then the host's whole screen.
@@ -124,30 +123,101 @@ describe('taviform serve', { skip: !existsSync(program) && `no ${program}` }, ()
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.taviform.snapshot.forms.length === 1 && !window.taviform.queue.isBusy);
     assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), (await wholeScreen()).forms);
+    // The boxes' notifications carry their values: after the key the page read no box's state again.
+    const asked = batches.slice(batches.findIndex((batch) => batch.commands.some((command) => command.cmd === 'type')));
+    const reread = asked.flatMap((batch) => batch.commands).filter((command) => command.cmd === 'get' && ['Required', 'Text'].includes(command.member));
+    assert.deepEqual(reread, []);
     await page.close();
   });
 
-  test('a page whose socket drops opens another and draws the whole screen again', async () => {
+  test('a page whose socket drops opens another after a wait and draws the whole screen again', async () => {
     const sinces = [];
     const page = await pageInNumberBox((batch) => sinces.push(batch.commands.at(-1)?.since));
-    await page.evaluate(() => { window.dropped = window.taviform.api.socket; });
+    const opened = [];
+    page.on('websocket', () => opened.push(performance.now()));
     await commands([{ cmd: 'type', text: '42' }]);
-    // The server keeps four sockets open: the page's, the oldest, is closed for four newer ones.
+    // A binary message breaks the protocol: the server ends the socket.
+    const droppedAt = performance.now();
+    await page.evaluate(() => {
+      window.dropped = window.taviform.api.socket;
+      window.dropped.send(new Uint8Array([1]));
+    });
+    await page.waitForFunction(() => window.taviform.api.socket && window.taviform.api.socket !== window.dropped);
+    assert.equal(opened.length, 1);
+    // The first wait is 250 ms, give or take half of it.
+    assert.ok(opened[0] - droppedAt >= 120, `a new socket ${opened[0] - droppedAt} ms after the drop`);
+    // The new socket's first read may still be on its way: give it a few seconds to be asked.
+    for (const deadline = Date.now() + 5000; !sinces.includes(0) && Date.now() < deadline;) await page.waitForTimeout(20);
+    assert.ok(sinces.includes(0), `the snapshots asked for since ${sinces}`);
+    await page.waitForFunction(() => !window.taviform.queue.isBusy);
+    const whole = await wholeScreen();
+    assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), whole.forms);
+    assert.match(whole.forms[0].widgets.find((widget) => widget.name === 'Number').widgets.find((widget) => widget.kind === 'TextBox').text, /42/);
+    await page.close();
+  });
+
+  test('a page ended for a newer one says so, sends nothing and reconnects only by its button', async () => {
+    const sinces = [];
+    const page = await pageInNumberBox((batch) => sinces.push(batch.commands.at(-1)?.since));
+    const traffic = [];
+    page.on('websocket', () => traffic.push('socket'));
+    page.on('request', (sent) => { if (sent.url().includes('/api/')) traffic.push(sent.url()); });
+    // The server keeps four sockets open: the page's, the oldest, is ended for four newer ones.
     const others = [];
-    for (let i = 0; i < 4; ++i) others.push(await openSocket());
     try {
-      await page.waitForFunction(() => window.taviform.api.socket && window.taviform.api.socket !== window.dropped);
-      // The new socket's first read may still be on its way: give it a few seconds to be asked.
-      for (const deadline = Date.now() + 5000; !sinces.includes(0) && Date.now() < deadline;) await page.waitForTimeout(20);
-      assert.ok(sinces.includes(0), `the snapshots asked for since ${sinces}`);
+      for (let i = 0; i < 4; ++i) others.push(await openSocket());
+      await page.waitForSelector('#reconnect:not([hidden])');
+      assert.match(await page.textContent('[role=status]'), /closed because the form was opened in a newer page/);
+      await page.keyboard.press('7');
+      await page.waitForTimeout(2000);
+      assert.deepEqual(traffic, [], 'nothing goes to the server by itself');
+      assert.match(await page.textContent('[role=status]'), /Not sent: “7”/);
+      assert.deepEqual(await auditPage(page), []);
+
+      sinces.length = 0;
+      await page.click('#reconnect');
+      await page.waitForFunction(() => document.getElementById('status').textContent === 'Reconnected');
+      assert.deepEqual(traffic, ['socket']);
+      assert.equal(await page.isHidden('#reconnect'), true);
       await page.waitForFunction(() => !window.taviform.queue.isBusy);
-      const whole = await wholeScreen();
-      assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), whole.forms);
-      assert.match(whole.forms[0].widgets.find((widget) => widget.name === 'Number').widgets.find((widget) => widget.kind === 'TextBox').text, /42/);
+      assert.ok(sinces.includes(0), `the snapshots asked for since ${sinces}`);
+      assert.deepEqual(await page.evaluate(() => window.taviform.snapshot.forms), (await wholeScreen()).forms);
     } finally {
       others.forEach((socket) => socket.close());
     }
     await page.close();
+  });
+
+  test('six pages on one server settle: two say they were replaced, and idle pages cost nothing', async () => {
+    const pages = [];
+    const traffic = { sockets: 0, batches: 0 };
+    for (let i = 0; i < 6; ++i) {
+      const page = await browser.context.newPage();
+      page.on('websocket', (socket) => {
+        traffic.sockets += 1;
+        socket.on('framesent', () => { traffic.batches += 1; });
+      });
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.taviform?.snapshot && !window.taviform.queue.isBusy);
+      pages.push(page);
+    }
+    await Promise.all(pages.map((page) => page.waitForFunction(() => window.taviform.api.socket || window.taviform.api.isReplaced)));
+    const cpuSeconds = () => {
+      const fields = readFileSync(`/proc/${server.child.pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      // utime and stime, in clock ticks of 1/100 s.
+      return (Number(fields[11]) + Number(fields[12])) / 100;
+    };
+    traffic.sockets = 0;
+    traffic.batches = 0;
+    const cpuBefore = cpuSeconds();
+    await new Promise((resolve) => setTimeout(resolve, 10000));
+    const cpu = cpuSeconds() - cpuBefore;
+    const states = await Promise.all(pages.map((page) => page.evaluate(() => (window.taviform.api.isReplaced ? 'replaced' : window.taviform.api.socket ? 'open' : 'none'))));
+    assert.deepEqual(states, ['replaced', 'replaced', 'open', 'open', 'open', 'open']);
+    for (const page of pages.slice(0, 2)) assert.equal(await page.isVisible('#reconnect'), true);
+    assert.deepEqual(traffic, { sockets: 0, batches: 0 });
+    assert.ok(cpu < 1, `the server spent ${cpu} s of CPU in 10 s`);
+    await Promise.all(pages.map((page) => page.close()));
   });
 
   test('screenshots of the start-up form in run and in design mode', async () => {
