@@ -3,7 +3,7 @@
 import ctypes
 from ctypes import POINTER, c_int32, c_uint16, c_uint32, c_void_p
 
-from . import _runtime
+from . import _registry, _runtime
 from ._error import Error, check, error_of, number_of
 from ._objects import DISPPARAMS, EventSink, PropertyBag
 from ._runtime import GUID, Interface
@@ -228,6 +228,7 @@ def initialise():
     global _initialised
     _runtime.require_owner_thread("Taviform")
     if not _initialised:
+        _registry.use_bundled_module()
         check(_runtime.CoInitialize(None), "CoInitialize")
         _initialised = True
 
