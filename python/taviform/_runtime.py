@@ -72,6 +72,7 @@ CoCreateInstance = _declare("CoCreateInstance", HRESULT, POINTER(GUID), c_void_p
                             POINTER(GUID), POINTER(c_void_p))
 SetErrorInfo = _declare("SetErrorInfo", HRESULT, c_uint32, c_void_p)
 GetErrorInfo = _declare("GetErrorInfo", HRESULT, c_uint32, POINTER(c_void_p))
+taviform_version = _declare("taviform_version", ctypes.c_char_p)
 
 
 def bstr(text):
