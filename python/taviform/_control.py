@@ -251,7 +251,7 @@ class Control:
             for handler in list(self._handlers.get(dispid, [])):
                 returned = handler(*values)
                 if returned is not None:
-                    changed = (returned,) if len(by_reference) == 1 else tuple(returned)
+                    changed = tuple(returned) if isinstance(returned, tuple) and len(by_reference) != 1 else (returned,)
                     if len(changed) != len(by_reference):
                         raise ValueError(f"the handler {handler!r} returned {len(changed)} values for the "
                                          f"{len(by_reference)} by-reference arguments of {self._events[dispid].name}")
