@@ -7,7 +7,8 @@ from . import _registry, _runtime
 from ._error import Error, check, error_of, number_of
 from ._objects import DISPPARAMS, EventSink, PropertyBag
 from ._runtime import GUID, Interface
-from ._typeinfo import INVOKE_FUNC, INVOKE_PROPERTYGET, INVOKE_PROPERTYPUT, INVOKE_PROPERTYPUTREF, TypeInfo
+from ._typeinfo import (INVOKE_FUNC, INVOKE_PROPERTYGET, INVOKE_PROPERTYPUT, INVOKE_PROPERTYPUTREF, TypeInfo,
+                        plain_name)
 from ._variant import VARIANT, VT_BYREF, VT_DISPATCH, VT_VARIANT, VariantClear, assign_through, converted, from_variant
 
 DISPID_PROPERTYPUT = -3
@@ -48,7 +49,7 @@ def _class_of(documentation, members, events):
     """A Control class of the interface's own: an attribute for each member, documented with the
     member's help string, so that dir() and help() show them."""
     name, help_text = documentation
-    lines = [help_text or f"A {name.lstrip('_')} object, used late-bound through its type information."]
+    lines = [help_text or f"A {plain_name(name)} object, used late-bound through its type information."]
     if events:
         lines += ["", "Events (box.on(name, handler)):"]
         lines += [f"    {event.name}" + (f": {event.help}" if event.help else "") for event in events.values()]
@@ -56,7 +57,7 @@ def _class_of(documentation, members, events):
     for member in members.values():
         if not hasattr(Control, member.name):
             namespace[member.name] = _attribute(member)
-    return type(name.lstrip("_"), (Control,), namespace)
+    return type(plain_name(name), (Control,), namespace)
 
 
 def _attribute(member):

@@ -18,11 +18,6 @@ _LoadRegTypeLib = _runtime._declare("LoadRegTypeLib", _runtime.HRESULT, POINTER(
                                     POINTER(c_void_p))
 
 
-def plain_name(name):
-    """The name of an interface without its leading underscores: "_TaviText" is "TaviText"."""
-    return name.lstrip("_")
-
-
 def documented_values(help_text):
     """(LABEL, number) of each value a help string lists in parentheses, "LEFT_DATE_BUTTON" for
     "1 = Left & Date button"; none when it lists fewer than two."""

@@ -66,6 +66,11 @@ class Member:
         return next((function.help for function in self.entries.values() if function.help), "")
 
 
+def plain_name(name):
+    """The name of an interface without its leading underscores: "_TaviText" is "TaviText"."""
+    return name.lstrip("_")
+
+
 def _declared_vt(typedesc):
     """The VT of a parameter; a by-reference parameter is passed as the value it points at."""
     if typedesc.vt == VT_PTR and typedesc.pointer:
