@@ -45,7 +45,7 @@ if(SANITIZE)
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(COMMAND ${C_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE ubsan
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(ENV{LD_PRELOAD} "${asan}:${ubsan}")
+  set(preload "${asan}:${ubsan}")
   set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 endif()
 
@@ -59,11 +59,13 @@ foreach(interpreter IN LISTS interpreters)
   file(MAKE_DIRECTORY ${run_dir})
   run_step("create a virtual environment of ${interpreter}" ${interpreter} -m venv ${venv})
   run_step("install the wheel" ${venv}/bin/python -m pip install --no-index --disable-pip-version-check ${wheel})
+  set(ENV{LD_PRELOAD} "${preload}")
   # From a folder outside the source tree, so that only the installed package can be imported.
   run_step("the package's tests on ${interpreter}" ${venv}/bin/python -m unittest discover -s ${SOURCE_DIR}/python/tests
            -t ${SOURCE_DIR}/python/tests WORKING_DIRECTORY ${run_dir})
   run_example("examples/python on ${interpreter}" ${SOURCE_DIR}/examples/controls.expected
               ${CMAKE_COMMAND} -E chdir ${run_dir} ${venv}/bin/python ${SOURCE_DIR}/examples/python/controls.py)
+  unset(ENV{LD_PRELOAD})
 endforeach()
 
 file(GLOB registries ${WORK_DIR}/cache/taviform/python/*/registry.reg)
