@@ -1,7 +1,7 @@
 """Puts a TaviText and a TCalXT on a form of the runtime's container, sets their properties, hears
 the entry box's events, plays the user typing a date, saves the form to a form file and opens it
 again. It prints what it saw (examples/controls.expected), as the C and C++ examples do. Run it
-after `pip install ./python` and `taviform register` on the installed module."""
+after `pip install ./python`: the package holds the runtime and the module and registers it."""
 
 import datetime
 import os

@@ -17,8 +17,15 @@
     form.save("order.form")
     again = taviform.Form.open("order.form")
 
-The module must be registered (`taviform register libtaviform.so`). The runtime library is found
-through TAVIFORM_LIBRARY, else pkg-config's taviform, else the loader's search path.
+The package holds the runtime library, the module and the private core they share, and registers
+the module the first time a process makes an object, in a registry of its own in the user's cache
+folder (`$XDG_CACHE_HOME/taviform/python/...`, which TAVIFORM_REGISTRY is set to for the process).
+TAVIFORM_LIBRARY names a runtime elsewhere instead (a build tree, an installed prefix); then the
+module is the one the user's registry names.
+
+The type library gives each control class its members (`dir(box)`, `help(box)`, editors through
+the package's stubs) and the values its help strings list, as enums: `taviform.DataType.DATE`,
+`taviform.OnEntry`, `taviform.NavBar`.
 
 One thread: the runtime has a single user-interface thread, so the thread that makes the first
 object (a control or a form) is the only one that may use the package. A call from any other
@@ -30,6 +37,18 @@ from ._control import Control, create
 from ._error import Error
 from ._form import Form
 from ._objects import PropertyBag
+from ._runtime import taviform_version as _taviform_version
 from ._variant import Null
 
+__version__ = _taviform_version().decode()
 __all__ = ["Control", "Error", "Form", "Null", "PropertyBag", "create"]
+
+
+def __getattr__(name):
+    """The enums of the type library's documented values, read when one is first asked for."""
+    from ._library import enums
+
+    found = enums().get(name) if not name.startswith("_") else None
+    if found is None:
+        raise AttributeError(f"module 'taviform' has no attribute {name!r}")
+    return found

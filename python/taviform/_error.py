@@ -11,6 +11,9 @@ class Error(Exception):
         self.description = description
         self.hresult = hresult
 
+    def __reduce__(self):
+        return Error, (self.number, self.description, self.hresult)
+
 
 # The Automation error numbers of the failures that Invoke reports as HRESULTs of its own.
 _DISPATCH_ERRORS = {

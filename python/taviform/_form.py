@@ -1,5 +1,6 @@
 """Forms of the platform's container: controls hosted with a site, form files, and the user's input."""
 
+import collections.abc
 import ctypes
 import os
 from ctypes import POINTER, c_double, c_int16, c_int32, c_uint32, c_void_p
@@ -54,8 +55,8 @@ def _text(text):
     return _runtime.olestr(os.fspath(text))
 
 
-class Form:
-    """A form of the platform's container with controls on it. Each control has a site: ambient
+class Form(collections.abc.Mapping):
+    """A form of the platform's container with controls on it, a mapping of their names to them. Each control has a site: ambient
     UserMode (design mode until `run()`), Font (`set_font`), DisplayName (its name) and LocaleID, and
     an extender with Name and DataField. Controls are `taviform.Control`s, looked up by name without
     regard to case: `form["Amount"]`."""
@@ -102,7 +103,18 @@ class Form:
         return self._controls[name.casefold()][1]
 
     def __contains__(self, name):
-        return name.casefold() in self._controls
+        return isinstance(name, str) and name.casefold() in self._controls
+
+    def __iter__(self):
+        """The controls' names in the order they were made; `form.items()` gives (name, control)."""
+        return iter(self.names)
+
+    def __len__(self):
+        return len(self._controls)
+
+    # A form is one form, not equal to another with the same controls as a mapping would be.
+    __eq__ = object.__eq__
+    __hash__ = object.__hash__
 
     @property
     def names(self):

@@ -57,8 +57,8 @@ class DISPPARAMS(ctypes.Structure):
 
 
 class EventSink(PythonObject):
-    """The IDispatch that a control's connection point calls with its events. `handle(dispid, args)`
-    receives the arguments as Python values, in their declared order."""
+    """The IDispatch that a control's connection point calls with its events. `handle(dispid, arguments)`
+    receives the arguments' VARIANTs, in their declared order, for the length of the call."""
 
     def __init__(self, events_iid, handle):
         self._handle = handle
@@ -72,11 +72,11 @@ class EventSink(PythonObject):
         return _runtime.S_OK
 
     def _invoke(self, this, dispid, iid, lcid, flags, params, result, exception, arg_error):
-        args = []
+        arguments = []
         if params:
             given = ctypes.cast(params, POINTER(DISPPARAMS)).contents
-            args = [from_variant(given.rgvarg[i]) for i in reversed(range(given.cArgs))]
-        self._handle(dispid, args)
+            arguments = [given.rgvarg[i] for i in reversed(range(given.cArgs))]
+        self._handle(dispid, arguments)
         return _runtime.S_OK
 
 

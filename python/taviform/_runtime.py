@@ -2,33 +2,22 @@
 
 import ctypes
 import os
-import shutil
-import subprocess
 import threading
 from ctypes import POINTER, c_int32, c_uint16, c_uint32, c_void_p
 
 HRESULT = c_int32
 
-
-def _library_path():
-    """TAVIFORM_LIBRARY, else the library folder pkg-config names, else the loader's search."""
-    explicit = os.environ.get("TAVIFORM_LIBRARY")
-    if explicit:
-        return explicit
-    if shutil.which("pkg-config"):
-        found = subprocess.run(["pkg-config", "--variable=libdir", "taviform"],
-                               capture_output=True, text=True, check=False)
-        folder = found.stdout.strip()
-        if found.returncode == 0 and folder:
-            return os.path.join(folder, "libtaviplatform.so")
-    return "libtaviplatform.so"
-
+_LIBRARIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib")
+# TAVIFORM_LIBRARY names a runtime elsewhere (a build tree, an installed prefix), whose module the
+# user's registry names; without it the package uses the runtime and the module it holds.
+_EXPLICIT_LIBRARY = os.environ.get("TAVIFORM_LIBRARY")
+BUNDLED_MODULE = None if _EXPLICIT_LIBRARY else os.path.join(_LIBRARIES, "libtaviform.so")
 
 try:
-    lib = ctypes.CDLL(_library_path(), mode=ctypes.RTLD_GLOBAL)
+    lib = ctypes.CDLL(_EXPLICIT_LIBRARY or os.path.join(_LIBRARIES, "libtaviplatform.so.2"), mode=ctypes.RTLD_GLOBAL)
 except OSError as error:
-    raise ImportError("taviform: cannot load libtaviplatform; set TAVIFORM_LIBRARY to its path or install "
-                      f"Taviform where pkg-config finds it ({error})") from error
+    raise ImportError("taviform: cannot load the runtime library; the package holds it once built "
+                      f"(pip install ./python), or TAVIFORM_LIBRARY names one ({error})") from error
 
 
 class GUID(ctypes.Structure):
@@ -83,6 +72,7 @@ CoCreateInstance = _declare("CoCreateInstance", HRESULT, POINTER(GUID), c_void_p
                             POINTER(GUID), POINTER(c_void_p))
 SetErrorInfo = _declare("SetErrorInfo", HRESULT, c_uint32, c_void_p)
 GetErrorInfo = _declare("GetErrorInfo", HRESULT, c_uint32, POINTER(c_void_p))
+taviform_version = _declare("taviform_version", ctypes.c_char_p)
 
 
 def bstr(text):

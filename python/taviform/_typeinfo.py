@@ -8,8 +8,10 @@ from ._error import check
 from ._runtime import GUID, Interface
 
 INVOKE_FUNC, INVOKE_PROPERTYGET, INVOKE_PROPERTYPUT, INVOKE_PROPERTYPUTREF = 1, 2, 4, 8
-TKIND_COCLASS = 5
-IMPLTYPEFLAG_FSOURCE = 2
+TKIND_DISPATCH, TKIND_COCLASS = 4, 5
+TYPEFLAG_FCONTROL = 0x20
+IMPLTYPEFLAG_FDEFAULT, IMPLTYPEFLAG_FSOURCE = 1, 2
+MEMBERID_NIL = -1
 VT_PTR = 26
 
 
@@ -43,10 +45,11 @@ assert ctypes.sizeof(FUNCDESC) == 88 and ctypes.sizeof(TYPEATTR) == 96
 class Function:
     """One entry of a member: how it is invoked, the declared VT of each parameter and the result."""
 
-    def __init__(self, invkind, params, result):
+    def __init__(self, invkind, params, result, help_text):
         self.invkind = invkind
         self.params = params
         self.result = result
+        self.help = help_text
 
 
 class Member:
@@ -56,6 +59,16 @@ class Member:
         self.name = name
         self.memid = memid
         self.entries = {}
+
+    @property
+    def help(self):
+        """The help string of the member, the first of its entries that has one."""
+        return next((function.help for function in self.entries.values() if function.help), "")
+
+
+def plain_name(name):
+    """The name of an interface without its leading underscores: "_TaviText" is "TaviText"."""
+    return name.lstrip("_")
 
 
 def _declared_vt(typedesc):
@@ -72,49 +85,50 @@ class TypeInfo:
         self.interface = interface
 
     def attributes(self):
-        """(guid, typekind, function count, implemented count) of the type."""
+        """(guid, typekind, function count, implemented count, type flags) of the type."""
         pointer = POINTER(TYPEATTR)()
         check(self.interface.call(3, POINTER(POINTER(TYPEATTR)))(ctypes.byref(pointer)), "GetTypeAttr")
         attr = pointer.contents
-        answer = (GUID.from_buffer_copy(attr.guid), attr.typekind, attr.cFuncs, attr.cImplTypes)
+        answer = (GUID.from_buffer_copy(attr.guid), attr.typekind, attr.cFuncs, attr.cImplTypes, attr.wTypeFlags)
         _runtime.slot(self.interface.pointer, 19, None, c_void_p)(ctypes.cast(pointer, c_void_p))
         return answer
 
-    def name_of(self, memid):
-        names = (c_void_p * 1)()
-        count = c_uint32()
-        check(self.interface.call(7, c_int32, POINTER(c_void_p), c_uint32, POINTER(c_uint32))(
-            memid, names, 1, ctypes.byref(count)), "GetNames")
-        name = _runtime.bstr_text(names[0])
-        _runtime.SysFreeString(names[0])
-        return name
+    def documentation(self, memid=MEMBERID_NIL):
+        """(name, help string) of a member, or of the type itself."""
+        name, help_text = c_void_p(), c_void_p()
+        check(self.interface.call(12, c_int32, POINTER(c_void_p), POINTER(c_void_p), c_void_p, c_void_p)(
+            memid, ctypes.byref(name), ctypes.byref(help_text), None, None), "GetDocumentation")
+        try:
+            return _runtime.bstr_text(name.value), _runtime.bstr_text(help_text.value)
+        finally:
+            _runtime.SysFreeString(name)
+            _runtime.SysFreeString(help_text)
 
     def functions(self):
         """(memid, Function) for every function description, in order."""
-        _, _, count, _ = self.attributes()
+        count = self.attributes()[2]
         for index in range(count):
             pointer = POINTER(FUNCDESC)()
             check(self.interface.call(5, c_uint32, POINTER(POINTER(FUNCDESC)))(index, ctypes.byref(pointer)),
                   "GetFuncDesc")
             desc = pointer.contents
             params = [_declared_vt(desc.lprgelemdescParam[i].tdesc) for i in range(desc.cParams)]
-            function = Function(desc.invkind, params, desc.elemdescFunc.tdesc.vt)
-            memid = desc.memid
+            memid, invkind, result = desc.memid, desc.invkind, _declared_vt(desc.elemdescFunc.tdesc)
             _runtime.slot(self.interface.pointer, 20, None, c_void_p)(ctypes.cast(pointer, c_void_p))
-            yield memid, function
+            yield memid, Function(invkind, params, result, self.documentation(memid)[1])
 
     def members(self):
         """Member by case-folded name."""
         members = {}
         for memid, function in self.functions():
-            name = self.name_of(memid)
+            name = self.documentation(memid)[0]
             member = members.setdefault(name.casefold(), Member(name, memid))
             member.entries[function.invkind] = function
         return members
 
     def implemented(self):
         """(flags, TypeInfo) of each interface a class implements."""
-        _, _, _, count = self.attributes()
+        count = self.attributes()[3]
         for index in range(count):
             flags = c_int32()
             ref = c_uint32()
@@ -126,24 +140,19 @@ class TypeInfo:
                   "GetRefTypeInfo")
             yield flags.value, TypeInfo(Interface(out))
 
-    def library_types(self):
-        """Every TypeInfo of the library that holds this one."""
+    def library(self):
+        """The type library that holds this type."""
         library = c_void_p()
         index = c_uint32()
         check(self.interface.call(18, POINTER(c_void_p), POINTER(c_uint32))(ctypes.byref(library),
                                                                             ctypes.byref(index)),
               "GetContainingTypeLib")
-        library = Interface(library)
-        count = _runtime.slot(library.pointer, 3, c_uint32)()
-        for position in range(count):
-            out = c_void_p()
-            check(library.call(4, c_uint32, POINTER(c_void_p))(position, ctypes.byref(out)), "GetTypeInfo")
-            yield TypeInfo(Interface(out))
+        return TypeLibrary(Interface(library))
 
     def event_interface(self):
         """The TypeInfo of the events of the class whose default interface this is, or None."""
         guid = self.attributes()[0]
-        for candidate in self.library_types():
+        for candidate in self.library().types():
             if candidate.attributes()[1] != TKIND_COCLASS:
                 continue
             implemented = list(candidate.implemented())
@@ -152,3 +161,18 @@ class TypeInfo:
                     if flags & IMPLTYPEFLAG_FSOURCE:
                         return info
         return None
+
+
+class TypeLibrary:
+    """An ITypeLib: the type descriptions it holds."""
+
+    def __init__(self, interface):
+        self.interface = interface
+
+    def types(self):
+        """Every TypeInfo of the library, in its order."""
+        count = _runtime.slot(self.interface.pointer, 3, c_uint32)()
+        for position in range(count):
+            out = c_void_p()
+            check(self.interface.call(4, c_uint32, POINTER(c_void_p))(position, ctypes.byref(out)), "GetTypeInfo")
+            yield TypeInfo(Interface(out))

@@ -64,9 +64,12 @@ _SECONDS_A_DAY = 86400
 
 def date_to_serial(moment):
     """An Automation date: days since 30 December 1899; before it, the whole days count back and
-    the time of day still counts forward (-1.25 is 29 December 1899, 06:00)."""
+    the time of day still counts forward (-1.25 is 29 December 1899, 06:00). A date has no time
+    zone: an aware datetime is taken as its UTC time, as the C++ face takes a time point."""
     if not isinstance(moment, datetime.datetime):
         moment = datetime.datetime(moment.year, moment.month, moment.day)
+    elif moment.utcoffset() is not None:
+        moment = moment.astimezone(datetime.timezone.utc).replace(tzinfo=None)
     day = datetime.datetime(moment.year, moment.month, moment.day)
     days = (day - _EPOCH).days
     fraction = (moment - day).total_seconds() / _SECONDS_A_DAY
@@ -125,6 +128,12 @@ def to_variant(value, target):
         raise TypeError(f"no Automation type for {type(value).__name__}")
 
 
+def _size_of(vt):
+    """The bytes of a value of the type where a by-reference VARIANT points."""
+    return {VT_I2: 2, VT_BOOL: 2, VT_UI2: 2, VT_I1: 1, VT_UI1: 1, VT_R4: 4, VT_I4: 4, VT_UI4: 4, VT_INT: 4,
+            VT_UINT: 4, VT_ERROR: 4}.get(vt, 8)
+
+
 def _referenced(variant):
     """The VARIANT a by-reference VARIANT stands for, as a value of its own type."""
     base = variant.vt & ~VT_BYREF
@@ -132,10 +141,25 @@ def _referenced(variant):
         return ctypes.cast(variant.pointer, ctypes.POINTER(VARIANT)).contents
     plain = VARIANT()
     plain.vt = base
-    size = {VT_I2: 2, VT_BOOL: 2, VT_UI2: 2, VT_I1: 1, VT_UI1: 1, VT_R4: 4, VT_I4: 4, VT_UI4: 4, VT_INT: 4,
-            VT_UINT: 4, VT_ERROR: 4}.get(base, 8)
-    ctypes.memmove(ctypes.byref(plain, 8), variant.pointer, size)
+    ctypes.memmove(ctypes.byref(plain, 8), variant.pointer, _size_of(base))
     return plain
+
+
+def assign_through(reference, value):
+    """Writes a Python value where a by-reference VARIANT points, converted to the type it points
+    at; what was there is freed (a text, an object)."""
+    base = reference.vt & ~VT_BYREF
+    if base == VT_VARIANT:
+        target = ctypes.cast(reference.pointer, ctypes.POINTER(VARIANT)).contents
+        VariantClear(ctypes.byref(target))
+        to_variant(value, target)
+        return
+    new = converted(value, base)
+    if new.vt != base:
+        VariantClear(ctypes.byref(new))
+        raise TypeError(f"{value!r} cannot be passed back as the VARIANT type {base}")
+    VariantClear(ctypes.byref(_referenced(reference)))
+    ctypes.memmove(reference.pointer, ctypes.byref(new, 8), _size_of(base))
 
 
 def from_variant(variant):

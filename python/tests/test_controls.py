@@ -1,5 +1,6 @@
 """The package against the registered module: members from the type information, Variants, events,
-errors and saving. Needs TAVIFORM_REGISTRY naming a registry where the module is registered."""
+errors and saving. Run against the installed package, which registers the module it holds, or with
+TAVIFORM_LIBRARY and TAVIFORM_REGISTRY naming a runtime and a registry elsewhere."""
 
 import datetime
 import decimal
