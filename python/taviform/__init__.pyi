@@ -211,6 +211,8 @@ class TaviText(Control):
     Required: bool
     ForeColor: Any
     """Returns/sets the foreground color used to display text and graphics in an object."""
+    Placeholder: str
+    """Returns/sets the grey hint shown while the control is empty."""
 
 @overload
 def create(progid: Literal["Taviform.TCalXT"], saved: Optional[PropertyBag] = ...) -> TCalXT: ...
