@@ -28,15 +28,14 @@ CLI::App* add_serve_subcommand(CLI::App& app, ServeOptions& options)
     return serve;
 }
 
-
 int launch_serve(const ServeOptions& options)
 {
-    // The module lies beside libtaviplatform, in the build and once installed; it is found by that
-    // library's own place, since a search by name does not see the command's run path when a
+    // The module lies beside libtaviplatform_core, the private library that holds CoInitialize for
+    // the command, in the build and once installed; it is found by that library's own place, since a search by name does not see the command's run path when a
     // sanitizer's run-time makes the call. It stays loaded until the command ends.
     Dl_info platform{};
     if (dladdr(reinterpret_cast<void*>(&CoInitialize), &platform) == 0 || platform.dli_fname == nullptr) {
-        std::cerr << "taviform serve: cannot find libtaviplatform's folder\n";
+        std::cerr << "taviform serve: cannot find libtaviplatform_core's folder\n";
         return 1;
     }
     const auto path = std::filesystem::path(platform.dli_fname).parent_path() / "libtaviform_serve.so";
