@@ -33,8 +33,9 @@ struct Dialog {
 
 class Desktop {
 public:
-    // Boxes and menus are modal: they run in `loop`.
-    Desktop(EventLoop& loop, const Screen& screen);
+    // Boxes and menus are modal: they run in `loop`. The screen and the clipboard come from the
+    // environment.
+    Desktop(EventLoop& loop, const Environment& environment);
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
@@ -55,6 +56,8 @@ public:
     size_t widget_count() const { return m_widgets.size(); }
     // What may show differently in the snapshot since its reader last took it.
     ScreenChanges& screen_changes() { return m_screen_changes; }
+    // What the text boxes cut, copy and paste through.
+    Clipboard& clipboard() { return *m_clipboard; }
 
     // --- Focus.
     Widget* focused_widget() const { return m_focus; }
@@ -107,6 +110,7 @@ private:
 
     EventLoop& m_loop;
     Screen m_screen;
+    std::shared_ptr<Clipboard> m_clipboard;
     std::vector<Form*> m_forms;
     std::vector<Form*> m_z_order;  // shown forms, bottom to top
     Form* m_active_form = nullptr;
