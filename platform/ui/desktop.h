@@ -1,5 +1,6 @@
 // Desktop: the windows of the UI thread: forms and their stacking, activation, the focus, the
-// message and input boxes, the open pop-up menu and every widget by its handle.
+// message and input boxes, the open pop-up menu and every widget by its handle; the screen they
+// lie on and the clipboard they share.
 #pragma once
 
 #include <map>
