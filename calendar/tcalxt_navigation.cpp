@@ -9,7 +9,7 @@
 #include "common/date_parse.h"
 #include "common/locale.h"
 #include "common/variant_convert.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "platform/user32/user32.h"
 
 namespace taviform {
@@ -80,7 +80,7 @@ void TCalXT::Command2_Click()
     GetCursorPos(&cursor);
     // The menu's place is in the control's inner coordinates, where its constituents lie.
     const Twips inner_top = m_Command2.screen_top() - m_Command2.top();
-    open_date_menu(cursor.y * Application::current().screen().twips_per_pixel_y - inner_top);
+    open_date_menu(cursor.y * desktop().screen().twips_per_pixel_y - inner_top);
 }
 
 // At the date button's left edge, `y` in the control's inner coordinates.
@@ -96,7 +96,7 @@ void TCalXT::mnugototoday_Click()
 
 void TCalXT::mnugoto_Click()
 {
-    const Text answer = Application::current().input_box(goto_prompt);
+    const Text answer = desktop().input_box(goto_prompt);
     const std::optional<Date> date = parse_date(answer, user_locale());
     if (date)
         navigate_to(*date);

@@ -8,7 +8,7 @@
 #include "common/locale.h"
 #include "common/number_parse.h"
 #include "common/variant_convert.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "popups/calculator_rules.h"
 #include "popups/popup_context.h"
 
@@ -148,7 +148,7 @@ void Calculator::Form_Load()
 void Calculator::place_window()
 {
     PopUpContext& context = popup_context();
-    if (height() + context.PopUpTop > Application::current().screen().height)
+    if (height() + context.PopUpTop > desktop().screen().height)
         context.PopUpTop = context.PopUpTop - height();
     move(context.PopUpLeft - width(), context.PopUpTop);
 }

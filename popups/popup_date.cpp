@@ -8,7 +8,7 @@
 #include "common/format.h"
 #include "common/variant_convert.h"
 #include "platform/container/property_bag.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "popups/activation_watch.h"
 #include "popups/popup_context.h"
 
@@ -159,7 +159,7 @@ void PopUpDate::show_time_frame()
 void PopUpDate::place_window()
 {
     PopUpContext& context = popup_context();
-    if (height() + context.PopUpTop > Application::current().screen().height)
+    if (height() + context.PopUpTop > desktop().screen().height)
         context.PopUpTop = context.PopUpTop - height();
     move(context.PopUpLeft - width(), context.PopUpTop);
 }

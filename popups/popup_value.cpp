@@ -3,7 +3,7 @@
 
 #include "common/automation_error.h"
 #include "common/variant_convert.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "popups/activation_watch.h"
 #include "popups/popup_context.h"
 
@@ -60,7 +60,7 @@ void PopUpValue::place_window()
 {
     PopUpContext& context = popup_context();
     context.PopUpLeft = context.PopUpLeft - width() + right_edge_offset;
-    if (height() + context.PopUpTop > Application::current().screen().height)
+    if (height() + context.PopUpTop > desktop().screen().height)
         context.PopUpTop = context.PopUpTop - height() - button_height;
     move(context.PopUpLeft, context.PopUpTop);
 }

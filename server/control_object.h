@@ -12,7 +12,7 @@
 #include "platform/com/connection_points.h"
 #include "platform/com/table_dispatch.h"
 #include "platform/com/variant_bridge.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "server/member_calls.h"
 #include "server/module_state.h"
 #include "server/persistence.h"
@@ -239,7 +239,7 @@ private:
         if (parent == nullptr)
             return com::S_OK;
         const auto handle = static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(parent));
-        Widget* form = Application::current().find_widget(handle);
+        Widget* form = m_control->desktop().find_widget(handle);
         if (form == nullptr)
             return com::E_INVALIDARG;
         m_control->set_parent(form);

@@ -5,7 +5,7 @@
 #include "common/clock.h"
 #include "common/date_parse.h"
 #include "common/variant_convert.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "platform/user32/user32.h"
 #include "popups/popup_context.h"
 #include "popups/popup_launcher.h"
@@ -70,7 +70,7 @@ TaviText::PopUpAnchor TaviText::cursor_anchor() const
 {
     POINT cursor;
     GetCursorPos(&cursor);
-    const Screen& screen = Application::current().screen();
+    const Screen& screen = desktop().screen();
     return {cursor.x * screen.twips_per_pixel_x - CDbl(m_ButtonMouseX),
             cursor.y * screen.twips_per_pixel_y - m_ButtonMouseY + m_Button.height()};
 }

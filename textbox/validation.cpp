@@ -8,7 +8,7 @@
 #include "common/like.h"
 #include "common/number_parse.h"
 #include "common/variant_convert.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "platform/user32/user32.h"
 #include "textbox/entry_rules.h"
 
@@ -174,7 +174,7 @@ void TaviText::apply_DataOK(bool is_ok)
         m_TaviText.set_font_bold(true);
     }
     if (!m_MsgError.empty() && !m_is_error_message_held)
-        Application::current().message_box(m_MsgError, u"Data Entry Invalid");
+        desktop().message_box(m_MsgError, u"Data Entry Invalid");
     raise(TaviTextEvent::DataError);
 }
 

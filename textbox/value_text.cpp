@@ -3,7 +3,7 @@
 
 #include "common/format.h"
 #include "common/variant_convert.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "popups/popup_context.h"
 #include "textbox/display_rules.h"
 
@@ -32,7 +32,7 @@ void TaviText::Format_Display()
     m_CompleteFromList = false;
     if (!m_DataOK) {
         if (!m_MsgError.empty())
-            Application::current().message_box(m_MsgError, u"Invalid Entry");
+            desktop().message_box(m_MsgError, u"Invalid Entry");
         return;
     }
     if (const std::optional<Text> format = display_format_of(m_Data_Type, m_DisplayFormat)) {

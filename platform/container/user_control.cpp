@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 
 namespace taviform {
 
@@ -42,14 +42,14 @@ Twips UserControl::border_twips_x() const
 {
     if (border_style() == border_style::None)
         return 0;
-    return (appearance() == 1 ? 2 : 1) * Application::current().screen().twips_per_pixel_x;
+    return (appearance() == 1 ? 2 : 1) * desktop().screen().twips_per_pixel_x;
 }
 
 Twips UserControl::border_twips_y() const
 {
     if (border_style() == border_style::None)
         return 0;
-    return (appearance() == 1 ? 2 : 1) * Application::current().screen().twips_per_pixel_y;
+    return (appearance() == 1 ? 2 : 1) * desktop().screen().twips_per_pixel_y;
 }
 
 Twips UserControl::inner_width() const { return std::max<Twips>(0, width() - 2 * border_twips_x()); }

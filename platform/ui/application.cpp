@@ -13,8 +13,7 @@ std::vector<const Application*> g_alive;
 }  // namespace
 
 Application::Application(const Environment& environment)
-    : EventLoop(environment), Desktop(*this, environment.screen), m_previous(g_current),
-      m_clipboard(environment.clipboard ? environment.clipboard : std::make_shared<MemoryClipboard>())
+    : EventLoop(environment), Desktop(*this, environment), m_previous(g_current)
 {
     if (environment.now)
         set_now(*environment.now);

@@ -34,12 +34,8 @@ public:
     void set_now(Date moment);
     void set_locale(std::string_view name);
 
-    // What the text boxes cut, copy and paste through.
-    Clipboard& clipboard() { return *m_clipboard; }
-
 private:
     Application* m_previous = nullptr;
-    std::shared_ptr<Clipboard> m_clipboard;
     // What the environment and the settings replaced, restored when the application ends.
     std::optional<FixedClockGuard> m_now;
     std::optional<LocaleGuard> m_locale;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/automation_error.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 
 namespace taviform {
 
@@ -86,7 +86,7 @@ void ComboBox::deliver_key_down(int16_t key_code, int16_t shift)
         set_list_index(static_cast<int16_t>(current - 1));
     else if (m_style == ComboStyle::DropDownCombo && key_code != 0)
         changed_if(detail::edit_key_down(m_buffer, key_code, shift,
-                                         {m_is_locked, Application::current().clipboard(), {}}));
+                                         {m_is_locked, desktop().clipboard(), {}}));
 }
 
 void ComboBox::deliver_key_press(int16_t key_ascii)

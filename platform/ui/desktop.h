@@ -1,5 +1,6 @@
 // Desktop: the windows of the UI thread: forms and their stacking, activation, the focus, the
-// message and input boxes, the open pop-up menu and every widget by its handle.
+// message and input boxes, the open pop-up menu and every widget by its handle; the screen they
+// lie on and the clipboard they share.
 #pragma once
 
 #include <map>
@@ -33,8 +34,9 @@ struct Dialog {
 
 class Desktop {
 public:
-    // Boxes and menus are modal: they run in `loop`.
-    Desktop(EventLoop& loop, const Screen& screen);
+    // Boxes and menus are modal: they run in `loop`. The screen and the clipboard come from the
+    // environment.
+    Desktop(EventLoop& loop, const Environment& environment);
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
@@ -55,6 +57,8 @@ public:
     size_t widget_count() const { return m_widgets.size(); }
     // What may show differently in the snapshot since its reader last took it.
     ScreenChanges& screen_changes() { return m_screen_changes; }
+    // What the text boxes cut, copy and paste through.
+    Clipboard& clipboard() { return *m_clipboard; }
 
     // --- Focus.
     Widget* focused_widget() const { return m_focus; }
@@ -107,6 +111,7 @@ private:
 
     EventLoop& m_loop;
     Screen m_screen;
+    std::shared_ptr<Clipboard> m_clipboard;
     std::vector<Form*> m_forms;
     std::vector<Form*> m_z_order;  // shown forms, bottom to top
     Form* m_active_form = nullptr;

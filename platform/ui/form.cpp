@@ -26,12 +26,12 @@ void restart_timers(Widget& widget)
 
 Twips side_border(const Form& form)
 {
-    return form.border_style() == border_style::None ? 0 : 4 * Application::current().screen().twips_per_pixel_x;
+    return form.border_style() == border_style::None ? 0 : 4 * form.desktop().screen().twips_per_pixel_x;
 }
 
 Twips title_bar(const Form& form)
 {
-    return form.border_style() == border_style::None ? 0 : 20 * Application::current().screen().twips_per_pixel_y;
+    return form.border_style() == border_style::None ? 0 : 20 * form.desktop().screen().twips_per_pixel_y;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ Form::Form(std::string name) : Widget(nullptr, WidgetKind::Form, std::move(name)
     set_border_style(border_style::Sizable);
     set_back_colour(system_colour::ButtonFace);
     set_fore_colour(system_colour::ButtonText);
-    Application::current().register_form(this);
+    desktop().register_form(this);
 }
 
 Form::~Form()
@@ -69,8 +69,7 @@ void Form::show(ShowMode mode)
         return;
     const bool was_visible = is_visible();
     set_visible_flag(true);
-    Application& app = Application::current();
-    app.form_shown(*this);
+    desktop().form_shown(*this);
     if (!was_visible)
         expose(*this);
     if (!m_has_shown) {
@@ -78,14 +77,14 @@ void Form::show(ShowMode mode)
         raise(on_resize);
     }
     if (is_visible())
-        app.activate(*this);
+        desktop().activate(*this);
     if (mode == ShowMode::Modal) {
         set_described(m_is_modal, true);
         struct ModalEnd {
             Form& form;
             ~ModalEnd() { form.set_described(form.m_is_modal, false); }
         } end{*this};
-        app.run_modal([this] { return !is_visible() || !m_is_loaded; }, "the modal form " + name());
+        loop().run_modal([this] { return !is_visible() || !m_is_loaded; }, "the modal form " + name());
     }
 }
 
@@ -94,7 +93,7 @@ void Form::hide()
     if (!is_visible())
         return;
     set_visible_flag(false);
-    Application::current().form_hidden(*this);
+    desktop().form_hidden(*this);
 }
 
 void Form::unload()
@@ -116,7 +115,7 @@ void Form::activate()
 {
     if (!is_shown())
         raise_error(error::InvalidProcedureCall);
-    Application::current().activate(*this);
+    desktop().activate(*this);
 }
 
 void Form::raise_deactivation()
@@ -125,7 +124,7 @@ void Form::raise_deactivation()
     raise(on_lost_focus);
 }
 
-bool Form::is_active() const { return Application::current().active_form() == this; }
+bool Form::is_active() const { return desktop().active_form() == this; }
 
 Twips Form::inner_width() const { return std::max<Twips>(0, width() - 2 * side_border(*this)); }
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 
 namespace taviform {
 
@@ -39,7 +39,7 @@ void PopupMenu::popup(const Widget& place, Twips x, Twips y, std::string_view de
     open.screen_x = place.screen_left() + place.inner_left() + x;
     open.screen_y = place.screen_top() + place.inner_top() + y;
     open.default_item = std::string(default_item);
-    Application::current().run_menu(open);
+    desktop().run_menu(open);
     if (!open.chosen)
         return;
     // The chosen item's click runs once the menu has closed, so a box it opens is not nested in it.

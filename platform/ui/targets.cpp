@@ -5,7 +5,7 @@
 #include <charconv>
 #include <ranges>
 
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
 #include "platform/ui/widget.h"
 
@@ -68,7 +68,7 @@ Widget* find_part(const Widget& parent, const TargetStep& step)
     return nullptr;
 }
 
-Widget* find_first(const Application& app, Form* current_form, const TargetStep& step)
+Widget* find_first(const Desktop& desktop, Form* current_form, const TargetStep& step)
 {
     if (current_form != nullptr) {
         if (Widget* control = find_child(*current_form, step))
@@ -76,7 +76,7 @@ Widget* find_first(const Application& app, Form* current_form, const TargetStep&
         if (matches(*current_form, step))
             return current_form;
     }
-    for (Form* form : app.forms())
+    for (Form* form : desktop.forms())
         if (matches(*form, step))
             return form;
     return nullptr;
@@ -103,12 +103,12 @@ std::optional<std::vector<TargetStep>> parse_target(std::string_view target)
     return steps;
 }
 
-Widget* resolve_target(const Application& app, Form* current_form, std::string_view target)
+Widget* resolve_target(const Desktop& desktop, Form* current_form, std::string_view target)
 {
     const auto steps = parse_target(target);
     if (!steps)
         return nullptr;
-    Widget* widget = find_first(app, current_form, steps->front());
+    Widget* widget = find_first(desktop, current_form, steps->front());
     for (size_t i = 1; widget != nullptr && i < steps->size(); ++i)
         widget = find_part(*widget, (*steps)[i]);
     return widget;

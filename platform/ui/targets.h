@@ -9,7 +9,7 @@
 
 namespace taviform {
 
-class Application;
+class Desktop;
 class Form;
 class Widget;
 
@@ -29,9 +29,9 @@ bool is_control_name(std::string_view name);
 std::optional<std::vector<TargetStep>> parse_target(std::string_view target);
 
 // The widget a target names: the first step is a child of the current form (a control, or the
-// form's own name for the form itself), else a form of the application by name; each further step
+// form's own name for the form itself), else a form of the desktop by name; each further step
 // is a child of the widget before it, or else its nearest descendant of that name (a part inside a
 // frame). Names compare without regard to ASCII case. Null when no widget has that name.
-Widget* resolve_target(const Application& app, Form* current_form, std::string_view target);
+Widget* resolve_target(const Desktop& desktop, Form* current_form, std::string_view target);
 
 }  // namespace taviform

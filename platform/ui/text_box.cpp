@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/text_boundaries.h"
 #include "platform/ui/text_layout.h"
 
@@ -41,7 +41,7 @@ void TextBox::deliver_key_down(int16_t key_code, int16_t shift)
         on_key_down(key_code, shift);
     if (key_code == 0)
         return;
-    const detail::EditContext context{m_is_locked, Application::current().clipboard(), key_filter};
+    const detail::EditContext context{m_is_locked, desktop().clipboard(), key_filter};
     changed_if(detail::edit_key_down(m_buffer, key_code, shift, context));
 }
 

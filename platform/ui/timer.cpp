@@ -21,7 +21,7 @@ Timer::~Timer()
         app->unregister_timer(this);
 }
 
-void Timer::reschedule() { m_due_ms = Application::current().now_ms() + m_interval; }
+void Timer::reschedule() { m_due_ms = loop().now_ms() + m_interval; }
 
 void Timer::set_interval(int32_t interval)
 {

@@ -202,13 +202,17 @@ bool Widget::accepts_input() const
 
 Application* Widget::application() const { return Application::is_alive(m_app) ? m_app : nullptr; }
 
-bool Widget::has_focus() const { return Application::current().focused_widget() == this; }
+Desktop& Widget::desktop() const { return *m_app; }
+
+EventLoop& Widget::loop() const { return *m_app; }
+
+bool Widget::has_focus() const { return desktop().focused_widget() == this; }
 
 void Widget::set_focus()
 {
     if (!can_focus() || !accepts_input())
         raise_error(error::InvalidProcedureCall);
-    Application::current().set_focus(this);
+    desktop().set_focus(this);
 }
 
 void Widget::note_change()

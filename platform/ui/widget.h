@@ -15,6 +15,8 @@
 namespace taviform {
 
 class Application;
+class Desktop;
+class EventLoop;
 class Form;
 
 enum class WidgetKind {
@@ -171,6 +173,11 @@ public:
     // A focus scope that can take the focus itself holds it as one part: Tab does not visit its
     // constituents, and one of them that would take the focus hands it to the scope.
     bool takes_focus_as_one_part() const { return is_focus_scope() && can_focus(); }
+
+    // The toolkit the widget was created in: the desktop's screen, boxes and clipboard, the loop's
+    // time. A widget does not outlive its application.
+    Desktop& desktop() const;
+    EventLoop& loop() const;
 
     // Writes this widget's fields (those of its kind) into a snapshot object.
     virtual void describe(nlohmann::json& out) const;

@@ -8,7 +8,11 @@
 
 namespace taviform {
 
-Desktop::Desktop(EventLoop& loop, const Screen& screen) : m_loop(loop), m_screen(screen) {}
+Desktop::Desktop(EventLoop& loop, const Environment& environment)
+    : m_loop(loop), m_screen(environment.screen),
+      m_clipboard(environment.clipboard ? environment.clipboard : std::make_shared<MemoryClipboard>())
+{
+}
 
 namespace {
 

@@ -90,7 +90,7 @@ HRESULT on_target(TaviformForm* form, LPCOLESTR target, const std::function<bool
     if (form == nullptr || target == nullptr)
         return E_INVALIDARG;
     return answered([&] {
-        Widget* widget = resolve_target(Application::current(), form->host->form.get(), to_utf8(target));
+        Widget* widget = resolve_target(form->host->form->desktop(), form->host->form.get(), to_utf8(target));
         if (widget == nullptr)
             return failed(DISP_E_MEMBERNOTFOUND, Text(u"unknown target \"") + target + u"\"");
         return give_input(action(*widget), target);

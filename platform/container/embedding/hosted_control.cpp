@@ -9,7 +9,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/error_info.h"
 #include "platform/com/library_info.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
 #include "platform/ui/widget.h"
 
@@ -218,7 +218,7 @@ void HostedControl::advise(com::IConnectionPoint* point, const ControlReports& r
 Widget* HostedControl::widget() const
 {
     // By handle, so that a window the control has destroyed meanwhile is not used.
-    return m_window == 0 ? nullptr : Application::current().find_widget(m_window);
+    return m_window == 0 ? nullptr : m_form->desktop().find_widget(m_window);
 }
 
 Rect HostedControl::place() const

@@ -8,7 +8,7 @@
 #include "platform/container/page_frame/late_bound.h"
 #include "platform/container/page_frame/property_page_object.h"
 #include "platform/container/page_frame/stock_pages.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 
 namespace taviform {
 
@@ -183,7 +183,7 @@ void PropertyPageFrame::add_page(const CLSID& clsid)
     PROPPAGEINFO info{};
     check(entry.page->GetPageInfo(&info));
     entry.title = take_title(info);
-    const Screen& screen = Application::current().screen();
+    const Screen& screen = desktop().screen();
     entry.width = info.size.cx * screen.twips_per_pixel_x;
     entry.height = info.size.cy * screen.twips_per_pixel_y;
     const std::vector<Widget*> before = m_page_area.children();
@@ -303,7 +303,7 @@ void PropertyPageFrame::show_failure(size_t index, const AutomationError& failur
     update_apply();
     select_page(index);
     m_last_error = failure;
-    Application::current().message_box(failure.shown_description(), caption());
+    desktop().message_box(failure.shown_description(), caption());
 }
 
 void PropertyPageFrame::ok()

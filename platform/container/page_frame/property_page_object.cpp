@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/com/activation.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
 
 namespace taviform {
 
@@ -21,7 +21,7 @@ namespace {
 
 void place(PropertyPage& page, const RECT& rect)
 {
-    const Screen& screen = Application::current().screen();
+    const Screen& screen = page.desktop().screen();
     page.move(rect.left * screen.twips_per_pixel_x, rect.top * screen.twips_per_pixel_y);
 }
 
@@ -37,7 +37,7 @@ HRESULT activate_page(PropertyPage& page, HWND parent, const RECT* rect)
 {
     if (rect == nullptr)
         return E_POINTER;
-    Widget* area = Application::current().find_widget(static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(parent)));
+    Widget* area = page.desktop().find_widget(static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(parent)));
     if (area == nullptr)
         return E_INVALIDARG;
     return guarded([&] {
@@ -62,7 +62,7 @@ HRESULT page_info(const PropertyPage& page, PROPPAGEINFO* info)
     if (copy == nullptr)
         return E_OUTOFMEMORY;
     std::memcpy(copy, title.c_str(), (title.size() + 1) * sizeof(OLECHAR));
-    const Screen& screen = Application::current().screen();
+    const Screen& screen = page.desktop().screen();
     *info = PROPPAGEINFO{};
     info->cb = sizeof(PROPPAGEINFO);
     info->pszTitle = copy;

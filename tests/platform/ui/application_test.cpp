@@ -252,6 +252,36 @@ TEST(ApplicationTest, WidgetsLeaveTheApplicationTheyWereMadeIn)
     late.reset();  // after its application ended: nothing to tell
 }
 
+TEST(ApplicationTest, AWidgetWorksOnTheApplicationItWasMadeInWhileAnotherIsCurrent)
+{
+    Application outer;
+    outer.advance_time(1000);
+    Form form("Form1");
+    TextBox box(&form, "Text1");
+    Timer timer{&form, "Timer1"};
+    int ticks = 0;
+    timer.on_timer = [&] { ++ticks; };
+    Application inner;  // current from here on, its clock still at 0
+
+    form.show();
+    EXPECT_EQ(outer.active_form(), &form);
+    EXPECT_EQ(inner.active_form(), nullptr);
+    box.set_focus();
+    EXPECT_TRUE(box.has_focus());
+    EXPECT_EQ(inner.focused_widget(), nullptr);
+
+    outer.clipboard().set_text(u"outer");
+    inner.clipboard().set_text(u"inner");
+    box.deliver_key_down(key::V, shift_mask::Ctrl);
+    EXPECT_EQ(box.text(), u"outer");
+
+    timer.set_interval(10);  // due 10 ms on from the outer clock's 1000
+    outer.advance_time(5);
+    EXPECT_EQ(ticks, 0);
+    outer.advance_time(5);
+    EXPECT_EQ(ticks, 1);
+}
+
 TEST(ApplicationTest, TimersAndNowAreOneClockAndTheEnvironmentEndsWithTheApplication)
 {
     const std::string locale_before = user_locale().name;
