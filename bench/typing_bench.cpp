@@ -8,6 +8,8 @@
 #include "bench/host_bench.h"
 #include "bench/pairs.h"
 #include "common/format.h"
+#include "common/locale.h"
+#include "common/number_parse.h"
 
 namespace taviform {
 namespace {
@@ -70,6 +72,22 @@ BENCHMARK(BM_TypeAtLength)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 32767}})
     ->Unit(benchmark::kMicrosecond);
 
+// The number reader alone, as a number box's key uses it: a digit typed at the end of a fraction
+// of `length` digits and taken back, each text read for the verdict and for Currency.
+void BM_NumberReadOn(benchmark::State& state)
+{
+    const Locale& locale = user_locale();
+    const Text entry = u"0." + Text(static_cast<size_t>(state.range(0)), u'4');
+    const Text typed = entry + u'7';
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(read_number(typed, locale));
+        benchmark::DoNotOptimize(parse_currency(typed, locale));
+        benchmark::DoNotOptimize(read_number(entry, locale));
+        benchmark::DoNotOptimize(parse_currency(entry, locale));
+    }
+}
+BENCHMARK(BM_NumberReadOn)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
 // A calendar whose appointment text holds that many dates (one a day from 1 January 1990), turned
 // between two months that hold some of them: each turn marks the 42 days of the grid.
 void BM_CalendarAppointments(benchmark::State& state)
@@ -94,13 +112,15 @@ BENCHMARK(BM_CalendarAppointments)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 
 const bool registered = [] {
     const char* aims[] = {"flat", "flat", "linear: the entry is compared with the item",
-                          "linear: the number is read whole", "linear: the number is read whole"};
+                          "as the Text box: the number is read on", "as the Text box: the number is read on"};
     for (size_t i = 0; i < boxes.size(); ++i) {
         const std::string kind = std::to_string(i);
         bench::add_pair({std::string("a key and Backspace at 32,767 vs 1,000 characters, ") + boxes[i].name,
                          "BM_TypeAtLength/" + kind + "/32767", "BM_TypeAtLength/" + kind + "/1000", aims[i],
                          32.767});
     }
+    bench::add_pair({"a number read on after a key and Backspace, 32,767 vs 1,000 digits", "BM_NumberReadOn/32767",
+                     "BM_NumberReadOn/1000", "flat but for comparing the text with the last one", 32.767});
     bench::add_pair({"a calendar's month turned with 10,000 vs 1,000 appointments", "BM_CalendarAppointments/10000",
                      "BM_CalendarAppointments/1000", "linear: each day looks for its text in them", 10});
     return true;

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/automation_error.h"
 #include "common/scan.h"
@@ -19,15 +21,42 @@ namespace {
 using detail::is_blank;
 using detail::is_digit;
 
+// The digits of a mantissa, bounded: no double lies halfway between two others at more than 767
+// significant digits, and Currency keeps at most twenty, so beyond the first 800 significant
+// digits only whether a further digit is non-zero can change a rounding.
+constexpr size_t SignificantDigitsRead = 800;
+
+struct MantissaDigits {
+    size_t count = 0;           // every digit, the point left out
+    size_t leading_zeros = 0;   // those before the first non-zero digit
+    std::string significant;    // from the first non-zero digit, at most SignificantDigitsRead
+    bool has_non_zero_beyond = false;
+
+    void append(char16_t c)
+    {
+        ++count;
+        if (significant.empty() && c == u'0')
+            ++leading_zeros;
+        else if (significant.size() < SignificantDigitsRead)
+            significant.push_back(static_cast<char>(c));
+        else if (c != u'0')
+            has_non_zero_beyond = true;
+    }
+
+    // The significant digits, a non-zero digit beyond them standing in as one.
+    std::string read() const { return has_non_zero_beyond ? significant + '1' : significant; }
+};
+
 // A number as the scanner found it: a radix integer, or decimal digits with the position of the
 // decimal point and an exponent, so that both the double and the exact Currency reader can use it.
 struct ScannedNumber {
     bool is_negative = false;
     bool is_radix = false;
     int64_t radix_value = 0;
-    std::string digits;   // every mantissa digit, the point left out
-    int point = 0;        // how many of `digits` stand before the decimal point
+    MantissaDigits digits;
+    long point = 0;       // how many of the digits stand before the decimal point
     int exponent = 0;
+    bool groups_are_whole = true;
 };
 
 // Radix literals read as the language's literals do: up to 16 bits as a 16-bit signed value,
@@ -41,27 +70,66 @@ std::optional<int64_t> radix_literal(uint64_t bits)
     return std::nullopt;
 }
 
+enum class MantissaPart { Whole, Fraction };
+
+// Where the scanner stands inside a run of mantissa digits, with all it has read before. The
+// scanner never looks back, and before this point it looked at most `lookahead` characters past
+// the run's start, so a text that begins with the same characters up to pos + lookahead reads on
+// from here as from its start.
+struct ScanState {
+    size_t pos = 0;
+    int sign = 0;
+    bool open_parens = false;
+    bool closed_parens = false;
+    bool has_currency = false;
+    bool has_body = false;
+    MantissaPart part = MantissaPart::Whole;
+    size_t group_start = 0;  // where the digits after the last grouping separator began, 0 for none
+    ScannedNumber number;
+};
+
+// A kept state every so many characters of a digit run: a key inside a long entry reads on from
+// the last one before it.
+constexpr size_t CheckpointSpacing = 256;
+
 class NumberScanner {
 public:
-    NumberScanner(TextView text, const Locale& locale) : m_text(text), m_locale(locale) {}
+    NumberScanner(TextView text, const Locale& locale, std::vector<ScanState>* checkpoints = nullptr)
+        : m_text(text), m_locale(locale), m_checkpoints(checkpoints)
+    {
+    }
 
     std::optional<ScannedNumber> scan()
     {
         scan_affixes();
         if (!scan_body())
             return std::nullopt;
-        scan_affixes();
-        const bool is_closed = m_open_parens == m_closed_parens;
-        if (m_pos != m_text.size() || !is_closed || (m_open_parens && m_sign))
+        return finish();
+    }
+
+    // Reads on from a state kept while reading a text that began as this one does.
+    std::optional<ScannedNumber> resume(const ScanState& state)
+    {
+        m_s = state;
+        if (!(m_s.part == MantissaPart::Whole ? scan_whole_part() : scan_fraction()) || !scan_exponent())
             return std::nullopt;
-        m_number.is_negative = m_sign < 0 || m_open_parens;
-        return m_number;
+        return finish();
     }
 
 private:
+    std::optional<ScannedNumber> finish()
+    {
+        scan_affixes();
+        const bool is_closed = m_s.open_parens == m_s.closed_parens;
+        if (m_s.pos != m_text.size() || !is_closed || (m_s.open_parens && m_s.sign))
+            return std::nullopt;
+        m_s.number.is_negative = m_s.sign < 0 || m_s.open_parens;
+        return m_s.number;
+    }
+
     char16_t peek(size_t ahead = 0) const
     {
-        return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : u'\0';
+        return m_s.pos + ahead < m_text.size() ? m_text[m_s.pos + ahead] : u'\0';
     }
 
     // Signs, parentheses and the currency symbol, each at most once, with blanks between.
@@ -69,7 +137,7 @@ private:
     {
         for (;;) {
             while (is_blank(peek()))
-                ++m_pos;
+                ++m_s.pos;
             if (take_sign() || take_paren() || take_currency())
                 continue;
             return;
@@ -78,31 +146,31 @@ private:
 
     bool take_sign()
     {
-        if (m_sign != 0)
+        if (m_s.sign != 0)
             return false;
         const char16_t c = peek();
         if (c == u'+' || c == u'-') {
-            m_sign = c == u'-' ? -1 : 1;
-            ++m_pos;
+            m_s.sign = c == u'-' ? -1 : 1;
+            ++m_s.pos;
             return true;
         }
-        if (!detail::matches_at(m_text, m_pos, m_locale.minus_sign))
+        if (!detail::matches_at(m_text, m_s.pos, m_locale.minus_sign))
             return false;
-        m_sign = -1;
-        m_pos += m_locale.minus_sign.size();
+        m_s.sign = -1;
+        m_s.pos += m_locale.minus_sign.size();
         return true;
     }
 
     bool take_paren()
     {
-        if (peek() == u'(' && !m_open_parens && !m_has_body) {
-            m_open_parens = true;
-            ++m_pos;
+        if (peek() == u'(' && !m_s.open_parens && !m_s.has_body) {
+            m_s.open_parens = true;
+            ++m_s.pos;
             return true;
         }
-        if (peek() == u')' && m_open_parens && !m_closed_parens && m_has_body) {
-            m_closed_parens = true;
-            ++m_pos;
+        if (peek() == u')' && m_s.open_parens && !m_s.closed_parens && m_s.has_body) {
+            m_s.closed_parens = true;
+            ++m_s.pos;
             return true;
         }
         return false;
@@ -110,26 +178,32 @@ private:
 
     bool take_currency()
     {
-        if (m_has_currency || !detail::matches_at(m_text, m_pos, m_locale.currency_symbol))
+        if (m_s.has_currency || !detail::matches_at(m_text, m_s.pos, m_locale.currency_symbol))
             return false;
-        m_has_currency = true;
-        m_pos += m_locale.currency_symbol.size();
+        m_s.has_currency = true;
+        m_s.pos += m_locale.currency_symbol.size();
         return true;
     }
 
     bool scan_body()
     {
-        m_has_body = true;
+        m_s.has_body = true;
         if (peek() == u'&' && (peek(1) == u'H' || peek(1) == u'h'))
             return scan_radix(4);
         if (peek() == u'&' && (peek(1) == u'O' || peek(1) == u'o'))
             return scan_radix(3);
-        return scan_mantissa() && scan_exponent();
+        // The whole part ends at the entry's first decimal separator; one before the number
+        // leaves no whole part whose groups could be wrong.
+        const TextView before = m_text.substr(0, m_s.pos + m_locale.decimal_separator.size());
+        m_s.number.groups_are_whole = m_locale.decimal_separator.empty() ||
+                                      before.find(m_locale.decimal_separator) >= m_s.pos;
+        m_s.part = MantissaPart::Whole;
+        return scan_whole_part() && scan_exponent();
     }
 
     bool scan_radix(int shift)
     {
-        m_pos += 2;
+        m_s.pos += 2;
         uint64_t bits = 0;
         size_t count = 0;
         const int base = 1 << shift;
@@ -137,44 +211,53 @@ private:
             if (bits >> (64 - shift))
                 return false;
             bits = (bits << shift) | static_cast<uint64_t>(v);
-            ++m_pos;
+            ++m_s.pos;
             ++count;
         }
         const auto value = radix_literal(bits);
         if (count == 0 || !value)
             return false;
-        m_number.is_radix = true;
-        m_number.radix_value = *value;
+        m_s.number.is_radix = true;
+        m_s.number.radix_value = *value;
         return true;
     }
 
-    bool scan_mantissa()
+    // Each grouping separator taken must stand before a full group (grouping_size digits).
+    bool scan_whole_part()
     {
+        const auto group_size = static_cast<size_t>(std::max(m_locale.grouping_size, 1));
         for (;;) {
             take_digits();
-            if (m_number.digits.empty() || !is_grouping_separator(peek(), m_locale) || !is_digit(peek(1)))
+            if (m_s.group_start != 0 && m_s.pos - m_s.group_start != group_size)
+                m_s.number.groups_are_whole = false;
+            if (m_s.number.digits.count == 0 || !is_grouping_separator(peek(), m_locale) || !is_digit(peek(1)))
                 break;
-            ++m_pos;
+            ++m_s.pos;
+            m_s.group_start = m_s.pos;
         }
-        m_number.point = static_cast<int>(m_number.digits.size());
-        if (detail::matches_at(m_text, m_pos, m_locale.decimal_separator)) {
-            m_pos += m_locale.decimal_separator.size();
-            take_digits();
+        m_s.number.point = static_cast<long>(m_s.number.digits.count);
+        if (detail::matches_at(m_text, m_s.pos, m_locale.decimal_separator)) {
+            m_s.pos += m_locale.decimal_separator.size();
+            m_s.part = MantissaPart::Fraction;
+            return scan_fraction();
         }
-        return !m_number.digits.empty();
+        return m_s.number.digits.count > 0;
     }
 
-    // The run of digits at the cursor, appended in one piece: a long entry is read in one pass.
+    bool scan_fraction()
+    {
+        take_digits();
+        return m_s.number.digits.count > 0;
+    }
+
     void take_digits()
     {
-        const size_t start = m_pos;
-        while (m_pos < m_text.size() && is_digit(m_text[m_pos]))
-            ++m_pos;
-        std::string& digits = m_number.digits;
-        const size_t before = digits.size();
-        digits.resize(before + (m_pos - start));
-        std::transform(m_text.begin() + static_cast<std::ptrdiff_t>(start), m_text.begin() + static_cast<std::ptrdiff_t>(m_pos),
-                       digits.begin() + static_cast<std::ptrdiff_t>(before), [](char16_t c) { return static_cast<char>(c); });
+        while (m_s.pos < m_text.size() && is_digit(m_text[m_s.pos])) {
+            m_s.number.digits.append(m_text[m_s.pos]);
+            ++m_s.pos;
+            if (m_checkpoints && m_s.pos - (m_checkpoints->empty() ? 0 : m_checkpoints->back().pos) >= CheckpointSpacing)
+                m_checkpoints->push_back(m_s);
+        }
     }
 
     bool scan_exponent()
@@ -182,29 +265,95 @@ private:
         const char16_t e = peek();
         if (e != u'e' && e != u'E' && e != u'd' && e != u'D')
             return true;
-        ++m_pos;
+        ++m_s.pos;
         int sign = 1;
         if (peek() == u'+' || peek() == u'-')
-            sign = peek() == u'-' ? -1 : 1, ++m_pos;
+            sign = peek() == u'-' ? -1 : 1, ++m_s.pos;
         if (!is_digit(peek()))
             return false;
         long value = 0;
-        for (; is_digit(peek()); ++m_pos)
+        for (; is_digit(peek()); ++m_s.pos)
             value = std::min(value * 10 + (peek() - u'0'), 100000L);
-        m_number.exponent = static_cast<int>(sign * value);
+        m_s.number.exponent = static_cast<int>(sign * value);
         return true;
     }
 
     TextView m_text;
     const Locale& m_locale;
-    size_t m_pos = 0;
-    int m_sign = 0;
-    bool m_open_parens = false;
-    bool m_closed_parens = false;
-    bool m_has_currency = false;
-    bool m_has_body = false;
-    ScannedNumber m_number;
+    std::vector<ScanState>* m_checkpoints;
+    ScanState m_s;
 };
+
+// The last text read on this thread, its reading and the states kept inside its digit runs.
+// Typing, Backspace and a paste at the end leave the beginning of the entry as it was, and every
+// reader of one key (the verdict, the type test, Value) reads the same text.
+struct LastReading {
+    Text text;
+    Text decimal_separator;
+    Text grouping_separator;
+    int grouping_size = 0;
+    Text minus_sign;
+    Text currency_symbol;
+    std::optional<ScannedNumber> number;
+    std::vector<ScanState> checkpoints;
+
+    bool is_under(const Locale& locale) const
+    {
+        return decimal_separator == locale.decimal_separator && grouping_separator == locale.grouping_separator &&
+               grouping_size == locale.grouping_size && minus_sign == locale.minus_sign &&
+               currency_symbol == locale.currency_symbol;
+    }
+
+    void take_locale(const Locale& locale)
+    {
+        decimal_separator = locale.decimal_separator;
+        grouping_separator = locale.grouping_separator;
+        grouping_size = locale.grouping_size;
+        minus_sign = locale.minus_sign;
+        currency_symbol = locale.currency_symbol;
+        checkpoints.clear();
+        text.clear();
+        number.reset();  // the empty text's reading
+    }
+};
+
+// How many characters the two texts begin with alike, compared a block at a time.
+size_t common_beginning(TextView a, TextView b)
+{
+    const size_t length = std::min(a.size(), b.size());
+    constexpr size_t block = 512;
+    size_t at = 0;
+    while (at + block <= length && std::memcmp(a.data() + at, b.data() + at, block * sizeof(char16_t)) == 0)
+        at += block;
+    while (at < length && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// How far past a digit run's start the scanner may have looked before it: the longest of the
+// strings it matches, and the two characters of a radix prefix.
+size_t lookahead(const Locale& locale)
+{
+    return std::max({locale.decimal_separator.size(), locale.minus_sign.size(), locale.currency_symbol.size(),
+                     size_t{2}});
+}
+
+const std::optional<ScannedNumber>& scan_number(TextView text, const Locale& locale)
+{
+    thread_local LastReading last;
+    if (!last.is_under(locale))
+        last.take_locale(locale);
+    const size_t common = common_beginning(last.text, text);
+    if (common == last.text.size() && common == text.size())
+        return last.number;
+    const size_t reach = lookahead(locale);
+    while (!last.checkpoints.empty() && last.checkpoints.back().pos + reach > common)
+        last.checkpoints.pop_back();
+    NumberScanner scanner(text, locale, &last.checkpoints);
+    last.number = last.checkpoints.empty() ? scanner.scan() : scanner.resume(ScanState(last.checkpoints.back()));
+    last.text.assign(text.begin(), text.end());
+    return last.number;
+}
 
 // The largest double as Automation writes it, 1.79769313486232E+308, lies just above the double
 // itself; up to that text a number reads as the largest double, so that what is shown reads back.
@@ -221,31 +370,19 @@ bool is_within_written_maximum(std::string digits, long magnitude)
     return digits <= bound;
 }
 
-// No double lies halfway between two others at more than 767 significant digits, so beyond
-// these only whether a further digit is non-zero can change the rounding.
-constexpr size_t SignificantDigitsRead = 800;
-
 double to_double(const ScannedNumber& n)
 {
     if (n.is_radix)
         return static_cast<double>(n.is_negative ? -n.radix_value : n.radix_value);
-    const size_t first = n.digits.find_first_not_of('0');
-    if (first == std::string::npos)
+    if (n.digits.significant.empty())
         return n.is_negative ? -0.0 : 0.0;
-    // The significant digits, the ones past the limit standing in as one: a long number costs its
-    // scan, not a conversion of every digit.
-    const long magnitude = n.point + n.exponent - static_cast<long>(first);
-    const std::string_view significant = std::string_view(n.digits).substr(first);
-    std::string ascii = "0.";
-    ascii += significant.substr(0, SignificantDigitsRead);
-    if (significant.size() > SignificantDigitsRead &&
-        significant.find_first_not_of('0', SignificantDigitsRead) != std::string_view::npos)
-        ascii += '1';
-    ascii += "e" + std::to_string(magnitude);
+    const std::string significant = n.digits.read();
+    const long magnitude = n.point + n.exponent - static_cast<long>(n.digits.leading_zeros);
+    const std::string ascii = "0." + significant + "e" + std::to_string(magnitude);
     double value = 0.0;
     const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        if (is_within_written_maximum(n.digits.substr(first), magnitude))
+        if (is_within_written_maximum(significant, magnitude))
             value = std::numeric_limits<double>::max();
         else
             value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
@@ -256,12 +393,11 @@ double to_double(const ScannedNumber& n)
 // The digits as a count of ten-thousandths, rounded half to even; nullopt beyond 64 bits.
 std::optional<uint64_t> to_units(const ScannedNumber& n)
 {
-    const size_t first = n.digits.find_first_not_of('0');
-    if (first == std::string::npos)
+    if (n.digits.significant.empty())
         return 0;
     // Digits kept: those standing above 10^-4 once the point is moved by the exponent.
-    const long kept = n.point + n.exponent + 4 - static_cast<long>(first);
-    const std::string digits = n.digits.substr(first);
+    const long kept = n.point + n.exponent + 4 - static_cast<long>(n.digits.leading_zeros);
+    const std::string digits = n.digits.read();
     if (kept > 20)
         return std::nullopt;
     uint64_t units = 0;
@@ -343,15 +479,23 @@ double leading_decimal(std::string_view text)
 
 std::optional<double> parse_double(TextView text, const Locale& locale)
 {
-    const auto scanned = NumberScanner(text, locale).scan();
+    const auto& scanned = scan_number(text, locale);
     if (!scanned)
         return std::nullopt;
     return to_double(*scanned);
 }
 
+std::optional<NumberReading> read_number(TextView text, const Locale& locale)
+{
+    const auto& scanned = scan_number(text, locale);
+    if (!scanned)
+        return std::nullopt;
+    return NumberReading{to_double(*scanned), scanned->groups_are_whole};
+}
+
 std::optional<Currency> parse_currency(TextView text, const Locale& locale)
 {
-    const auto scanned = NumberScanner(text, locale).scan();
+    const auto& scanned = scan_number(text, locale);
     if (!scanned)
         return std::nullopt;
     if (scanned->is_radix)

@@ -15,6 +15,17 @@ namespace taviform {
 // range of a double reads as an infinity of its sign (the conversions turn that into error 6).
 std::optional<double> parse_double(TextView text, const Locale& locale);
 
+// The number a text reads as (parse_double), and whether each grouping separator of its whole
+// part (before the text's first decimal separator) stands before a full group of digits
+// (grouping_size, three in most locales). The reading of the last text is kept with states
+// inside its digit runs, so a text that begins as the last one did is read on from the last of
+// them instead of from its start: typing at the end of a long number costs what a short one does.
+struct NumberReading {
+    double number = 0;
+    bool groups_are_whole = true;
+};
+std::optional<NumberReading> read_number(TextView text, const Locale& locale);
+
 // The same syntax read exactly into a Currency (rounded half to even at four decimals).
 // nullopt when the text is no number; error 6 when it is out of Currency's range.
 std::optional<Currency> parse_currency(TextView text, const Locale& locale);

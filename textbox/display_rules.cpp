@@ -66,7 +66,8 @@ Text bracketed_field(TextView field) { return enclosed(field, u'[', u']'); }
 // A Currency box's amount keeps its exact four decimals; any other number goes through a double.
 std::optional<Text> number_literal(int16_t code, TextView text)
 {
-    if (!IsNumericText(text) || !groups_are_whole(text, user_locale()))
+    const std::optional<NumberReading> reading = read_number(text, user_locale());
+    if (!reading || !reading->groups_are_whole)
         return std::nullopt;
     const Variant entry{Text(text)};
     if (code == data_type::CurrencyType) {

@@ -73,11 +73,10 @@ bool apply_range(int16_t code, double x, const Variant& min, const Variant& max,
 
 std::optional<double> entry_number(TextView entry)
 {
-    const Locale& locale = user_locale();
-    const std::optional<double> number = parse_double(entry, locale);
-    if (!number || !std::isfinite(*number) || !groups_are_whole(entry, locale))
+    const std::optional<NumberReading> reading = read_number(entry, user_locale());
+    if (!reading || !std::isfinite(reading->number) || !reading->groups_are_whole)
         return std::nullopt;
-    return number;
+    return reading->number;
 }
 
 bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const Variant& max)
@@ -94,29 +93,6 @@ bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const
     if (conversion_failed)
         verdict = false;
     return apply_range(code, x, min, max, verdict);
-}
-
-bool groups_are_whole(TextView entry, const Locale& locale)
-{
-    const auto is_digit = [&entry](size_t at) {
-        return at < entry.size() && entry[at] >= u'0' && entry[at] <= u'9';
-    };
-    const TextView decimal = locale.decimal_separator;
-    const size_t whole_end = decimal.empty() ? entry.size() : std::min(entry.find(decimal), entry.size());
-    const auto group_size = static_cast<size_t>(std::max(locale.grouping_size, 1));
-    for (size_t at = 1; at < whole_end; ++at) {
-        // No locale groups with a digit, so a long run of digits is passed over at once. A
-        // grouping character after no digit, or before none, is no separator (the blank before
-        // "€" in "1 234 €" under fr-FR).
-        if (is_digit(at) || !is_grouping_separator(entry[at], locale) || !is_digit(at - 1) || !is_digit(at + 1))
-            continue;
-        size_t digits = 0;
-        while (is_digit(at + 1 + digits))
-            ++digits;
-        if (digits != group_size)
-            return false;
-    }
-    return true;
 }
 
 int16_t filtered_key(int16_t code, int16_t key_ascii, TextView decimal_separator)

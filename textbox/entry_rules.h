@@ -22,13 +22,6 @@ bool number_entry_passes(int16_t code, TextView entry, const Variant& min, const
 // digit groups are whole; nullopt otherwise.
 std::optional<double> entry_number(TextView entry);
 
-// Whether every grouping separator of the entry's whole part stands before a full group of digits
-// (grouping_size, three in most locales). The conversions drop a grouping separator wherever it
-// stands between digits, so without this "12.5" under de-DE, where the point groups, would
-// silently be the number 125 and "1,5" under en-US the number 15.
-//   de-DE: "1.234,5" and "1234" have whole groups; "12.5", "1.2345" and "1.23,4" do not.
-bool groups_are_whole(TextView entry, const Locale& locale);
-
 // Whether min and max make a range at all: they differ, by VariantCompare.
 bool bounds_differ(const Variant& min, const Variant& max);
 

@@ -7,6 +7,7 @@
 
 #include "common/date.h"
 #include "common/locale.h"
+#include "common/number_parse.h"
 
 namespace taviform {
 namespace {
@@ -213,7 +214,9 @@ TEST(DigitGroupsTest, AGroupingSeparatorStandsBeforeAFullGroup)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " '" + show(c.entry) + "'");
-        EXPECT_EQ(groups_are_whole(c.entry, locale_named(c.locale)), c.whole);
+        const auto reading = read_number(c.entry, locale_named(c.locale));
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(reading->groups_are_whole, c.whole);
     }
 }
 

@@ -1,6 +1,10 @@
 // The validation run through the control: verdicts, Value, event order, error display.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
+#include "common/number_parse.h"
 #include "tests/textbox/tavi_text_fixture.h"
 
 namespace taviform::testing {
@@ -221,6 +225,52 @@ TEST_F(TaviTextTest, HostSetsDataOKWithItsEffects)
     EXPECT_EQ(recorder.log, (Log{"notify DataOK", "DataError"}));
     box.put_DataOK(false);
     EXPECT_EQ(recorder.count("DataError"), 2u) << "every set acts, not only a change";
+}
+
+}  // namespace
+}  // namespace taviform::testing
+
+namespace taviform::testing {
+namespace {
+
+// A number box reads each edit on from its reading of the entry before; a second box that reads
+// every entry from its start (the reader emptied first) must reach the same verdict, Value and
+// SQL_Value at every step: keys at the end, Backspace, keys inside and long pastes.
+TEST_F(TaviTextTest, ANumberEntryReadOnGivesTheVerdictAndValueOfTheWholeEntry)
+{
+    TaviText whole{"TaviText2", &form};
+    whole.set_site(&recorder);
+    whole.init_new();
+    const char16_t alphabet[] = u".,-e$ x";
+    for (const char* name : {"en-US", "de-DE", "tr-TR"}) {
+        LocaleGuard locale_used{name};
+        for (const int16_t code : {data_type::DoubleType, data_type::CurrencyType, data_type::LongType}) {
+            box.put_Data_Type(code);
+            whole.put_Data_Type(code);
+            std::mt19937 random(code);
+            const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+            Text entry;
+            for (int step = 0; step < 600; ++step) {
+                const auto digit = static_cast<char16_t>(u'0' + pick(10));
+                switch (pick(10)) {
+                case 0: case 1: case 2: if (!entry.empty()) entry.pop_back(); break;
+                case 3: entry.insert(0, Text(1 + pick(400), u'0')); break;
+                case 4: entry.insert(pick(entry.size() + 1), 1, digit); break;
+                case 5: if (!entry.empty()) entry.erase(pick(entry.size()), 1); break;
+                case 6: entry += alphabet[pick(std::size(alphabet) - 1)]; break;
+                default: entry += digit; break;
+                }
+                SCOPED_TRACE(std::string(name) + " type " + std::to_string(code) + " step " + std::to_string(step));
+                box.put_Text(entry);
+                static_cast<void>(read_number(u"", user_locale()));
+                whole.put_Text(entry);
+                ASSERT_EQ(box.get_DataOK(), whole.get_DataOK());
+                ASSERT_EQ(box.get_Value(), whole.get_Value());
+                ASSERT_EQ(box.get_SQL_Value(), whole.get_SQL_Value());
+            }
+        }
+    }
+    recorder.log.clear();
 }
 
 }  // namespace
