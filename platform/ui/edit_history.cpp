@@ -14,8 +14,11 @@ void EditHistory::record(EditState before, EditKind kind, TextView inserted, int
     // A word ends where a blank was typed and the next character is not one.
     const bool goes_on = is_typed && m_is_typing && before.anchor == before.caret &&
                          before.caret == m_typing_caret && !(m_typed_blank && !is_blank_text(inserted));
-    if (!goes_on)
+    if (!goes_on) {
+        if (m_undo.size() == most_kept)
+            m_undo.erase(m_undo.begin());
         m_undo.push_back(std::move(before));
+    }
     m_redo.clear();
     m_is_typing = is_typed;
     m_typing_caret = caret;

@@ -1,6 +1,7 @@
 // EditHistory: the undo and redo of an edit buffer, with typed characters grouped into words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,9 +20,13 @@ struct EditState {
 enum class EditKind { Typing, Other };
 
 // Each user edit keeps the state before it; characters typed one after another at the caret
-// make one edit up to the end of a word, so that an undo takes back a word, not a letter.
+// make one edit up to the end of a word, so that an undo takes back a word, not a letter. A state
+// is a whole text, so only the last `most_kept` edits are kept: Backspace held down in a long
+// entry must not keep a copy of it per key for as long as the box lives.
 class EditHistory {
 public:
+    static constexpr size_t most_kept = 100;
+
     // After a user edit that changed the text: before is the state it started from, inserted
     // what it put in, caret where it left the caret.
     void record(EditState before, EditKind kind, TextView inserted, int32_t caret);

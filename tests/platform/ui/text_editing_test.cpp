@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "platform/ui/edit_history.h"
 #include "platform/ui/text_boundaries.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui.h"
@@ -209,6 +210,22 @@ TEST_F(TextEditingTest, ALockedBoxCopiesButNeitherCutsNorPastes)
     simulate::press_key(key::Delete, shift);
     EXPECT_EQ(box.text(), u"locked");
     EXPECT_TRUE(changes.empty());
+}
+
+// A long run of edits keeps only the newest ones to undo, so the history stays bounded.
+TEST_F(TextEditingTest, TheHistoryKeepsTheNewestEditsOnly)
+{
+    start_with(u"", 0);
+    const size_t edits = detail::EditHistory::most_kept + 20;
+    for (size_t i = 0; i < edits; ++i) {
+        simulate::type_text(u"x");
+        simulate::press_key(key::Left);  // a move ends the typed word: each letter is an edit
+    }
+    size_t undone = 0;
+    while (simulate::press_key(key::Z, ctrl) && box.text().size() + undone + 1 == edits)
+        ++undone;
+    EXPECT_EQ(undone, detail::EditHistory::most_kept);
+    EXPECT_EQ(box.text().size(), edits - detail::EditHistory::most_kept);
 }
 
 TEST_F(TextEditingTest, UndoTakesBackTypedWordsAndEveryUndoIsAChange)
