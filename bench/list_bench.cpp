@@ -27,9 +27,10 @@ std::vector<Text> list_texts(int64_t size)
 
 constexpr TextView typed = u"zan";
 
-// Before every search the list changes, as a host's AddItem between keys changes it: an item is
-// added at the end, and taken away again before the next search.
-void BM_ListFind(benchmark::State& state)
+// Where the item that changes the list between searches goes, and is taken away again.
+enum class ChangeAt { End, Front };
+
+void list_find_while_the_list_changes(benchmark::State& state, ChangeAt at)
 {
     Application app;
     Form form{"Form1"};
@@ -40,7 +41,9 @@ void BM_ListFind(benchmark::State& state)
     bool is_added = false;
     for (auto _ : state) {
         if (is_added)
-            list.remove_item(static_cast<int16_t>(list.list_count() - 1));
+            list.remove_item(at == ChangeAt::Front ? 0 : static_cast<int16_t>(list.list_count() - 1));
+        else if (at == ChangeAt::Front)
+            list.add_item(texts.back(), 0);
         else
             list.add_item(texts.back());
         is_added = !is_added;
@@ -48,28 +51,17 @@ void BM_ListFind(benchmark::State& state)
     }
     state.counters["items"] = static_cast<double>(state.range(0));
 }
+
+// Before every search the list changes, as a host's AddItem between keys changes it: an item is
+// added at the end, and taken away again before the next search.
+void BM_ListFind(benchmark::State& state) { list_find_while_the_list_changes(state, ChangeAt::End); }
 BENCHMARK(BM_ListFind)->Arg(1000)->Arg(8000)->Arg(32767);
 
 // The same with the item added at the front of the list and taken away from there: every item
 // after it moves.
 void BM_ListFindAfterInsertAtFront(benchmark::State& state)
 {
-    Application app;
-    Form form{"Form1"};
-    ListBox list{&form, "List1"};
-    const std::vector<Text> texts = list_texts(state.range(0));
-    for (size_t i = 0; i + 1 < texts.size(); ++i)
-        list.add_item(texts[i]);
-    bool is_added = false;
-    for (auto _ : state) {
-        if (is_added)
-            list.remove_item(0);
-        else
-            list.add_item(texts.back(), 0);
-        is_added = !is_added;
-        benchmark::DoNotOptimize(SendMessage(list.handle(), LB_FINDSTRING, -1, typed));
-    }
-    state.counters["items"] = static_cast<double>(state.range(0));
+    list_find_while_the_list_changes(state, ChangeAt::Front);
 }
 BENCHMARK(BM_ListFindAfterInsertAtFront)->Arg(1000)->Arg(32767);
 

@@ -112,6 +112,22 @@ struct Answer {
     std::string body;
 };
 
+// Appends what the peer sends next to bytes, waiting until the time at most; false when nothing
+// came by then or the connection ended.
+inline bool receive_more(int fd, std::string& bytes, Clock::time_point until)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    pollfd polled{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&polled, 1, static_cast<int>(left.count())) <= 0)
+        return false;
+    char buffer[65536];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0)
+        return false;
+    bytes.append(buffer, static_cast<size_t>(n));
+    return true;
+}
+
 inline std::optional<Answer> read_answer(int fd, std::chrono::milliseconds wait = 2s)
 {
     std::string bytes;
@@ -127,15 +143,8 @@ inline std::optional<Answer> read_answer(int fd, std::chrono::milliseconds wait 
                 return answer;
             }
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-        pollfd polled{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&polled, 1, static_cast<int>(left.count())) <= 0)
+        if (!receive_more(fd, bytes, until))
             return std::nullopt;
-        char buffer[65536];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return std::nullopt;
-        bytes.append(buffer, static_cast<size_t>(n));
     }
 }
 

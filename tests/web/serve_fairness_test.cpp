@@ -16,15 +16,8 @@ std::optional<std::string> next_message(int fd, std::string& bytes, std::chrono:
         const auto frames = server_frames(bytes);
         if (!frames.empty())
             return frames.front().second;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-        pollfd polled{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&polled, 1, static_cast<int>(left.count())) <= 0)
+        if (!receive_more(fd, bytes, until))
             return std::nullopt;
-        char buffer[65536];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return std::nullopt;
-        bytes.append(buffer, static_cast<size_t>(n));
     }
 }
 
